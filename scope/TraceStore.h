@@ -1,0 +1,48 @@
+#pragma once
+// Point storage of one channel trace for captures of any length.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace tl {
+
+/// What one pixel column of a trace shows: its first, last, smallest and largest point.
+struct ColumnEnvelope {
+    std::uint32_t count = 0; ///< points in the column (0: the column is empty)
+    float first = 0, last = 0, min = 0, max = 0; ///< min/max over finite values only
+};
+
+/// Values in single precision, X implicit (the point index), labels run-length coded, and a
+/// multi-level min/max index kept current on append so range and drawing queries cost
+/// O(columns * log n) instead of O(n). Memory stays below 4.5 bytes per point for long traces.
+class TraceStore {
+public:
+    TraceStore();
+    ~TraceStore();
+    TraceStore(const TraceStore&) = delete;
+    TraceStore& operator=(const TraceStore&) = delete;
+
+    void append(float value, std::int32_t label);
+    void clear();
+
+    std::size_t size() const;
+    float value(std::size_t i) const;
+    std::int32_t label(std::size_t i) const;
+
+    /// Smallest and largest finite value among points [begin, end); false when there is none.
+    bool minMax(std::size_t begin, std::size_t end, float& lo, float& hi) const;
+
+    /// Column c of out covers points [x0 + c * step, x0 + (c + 1) * step), clipped to the trace.
+    void envelopes(double x0, double step, std::span<ColumnEnvelope> out) const;
+
+    /// Heap bytes held by values, index and labels.
+    std::size_t memoryBytes() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_; // pimpl keeps the chunk layout out of every includer
+};
+
+} // namespace tl
