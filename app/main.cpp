@@ -1,6 +1,12 @@
+// Program entry: one running copy, every window created once, then the event loop.
+#include "TForm1.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Tracelynx"));
+    TForm1 form;
+    form.show();
+    return QApplication::exec();
 }

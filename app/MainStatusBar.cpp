@@ -1,0 +1,103 @@
+#include "MainStatusBar.h"
+
+#include "PortComboBox.h"
+#include "StatusPanel.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace tl {
+
+namespace {
+
+QLabel* linkLabel(const char* name, const QString& text, const QString& url, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setText(QStringLiteral("<a style=\"color:#1a5fb4;text-decoration:none\" href=\"%1\">%2</a>")
+                   .arg(url.toHtmlEscaped(), text.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"))));
+    l->setOpenExternalLinks(true); // opens the address in the default browser
+    l->setToolTip(url);
+    return l;
+}
+
+template <typename W> W* named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+} // namespace
+
+MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("StatusBar"));
+    setFixedHeight(kHeight);
+    setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    Port_Status_Label = named(new StatusPanel(QStringLiteral(" 端口未开启 "), QStringLiteral(" 端口未开启 "), this),
+                              "Port_Status_Label");
+    Port_Status_Label->setTextColor(Qt::red);
+    spSkinStatusPanel1 = named(new StatusPanel(QStringLiteral(" 选择波特率："), QStringLiteral(" 选择波特率："), this),
+                               "spSkinStatusPanel1");
+    Baud_ComboBox = named(new QComboBox(this), "Baud_ComboBox");
+    Baud_ComboBox->addItems({QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("19200"),
+                             QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("115200"),
+                             QStringLiteral("128000"), QStringLiteral("256000")});
+    Baud_ComboBox->setCurrentIndex(6);
+    Baud_ComboBox->setFixedWidth(76);
+    spSkinStatusPanel3 = named(new StatusPanel(QStringLiteral(" 选择端口号："), QStringLiteral(" 选择端口号："), this),
+                               "spSkinStatusPanel3");
+    auto* ports = named(new PortComboBox(this), "Chose_COM_Port_BOX");
+    ports->setFixedWidth(150);
+    ports->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(ports, &PortComboBox::aboutToShowPopup, this, &MainStatusBar::portListAboutToOpen);
+    Chose_COM_Port_BOX = ports;
+    Open_Port_Button = named(new QPushButton(QStringLiteral("打开端口"), this), "Open_Port_Button");
+    Open_Port_Button->setFixedWidth(72);
+    Rcv_Count_Label =
+        named(new StatusPanel(QStringLiteral(" R：0"), QStringLiteral(" R：0000000000"), this), "Rcv_Count_Label");
+    Fps_Count_Label =
+        named(new StatusPanel(QStringLiteral(" FPS：0"), QStringLiteral(" FPS：0000000"), this), "Fps_Count_Label");
+    spSkinStatusPanel4 = named(new QWidget(this), "spSkinStatusPanel4");
+    spSkinStatusPanel4->setFixedWidth(1);
+    spSkinStatusPanel4->setStyleSheet(QStringLiteral("background:#808080;"));
+    spSkinStatusPanel4->setAttribute(Qt::WA_StyledBackground);
+
+    // A latching button: a click presses it, a click never releases it (the group may not be left
+    // with every button up); only the pause command releases it.
+    Pause_All_Button = named(new QToolButton(this), "Pause_All_Button");
+    Pause_All_Button->setText(QStringLiteral("暂停更新"));
+    Pause_All_Button->setCheckable(true);
+    Pause_All_Button->setAutoRaise(true);
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    group->addButton(Pause_All_Button, 1);
+
+    Current_X_data_Show = named(new StatusPanel(QStringLiteral(" X：0.0"), QStringLiteral(" X：-0000000.00"), this),
+                                "Current_X_data_Show");
+    Current_Y_data_Show = named(new StatusPanel(QStringLiteral(" Y：0.0"), QStringLiteral(" Y：-0000000.00"), this),
+                                "Current_Y_data_Show");
+    OnTop_Button = named(new QToolButton(this), "OnTop_Button");
+    OnTop_Button->setText(QStringLiteral(" 窗口置顶"));
+    OnTop_Button->setCheckable(true);
+    OnTop_Button->setAutoRaise(true);
+    URLLabel2 = linkLabel("URLLabel2", QStringLiteral("    Orbvex"), makerUrl, this);
+    spSkinStatusPanel7 = named(new StatusPanel(QStringLiteral(" "), QStringLiteral(" "), this), "spSkinStatusPanel7");
+    URLLabel1 = linkLabel("URLLabel1", QStringLiteral("    官方淘宝店铺"), shopUrl, this);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Port_Status_Label, spSkinStatusPanel1, Baud_ComboBox, spSkinStatusPanel3, Chose_COM_Port_BOX,
+             Open_Port_Button, Rcv_Count_Label, Fps_Count_Label, spSkinStatusPanel4, Pause_All_Button,
+             Current_X_data_Show, Current_Y_data_Show, OnTop_Button, URLLabel2, spSkinStatusPanel7, URLLabel1})
+        row->addWidget(w);
+    row->addStretch(1);
+    for (QWidget* w : {static_cast<QWidget*>(Baud_ComboBox), static_cast<QWidget*>(Chose_COM_Port_BOX),
+                       static_cast<QWidget*>(Open_Port_Button)})
+        w->setFixedHeight(kHeight);
+}
+
+} // namespace tl

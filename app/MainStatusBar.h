@@ -1,0 +1,45 @@
+#pragma once
+// The 21-pixel status bar along the bottom of the main window, controls left to right.
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace tl {
+
+class StatusPanel;
+
+/// Holds the port, counter, pause, readout and link controls; the main window wires them.
+class MainStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 21;
+
+    MainStatusBar(const QString& shopUrl, const QString& makerUrl, QWidget* parent = nullptr);
+
+    StatusPanel* Port_Status_Label;
+    StatusPanel* spSkinStatusPanel1;
+    QComboBox* Baud_ComboBox;
+    StatusPanel* spSkinStatusPanel3;
+    QComboBox* Chose_COM_Port_BOX;
+    QPushButton* Open_Port_Button;
+    StatusPanel* Rcv_Count_Label;
+    StatusPanel* Fps_Count_Label;
+    QWidget* spSkinStatusPanel4;
+    QToolButton* Pause_All_Button;
+    StatusPanel* Current_X_data_Show;
+    StatusPanel* Current_Y_data_Show;
+    QToolButton* OnTop_Button;
+    QLabel* URLLabel2;
+    StatusPanel* spSkinStatusPanel7;
+    QLabel* URLLabel1;
+
+Q_SIGNALS:
+    /// The port list is about to drop down (the window rescans the ports then).
+    void portListAboutToOpen();
+};
+
+} // namespace tl

@@ -1,0 +1,40 @@
+#pragma once
+// A fixed-width text panel of the status bar that repaints without relayout.
+
+#include <QColor>
+#include <QWidget>
+
+namespace tl {
+
+/// Changing the text or count only stores it and schedules a repaint, so a caption that changes
+/// with every frame costs no layout pass. A count is formatted only when painted or read.
+class StatusPanel : public QWidget {
+    Q_OBJECT
+public:
+    /// Width fits `widthText`; the panel starts showing `text`.
+    StatusPanel(const QString& text, const QString& widthText, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    /// Shows prefix + count in decimal; the count may change at any rate.
+    void setCount(const QString& prefix, qint64 count);
+    QString text() const;
+
+    void setTextColor(const QColor& c);
+    QColor textColor() const { return color_; }
+
+Q_SIGNALS:
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+
+private:
+    QString text_;
+    QString prefix_;
+    qint64 count_ = 0;
+    bool counting_ = false;
+    QColor color_ = Qt::black;
+};
+
+} // namespace tl

@@ -1,0 +1,365 @@
+#include "TForm1.h"
+
+#include "CaptionBar.h"
+#include "FrameFormat.h"
+#include "MainMenus.h"
+#include "MainStatusBar.h"
+#include "ScopeChart.h"
+#include "SevenSegmentDisplay.h"
+#include "StatusPanel.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace {
+
+const QString kRcvPrefix = QStringLiteral(" R：");
+const QString kFpsPrefix = QStringLiteral(" FPS：");
+
+/// The sample index wraps like the 32-bit counter it is instead of overflowing.
+std::int32_t nextCount(std::int32_t n) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(n) + 1u);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    buildWindow();
+    connectCommands();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildWindow() {
+    setWindowTitle(QStringLiteral("Quillmarsh V3.5"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    menus = new tl::MainMenus(this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 0, 1, 1);
+    column->setSpacing(0);
+    SkinForm = new tl::CaptionBar(windowTitle(), menus->Menu_PopupMenu, menus->SYS_PopupMenu, this);
+    column->addWidget(SkinForm);
+
+    Chart1 = new tl::ScopeChart(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setFixedSize(kClientWidth, kClientHeight - tl::MainStatusBar::kHeight);
+    Chart1->installEventFilter(this);
+    column->addWidget(Chart1);
+    for (int k = 0; k < 10; ++k)
+        CH_Data[k] = Chart1->display(k);
+
+    StatusBar = new tl::MainStatusBar(QStringLiteral("https://shop.orbvex.example/tracelynx"),
+                                      QStringLiteral("https://www.orbvex.example/"), this);
+    column->addWidget(StatusBar);
+
+    setFixedSize(kClientWidth + 2, tl::CaptionBar::kHeight + kClientHeight + 1);
+    setStyleSheet(QStringLiteral("TForm1{background:#1c2a38;}"));
+    setAttribute(Qt::WA_StyledBackground);
+
+    Timerx1 = new QTimer(this);
+    Timerx1->setInterval(1000);
+    Timerx3 = new QTimer(this);
+    Timerx3->setInterval(2000);
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setInterval(kRefreshIntervalMs);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TForm1::connectCommands() {
+    connect(Chart1, &tl::ScopeChart::displayClicked, this, [this](int k) { toggleChannel(k + 1); });
+    connect(menus->Pause_All_Item, &QAction::triggered, this, &TForm1::Pause_All_ItemClick);
+    connect(menus->Clear_Chart_Item, &QAction::triggered, this, &TForm1::Clear_Chart_ItemClick);
+    connect(menus->Hide_Digital_Num_Item, &QAction::triggered, this, &TForm1::Hide_Digital_Num_ItemClick);
+    connect(menus->Hide_Grid_Item, &QAction::triggered, this, &TForm1::Hide_Grid_ItemClick);
+    connect(menus->Close_Form_Item, &QAction::triggered, this, &TForm1::Close_Form_ItemClick);
+    connect(menus->Menu_Exit_Item, &QAction::triggered, this, &TForm1::Menu_Exit_ItemClick);
+    connect(menus->SYS_ShutDown_Item, &QAction::triggered, this, &TForm1::SYS_ShutDown_ItemClick);
+    connect(menus->SYS_Hide_Form_Item, &QAction::triggered, this, &TForm1::SYS_Hide_Form_ItemClick);
+    connect(SkinForm, &tl::CaptionBar::minimizeRequested, this, &TForm1::SYS_Hide_Form_ItemClick);
+    connect(SkinForm, &tl::CaptionBar::closeRequested, this, &TForm1::SYS_ShutDown_ItemClick);
+    connect(StatusBar->Rcv_Count_Label, &tl::StatusPanel::doubleClicked, this, &TForm1::Rcv_Count_LabelDblClick);
+    connect(StatusBar->Fps_Count_Label, &tl::StatusPanel::doubleClicked, this, &TForm1::Fps_Count_LabelDblClick);
+    connect(StatusBar->Pause_All_Button, &QToolButton::clicked, this, &TForm1::Pause_All_ButtonClick);
+    connect(Timerx1, &QTimer::timeout, this, &TForm1::TimerxTimer1);
+    connect(Timerx3, &QTimer::timeout, this, &TForm1::TimerxTimer3);
+    connect(refreshTimer_, &QTimer::timeout, this, &TForm1::refreshDisplays);
+}
+
+void TForm1::FormCreate() {
+    // 1. initial state
+    sampleIndex_ = 0;
+    frameRateCount_ = 0;
+    channelSlots_.fill(0.0f);
+    Clearing_Chart = false;
+    Digits_Hidden = false;
+    All_Channels_Off = false;
+    Right_Button_Down = false;
+    Right_Button_Dragged = false;
+    Timerx1->stop();
+
+    // 7. channel mask (default 7 until the settings store provides one)
+    const std::uint16_t mask = 7;
+    for (int i = 1; i <= 10; ++i)
+        Set_Channel_Shown(i, (mask >> (i - 1)) & 1u);
+
+    // 8. clear the chart
+    Clear_Chart_ItemClick();
+
+    refreshTimer_->start();
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    FormClose();
+    e->accept();
+}
+
+void TForm1::FormClose() {
+    if (loading_)
+        loading_ = false;
+}
+
+// ---------------------------------------------------------------- frame path
+
+void TForm1::CommReceiveData(const std::uint8_t* buffer, std::uint16_t length) {
+    // Blocks are fed whole to the decoder, which also completes frames split over blocks and
+    // separates frames that arrived together; each accepted frame is dispatched on its own.
+    decoder_.feed(buffer, length, *this);
+}
+
+void TForm1::onFrame(const std::uint8_t* frame, std::uint16_t length) {
+    std::memcpy(receiveBuffer_.data(), frame, length);
+    SNMP(length);
+}
+
+void TForm1::SNMP(std::uint16_t length) {
+    int channels = 0;
+    if (!loading_) {
+        if (!tl::frame::isFrame(receiveBuffer_.data(), length))
+            return;
+        channels = static_cast<std::uint8_t>(tl::frame::channelsFor(length));
+    }
+    if (paused())
+        return;
+
+    ++frameRateCount_;
+    sampleIndex_ = nextCount(sampleIndex_);
+    const std::int32_t n = sampleIndex_;
+    countersDirty_ = true;
+    if (Clearing_Chart)
+        return;
+
+    // An 8-bit count of 0 stands for 256 rounds: while loading all ten slots are handled.
+    const int rounds = channels == 0 ? 256 : channels;
+    const int handled = rounds < 10 ? rounds : 10;
+    const bool writeDigits = !menus->Hide_Digital_Num_Item->isChecked();
+    for (int k = 0; k < handled; ++k) {
+        if (!loading_)
+            channelSlots_[k] = tl::frame::channelValue(receiveBuffer_.data(), k);
+        Chart1->appendPoint(k, channelSlots_[k], n);
+        if (writeDigits)
+            CH_Data[k]->setValue(channelSlots_[k]);
+    }
+}
+
+// ---------------------------------------------------------------- channels and chart
+
+void TForm1::Set_Channel_Shown(int channel, bool shown) {
+    CH_Data[channel - 1]->setPowered(shown);
+    Chart1->setTraceActive(channel - 1, shown);
+    Chart1->markDirty();
+}
+
+bool TForm1::channelShown(int channel) const {
+    return Chart1->traceActive(channel - 1);
+}
+
+void TForm1::toggleChannel(int channel) {
+    // The toggle looks only at the display's power state, never at the trace.
+    Set_Channel_Shown(channel, !CH_Data[channel - 1]->powered());
+}
+
+void TForm1::CH1_DataClick() {
+    toggleChannel(1);
+}
+void TForm1::CH2_DataClick() {
+    toggleChannel(2);
+}
+void TForm1::CH3_DataClick() {
+    toggleChannel(3);
+}
+void TForm1::CH4_DataClick() {
+    toggleChannel(4);
+}
+void TForm1::CH5_DataClick() {
+    toggleChannel(5);
+}
+void TForm1::CH6_DataClick() {
+    toggleChannel(6);
+}
+void TForm1::CH7_DataClick() {
+    toggleChannel(7);
+}
+void TForm1::CH8_DataClick() {
+    toggleChannel(8);
+}
+void TForm1::CH9_DataClick() {
+    toggleChannel(9);
+}
+void TForm1::CH10_DataClick() {
+    toggleChannel(10);
+}
+
+void TForm1::Turn_ON__All_Display() {
+    for (int i = 1; i <= 10; ++i)
+        Set_Channel_Shown(i, true);
+    All_Channels_Off = false;
+}
+
+void TForm1::Shutdown_All_Display() {
+    for (int i = 1; i <= 10; ++i)
+        Set_Channel_Shown(i, false);
+    All_Channels_Off = true;
+}
+
+void TForm1::Hide_Digital_Num_ItemClick() {
+    // The menu item's check was already flipped when it was triggered from the menu.
+    QAction* item = menus->Hide_Digital_Num_Item;
+    const bool wasHidden = sender() == item ? !item->isChecked() : item->isChecked();
+    item->setChecked(!wasHidden);
+    for (tl::SevenSegmentDisplay* d : CH_Data)
+        d->setVisible(wasHidden);
+    Digits_Hidden = !wasHidden;
+    Chart1->setRightMargin(wasHidden ? tl::ScopeChart::kDisplayColumnMargin : tl::ScopeChart::kNarrowMargin);
+    Chart1->markDirty();
+}
+
+void TForm1::Hide_Grid_ItemClick() {
+    QAction* item = menus->Hide_Grid_Item;
+    const bool c = sender() == item ? !item->isChecked() : item->isChecked();
+    Chart1->setGridVisible(c);
+    item->setChecked(!c);
+    Chart1->markDirty();
+}
+
+void TForm1::Clear_Chart_ItemClick() {
+    Clearing_Chart = true;
+    try {
+        for (int k = 0; k < 10; ++k)
+            Chart1->clearTrace(k);
+        for (tl::SevenSegmentDisplay* d : CH_Data)
+            d->setValue(0.0);
+    } catch (...) {
+        // a failed step skips the rest of the block; the counters below are reset regardless
+    }
+    frameRateCount_ = 0;
+    StatusBar->Fps_Count_Label->setCount(kFpsPrefix, 0);
+    sampleIndex_ = 0;
+    StatusBar->Rcv_Count_Label->setCount(kRcvPrefix, 0);
+    Clearing_Chart = false;
+    Chart1->markDirty();
+}
+
+// ---------------------------------------------------------------- counters, pause, timers
+
+void TForm1::Rcv_Count_LabelDblClick() {
+    sampleIndex_ = 0;
+    StatusBar->Rcv_Count_Label->setCount(kRcvPrefix, 0);
+}
+
+void TForm1::Fps_Count_LabelDblClick() {
+    frameRateCount_ = 0;
+    StatusBar->Fps_Count_Label->setCount(kFpsPrefix, 0);
+}
+
+bool TForm1::paused() const {
+    return StatusBar->Pause_All_Button->isChecked();
+}
+
+void TForm1::Pause_All_ItemClick() {
+    const bool now = !paused();
+    QToolButton* button = StatusBar->Pause_All_Button;
+    // The latching group refuses to release its only button; releasing goes around it.
+    if (QButtonGroup* g = button->group(); g && !now) {
+        g->setExclusive(false);
+        button->setChecked(false);
+        g->setExclusive(true);
+    } else {
+        button->setChecked(now);
+    }
+    menus->Pause_All_Item->setChecked(now);
+}
+
+void TForm1::TimerxTimer1() {
+    StatusBar->Fps_Count_Label->setCount(kFpsPrefix, frameRateCount_);
+    frameRateCount_ = 0;
+}
+
+void TForm1::TimerxTimer3() {
+    Timerx3->stop();
+    SkinForm->hideNotice();
+}
+
+void TForm1::refreshDisplays() {
+    if (countersDirty_) {
+        StatusBar->Rcv_Count_Label->setCount(kRcvPrefix, sampleIndex_);
+        countersDirty_ = false;
+    }
+    Chart1->refreshIfDirty();
+}
+
+// ---------------------------------------------------------------- window commands
+
+void TForm1::SYS_ShutDown_ItemClick() {
+    close();
+}
+void TForm1::Menu_Exit_ItemClick() {
+    close();
+}
+void TForm1::Close_Form_ItemClick() {
+    close();
+}
+void TForm1::SYS_Hide_Form_ItemClick() {
+    showMinimized();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    // A right click without movement opens the chart menu; a right drag scrolls the chart.
+    if (watched == Chart1) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
+                Right_Button_Down = true;
+            break;
+        case QEvent::MouseMove:
+            if (Right_Button_Down)
+                Right_Button_Dragged = true;
+            break;
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->button() == Qt::RightButton && !Right_Button_Dragged)
+                menus->Chart_Menu->popup(me->globalPosition().toPoint());
+            Right_Button_Down = false;
+            Right_Button_Dragged = false;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}

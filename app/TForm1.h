@@ -1,0 +1,122 @@
+#pragma once
+// The main window: chart, digit displays, caption bar, status bar, menus and the frame path.
+
+#include "FrameDecoder.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QTimer;
+
+namespace tl {
+class CaptionBar;
+class MainMenus;
+class MainStatusBar;
+class ScopeChart;
+class SevenSegmentDisplay;
+} // namespace tl
+
+/// Owns the state every window shares (counters, channel value slots, flags) and delegates the
+/// work to the objects behind it. Frames arrive through CommReceiveData; nothing repaints per
+/// frame: a display-rate timer refreshes the chart, the digit displays and the counters.
+class TForm1 : public QWidget, private tl::FrameSink {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 1194;
+    static constexpr int kClientHeight = 572;
+    static constexpr int kRefreshIntervalMs = 30; ///< display refresh while data flows (~33 Hz)
+
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // ---- frame path
+    /// One block as the serial reader delivered it; frames in it (or completed by it) are dispatched.
+    void CommReceiveData(const std::uint8_t* buffer, std::uint16_t length);
+    /// Dispatches the frame in the receive buffer (or, while loading, the channel value slots).
+    void SNMP(std::uint16_t length);
+
+    // ---- channels, digit displays, grid, clear
+    void Set_Channel_Shown(int channel, bool shown);
+    bool channelShown(int channel) const;
+    void CH1_DataClick();
+    void CH2_DataClick();
+    void CH3_DataClick();
+    void CH4_DataClick();
+    void CH5_DataClick();
+    void CH6_DataClick();
+    void CH7_DataClick();
+    void CH8_DataClick();
+    void CH9_DataClick();
+    void CH10_DataClick();
+    void toggleChannel(int channel);
+    void Turn_ON__All_Display();
+    void Shutdown_All_Display();
+    void Hide_Digital_Num_ItemClick();
+    void Hide_Grid_ItemClick();
+    void Clear_Chart_ItemClick();
+
+    // ---- counters, pause, timers
+    void Rcv_Count_LabelDblClick();
+    void Fps_Count_LabelDblClick();
+    void Pause_All_ItemClick();
+    void Pause_All_ButtonClick() {}
+    bool paused() const;
+    void TimerxTimer1();
+    void TimerxTimer3();
+
+    // ---- window commands
+    void SYS_ShutDown_ItemClick();
+    void Menu_Exit_ItemClick();
+    void Close_Form_ItemClick();
+    void SYS_Hide_Form_ItemClick();
+
+    /// Pushes counters, displays and the chart to the screen if anything changed.
+    void refreshDisplays();
+
+    // ---- state other windows and tests read
+    std::int32_t sampleIndex() const { return sampleIndex_; }
+    std::int32_t frameRateCount() const { return frameRateCount_; }
+    float channelSlot(int channel) const { return channelSlots_[channel - 1]; }
+    void setChannelSlot(int channel, float v) { channelSlots_[channel - 1] = v; }
+    bool loading() const { return loading_; }
+    void setLoading(bool on) { loading_ = on; }
+    bool clearingChart() const { return Clearing_Chart; }
+    bool digitsHidden() const { return Digits_Hidden; }
+    bool allChannelsOff() const { return All_Channels_Off; }
+    const tl::LinkStats& linkStats() const { return decoder_.stats(); }
+
+    tl::ScopeChart* Chart1 = nullptr;
+    std::array<tl::SevenSegmentDisplay*, 10> CH_Data{}; ///< CH1_Data … CH10_Data
+    tl::MainMenus* menus = nullptr;
+    tl::MainStatusBar* StatusBar = nullptr;
+    tl::CaptionBar* SkinForm = nullptr;
+    QTimer* Timerx1 = nullptr; ///< timer 1 of Timerx: the rate display, 1000 ms
+    QTimer* Timerx3 = nullptr; ///< timer 3 of Timerx: notice removal, 2000 ms
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void buildWindow();
+    void connectCommands();
+    void onFrame(const std::uint8_t* frame, std::uint16_t length) override;
+
+    tl::FrameDecoder decoder_;
+    std::array<std::uint8_t, 2052> receiveBuffer_{};
+    std::array<float, 10> channelSlots_{};
+    std::int32_t sampleIndex_ = 0;
+    std::int32_t frameRateCount_ = 0;
+    bool loading_ = false;
+    bool Clearing_Chart = false;
+    bool Digits_Hidden = false;
+    bool All_Channels_Off = false;
+    bool countersDirty_ = true;
+    bool Right_Button_Down = false;
+    bool Right_Button_Dragged = false;
+    QTimer* refreshTimer_ = nullptr;
+};

@@ -1,0 +1,74 @@
+// Channel switches, the all-channels command, digit displays, grid and clearing.
+#include "FormFixture.h"
+
+#include <QAction>
+
+TEST_F(FormTest, StartShowsChannelsOneToThree) {
+    for (int c = 1; c <= 10; ++c) {
+        EXPECT_EQ(form->channelShown(c), c <= 3) << c;
+        EXPECT_EQ(form->CH_Data[c - 1]->powered(), c <= 3) << c;
+    }
+}
+
+TEST_F(FormTest, HiddenChannelKeepsItsHistory) {
+    form->CH1_DataClick();
+    EXPECT_FALSE(form->channelShown(1));
+    for (int i = 0; i < 4; ++i)
+        feed(makeFrame({float(i)}));
+    EXPECT_EQ(points(1), 4u);
+    form->CH1_DataClick();
+    EXPECT_TRUE(form->channelShown(1));
+    EXPECT_TRUE(form->CH_Data[0]->powered());
+}
+
+TEST_F(FormTest, AllChannelsCommandFollowsItsFlagNotTheChannels) {
+    for (int c = 1; c <= 3; ++c)
+        form->toggleChannel(c); // every channel now hidden by hand
+    ASSERT_FALSE(form->allChannelsOff());
+    form->Shutdown_All_Display(); // what F2 does while the flag is clear
+    EXPECT_TRUE(form->allChannelsOff());
+    form->Turn_ON__All_Display();
+    for (int c = 1; c <= 10; ++c)
+        EXPECT_TRUE(form->channelShown(c));
+    EXPECT_FALSE(form->allChannelsOff());
+}
+
+TEST_F(FormTest, HidingDigitsNarrowsTheMarginAndKeysStillToggle) {
+    form->Hide_Digital_Num_ItemClick();
+    EXPECT_TRUE(form->digitsHidden());
+    EXPECT_TRUE(form->menus->Hide_Digital_Num_Item->isChecked());
+    EXPECT_EQ(form->Chart1->rightMargin(), tl::ScopeChart::kNarrowMargin);
+    EXPECT_TRUE(form->CH_Data[0]->isHidden());
+    form->CH5_DataClick();
+    EXPECT_TRUE(form->channelShown(5));
+    form->menus->Hide_Digital_Num_Item->trigger(); // through the menu as well
+    EXPECT_FALSE(form->digitsHidden());
+    EXPECT_EQ(form->Chart1->rightMargin(), tl::ScopeChart::kDisplayColumnMargin);
+    EXPECT_FALSE(form->CH_Data[0]->isHidden());
+}
+
+TEST_F(FormTest, GridItemHidesAndShowsTheGrid) {
+    ASSERT_TRUE(form->Chart1->gridVisible());
+    form->menus->Hide_Grid_Item->trigger();
+    EXPECT_FALSE(form->Chart1->gridVisible());
+    EXPECT_TRUE(form->menus->Hide_Grid_Item->isChecked());
+    form->Hide_Grid_ItemClick();
+    EXPECT_TRUE(form->Chart1->gridVisible());
+    EXPECT_FALSE(form->menus->Hide_Grid_Item->isChecked());
+}
+
+TEST_F(FormTest, ClearEmptiesTracesAndResetsCounters) {
+    form->CH4_DataClick();
+    for (int i = 0; i < 3; ++i)
+        feed(makeFrame({1, 2, 3, 4}));
+    form->Clear_Chart_ItemClick();
+    for (int c = 1; c <= 10; ++c)
+        EXPECT_EQ(points(c), 0u);
+    EXPECT_EQ(form->sampleIndex(), 0);
+    EXPECT_EQ(form->frameRateCount(), 0);
+    EXPECT_EQ(rcvText(), QStringLiteral(" R：0"));
+    EXPECT_DOUBLE_EQ(form->CH_Data[3]->value(), 0.0);
+    EXPECT_TRUE(form->channelShown(4)) << "clearing keeps which channels are shown";
+    feed(makeFrame({1.0f}));
+    EXPECT_EQ(form->Chart1->trace(0).label(0), 1);
+}

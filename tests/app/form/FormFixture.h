@@ -1,0 +1,43 @@
+#pragma once
+// A real main window, built headless, with helpers to feed frames into it.
+
+#include "MainMenus.h"
+#include "MainStatusBar.h"
+#include "ScopeChart.h"
+#include "SevenSegmentDisplay.h"
+#include "StatusPanel.h"
+#include "TForm1.h"
+
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+inline std::vector<std::uint8_t> makeFrame(const std::vector<float>& values) {
+    std::vector<std::uint8_t> f(values.size() * 4 + 2);
+    f[0] = 0x24;
+    for (std::size_t k = 0; k < values.size(); ++k)
+        std::memcpy(&f[1 + 4 * k], &values[k], 4);
+    f.back() = static_cast<std::uint8_t>(f.size() - 1);
+    return f;
+}
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override { form = std::make_unique<TForm1>(); }
+
+    void feed(const std::vector<std::uint8_t>& block) {
+        form->CommReceiveData(block.data(), static_cast<std::uint16_t>(block.size()));
+    }
+    std::size_t points(int channel) const { return form->Chart1->trace(channel - 1).size(); }
+    QString rcvText() {
+        form->refreshDisplays();
+        return form->StatusBar->Rcv_Count_Label->text();
+    }
+
+    std::unique_ptr<TForm1> form;
+};

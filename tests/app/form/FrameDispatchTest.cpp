@@ -1,0 +1,115 @@
+// What one received block does to counters, traces and digit displays.
+#include "FormFixture.h"
+
+TEST_F(FormTest, ThreeChannelFrameAppendsToThreeTracesAndCounts) {
+    form->CH_Data[3]->setValue(7.0);
+    feed(makeFrame({1.0f, -2.5f, 3.25f}));
+    EXPECT_EQ(form->sampleIndex(), 1);
+    EXPECT_EQ(rcvText(), QStringLiteral(" R：1"));
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(points(c), 1u) << "channel " << c;
+    for (int c = 4; c <= 10; ++c)
+        EXPECT_EQ(points(c), 0u) << "channel " << c;
+    EXPECT_FLOAT_EQ(form->Chart1->trace(1).value(0), -2.5f);
+    EXPECT_EQ(form->Chart1->trace(0).label(0), 1);
+    EXPECT_DOUBLE_EQ(form->CH_Data[2]->value(), 3.25);
+    EXPECT_DOUBLE_EQ(form->CH_Data[3]->value(), 7.0) << "display 4 is not carried by the frame";
+}
+
+TEST_F(FormTest, PausedFramesAreNeitherCountedNorShown) {
+    form->Pause_All_ItemClick();
+    feed(makeFrame({1.0f}));
+    EXPECT_EQ(form->sampleIndex(), 0);
+    EXPECT_EQ(form->frameRateCount(), 0);
+    EXPECT_EQ(points(1), 0u);
+    EXPECT_EQ(rcvText(), QStringLiteral(" R：0"));
+}
+
+TEST_F(FormTest, ElevenChannelFrameHandlesTenChannels) {
+    std::vector<float> v(11);
+    for (int i = 0; i < 11; ++i)
+        v[i] = float(i + 1);
+    feed(makeFrame(v));
+    for (int c = 1; c <= 10; ++c)
+        EXPECT_FLOAT_EQ(form->channelSlot(c), float(c));
+    EXPECT_EQ(points(10), 1u);
+}
+
+TEST_F(FormTest, LoadingDispatchTakesAllTenSlots) {
+    for (int c = 1; c <= 10; ++c)
+        form->setChannelSlot(c, float(c) * 0.5f);
+    form->setLoading(true);
+    form->SNMP(0);
+    form->setLoading(false);
+    for (int c = 1; c <= 10; ++c) {
+        ASSERT_EQ(points(c), 1u);
+        EXPECT_FLOAT_EQ(form->Chart1->trace(c - 1).value(0), float(c) * 0.5f);
+    }
+    EXPECT_EQ(form->sampleIndex(), 1);
+}
+
+TEST_F(FormTest, HiddenDigitsKeepTheirValuesWhileTracesGrow) {
+    feed(makeFrame({4.0f}));
+    form->Hide_Digital_Num_ItemClick();
+    feed(makeFrame({9.0f}));
+    EXPECT_DOUBLE_EQ(form->CH_Data[0]->value(), 4.0);
+    EXPECT_EQ(points(1), 2u);
+}
+
+TEST_F(FormTest, MergedAndSplitFramesAreAllDispatched) {
+    auto a = makeFrame({1.0f, 2.0f});
+    auto b = makeFrame({3.0f, 4.0f});
+    std::vector<std::uint8_t> merged(a);
+    merged.insert(merged.end(), b.begin(), b.end());
+    feed(merged);
+    EXPECT_EQ(form->sampleIndex(), 2);
+    auto c = makeFrame({5.0f, 6.0f});
+    feed({c.begin(), c.begin() + 4});
+    feed({c.begin() + 4, c.end()});
+    EXPECT_EQ(form->sampleIndex(), 3);
+    EXPECT_FLOAT_EQ(form->Chart1->trace(1).value(2), 6.0f);
+}
+
+TEST_F(FormTest, GarbageBlocksAreDroppedSilently) {
+    feed({0x24, 0x00, 0x01});
+    feed({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77});
+    EXPECT_EQ(form->sampleIndex(), 0);
+    feed(makeFrame({1.0f}));
+    EXPECT_EQ(form->sampleIndex(), 1);
+}
+
+TEST_F(FormTest, CounterResetRestartsLabelsButNotPositions) {
+    feed(makeFrame({1.0f}));
+    feed(makeFrame({2.0f}));
+    form->Rcv_Count_LabelDblClick();
+    EXPECT_EQ(rcvText(), QStringLiteral(" R：0"));
+    feed(makeFrame({3.0f}));
+    EXPECT_EQ(rcvText(), QStringLiteral(" R：1"));
+    ASSERT_EQ(points(1), 3u);
+    EXPECT_EQ(form->Chart1->trace(0).label(2), 1);
+}
+
+TEST_F(FormTest, RateTimerShowsAndRestartsTheCount) {
+    for (int i = 0; i < 5; ++i)
+        feed(makeFrame({float(i)}));
+    form->TimerxTimer1();
+    EXPECT_EQ(form->StatusBar->Fps_Count_Label->text(), QStringLiteral(" FPS：5"));
+    EXPECT_EQ(form->frameRateCount(), 0);
+    form->Fps_Count_LabelDblClick();
+    EXPECT_EQ(form->StatusBar->Fps_Count_Label->text(), QStringLiteral(" FPS：0"));
+}
+
+TEST_F(FormTest, PauseButtonLatchesAndOnlyTheCommandReleasesIt) {
+    QToolButton* b = form->StatusBar->Pause_All_Button;
+    b->click();
+    EXPECT_TRUE(form->paused());
+    b->click();
+    EXPECT_TRUE(form->paused()) << "a click never releases the pause";
+    EXPECT_FALSE(form->menus->Pause_All_Item->isChecked()) << "a click does not touch the check mark";
+    form->Pause_All_ItemClick();
+    EXPECT_FALSE(form->paused());
+    EXPECT_FALSE(form->menus->Pause_All_Item->isChecked());
+    form->Pause_All_ItemClick();
+    EXPECT_TRUE(form->paused());
+    EXPECT_TRUE(form->menus->Pause_All_Item->isChecked());
+}
