@@ -1,0 +1,163 @@
+// INI backend of the settings store (every platform but Windows; see SettingsStore_win.cpp).
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QtEndian>
+
+#include <limits>
+
+namespace tl {
+
+namespace {
+
+// "\A\B" -> "A/B": QSettings groups use slashes; the registry root has no name.
+QString groupOf(const QString& path) {
+    QString group = path;
+    group.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (group.startsWith(QLatin1Char('/')))
+        group.remove(0, 1);
+    while (group.endsWith(QLatin1Char('/')))
+        group.chop(1);
+    return group;
+}
+
+// The INI file is replaced by rename, so the folder itself must accept new files.
+bool folderAcceptsNewFiles(const QString& folder) {
+    QTemporaryFile probe(folder + QStringLiteral("/.tracelynx-probe-XXXXXX"));
+    return probe.open();
+}
+
+} // namespace
+
+struct SettingsStore::Impl {
+    std::unique_ptr<QSettings> key; //!< set while a key is open; its current group is the key
+};
+
+SettingsStore::SettingsStore() : d_(std::make_unique<Impl>()) {}
+
+SettingsStore::~SettingsStore() {
+    closeKey();
+}
+
+QString SettingsStore::iniFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Tracelynx/tracelynx.ini");
+}
+
+bool SettingsStore::openKey(const QString& path, bool canCreate) {
+    closeKey();
+    const QString file = iniFilePath();
+    const QFileInfo info(file);
+    if (canCreate) {
+        if (!QDir().mkpath(info.absolutePath()))
+            return false;
+        if (info.exists() && (!info.isFile() || !info.isWritable()))
+            return false;
+        if (!folderAcceptsNewFiles(info.absolutePath()))
+            return false;
+    } else if (!info.isFile()) {
+        return false;
+    }
+
+    auto settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    settings->setAtomicSyncRequired(true);
+    // A FormatError file is still usable: what could be parsed is kept and the file is rewritten at close.
+    if (settings->status() == QSettings::AccessError || (canCreate && !settings->isWritable()))
+        return false;
+    const QString group = groupOf(path);
+    if (!group.isEmpty())
+        settings->beginGroup(group);
+    // An INI group exists only while something is stored below it.
+    if (!canCreate && settings->allKeys().isEmpty())
+        return false;
+    d_->key = std::move(settings);
+    return true;
+}
+
+bool SettingsStore::isOpen() const {
+    return d_->key != nullptr;
+}
+
+bool SettingsStore::valueExists(const QString& name) const {
+    return d_->key && d_->key->contains(name);
+}
+
+std::optional<qint32> SettingsStore::readInteger(const QString& name) const {
+    if (!valueExists(name))
+        return std::nullopt;
+    const QVariant value = d_->key->value(name);
+    // The INI text does not tell an integer from a string of digits; both read as integers.
+    const auto type = value.typeId();
+    if (type != QMetaType::Int && type != QMetaType::UInt && type != QMetaType::LongLong && type != QMetaType::QString)
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    if (!ok || number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(number);
+}
+
+std::optional<double> SettingsStore::readFloat(const QString& name) const {
+    if (!valueExists(name))
+        return std::nullopt;
+    const QVariant value = d_->key->value(name);
+    if (value.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    const QByteArray bytes = value.toByteArray();
+    if (bytes.size() != sizeof(double))
+        return std::nullopt;
+    return qFromLittleEndian<double>(bytes.constData());
+}
+
+std::optional<QString> SettingsStore::readString(const QString& name) const {
+    if (!valueExists(name))
+        return std::nullopt;
+    const QVariant value = d_->key->value(name);
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+void SettingsStore::writeInteger(const QString& name, qint32 value) {
+    if (d_->key)
+        d_->key->setValue(name, value);
+}
+
+void SettingsStore::writeFloat(const QString& name, double value) {
+    if (!d_->key)
+        return;
+    QByteArray bytes(sizeof(double), Qt::Uninitialized);
+    qToLittleEndian(value, bytes.data());
+    d_->key->setValue(name, bytes);
+}
+
+void SettingsStore::writeString(const QString& name, const QString& value) {
+    if (d_->key)
+        d_->key->setValue(name, value);
+}
+
+bool SettingsStore::closeKey() {
+    if (!d_->key)
+        return true;
+    d_->key->sync();
+    const bool stored = d_->key->status() != QSettings::AccessError;
+    d_->key.reset();
+    return stored;
+}
+
+bool SettingsStore::deleteKey(const QString& path) {
+    const QString file = iniFilePath();
+    if (!QFileInfo::exists(file))
+        return true;
+    QSettings settings(file, QSettings::IniFormat);
+    settings.setAtomicSyncRequired(true);
+    settings.remove(groupOf(path));
+    settings.sync();
+    return settings.status() != QSettings::AccessError;
+}
+
+} // namespace tl

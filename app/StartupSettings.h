@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace tl {
+
+class SettingsStore;
+
+/// Shown in a plain message box when the configuration key cannot be opened or created at start.
+inline const QString kConfigurationFailedText = QStringLiteral("Tracelynx 因无法建立必要的配置信息而无法正常启动！") +
+                                                QStringLiteral("\r\n") +
+                                                QStringLiteral("请尝试以管理员身份运行Tracelynx");
+
+/// Shown by the port list when no port is present; never remembered as a port.
+inline const QString kNoPortText = QStringLiteral("无可用端口!");
+
+/// Port name used on a fresh key: it matches no port, so the port list selects its first entry.
+inline const QString kUnknownPortName = QStringLiteral("COMx");
+
+struct StartupValues {
+    QString rememberedPortName;
+    std::optional<int> baudIndex; //!< nullopt: the baud list keeps its designed "128000"
+    double launchCount = 1.0;     //!< already advanced for this start
+    std::int32_t reserved = 0;
+    int horizontalMode = 0;           //!< raw stored number: 1 scrolling, 2 refreshing, anything else automatic
+    std::optional<int> pointsPerPage; //!< only 50, 100, 150, 200, 500 or 1000
+    std::uint16_t channelMask = 7;    //!< lower 16 bits of the stored integer
+};
+
+struct ShutdownValues {
+    int baudIndex = 6;
+    QString portListText; //!< the text the port list shows
+    std::int32_t reserved = 0;
+    int horizontalMode = 0;           //!< 0 automatic, 1 scrolling, 2 refreshing
+    std::optional<int> pointsPerPage; //!< the checked page size; nullopt writes nothing
+    int channelMask = 7;              //!< 0 ... 1023, rebuilt from the traces
+};
+
+/// Reads the configuration key at start, writing the defaults of absent values and the advanced launch
+/// count. nullopt when the key can be neither opened nor created; then nothing was read or written.
+std::optional<StartupValues> readStartupSettings(SettingsStore& store);
+
+/// Writes the settings back at close. Fails silently when the key cannot be opened.
+void writeShutdownSettings(SettingsStore& store, const ShutdownValues& values);
+
+/// The number after the first three characters of a port list text ("COM12" -> 12), if it is one.
+std::optional<int> portNumberOf(const QString& portListText);
+
+} // namespace tl
