@@ -2,10 +2,28 @@
 #include "TAbout_Form.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Receives the addresses that QDesktopServices would hand to the browser.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+} // namespace
 
 TEST(AboutFormTest, LaunchCountInShortestForm) {
     const std::pair<double, const char*> cases[] = {{1.0, "1"},     {12.0, "12"},         {1.5, "1.5"},
@@ -70,3 +88,15 @@ TEST(AboutFormTest, CloseButtonEndsTheModalRun) {
     EXPECT_TRUE(sawIt);
     EXPECT_EQ(about.Times_Label->text(), "启动次数： 3");
 }
+
+TEST(AboutFormTest, ClickingTheLinkOpensTheShopAddress) {
+    UrlRecorder browser;
+    QDesktopServices::setUrlHandler("https", &browser, "open");
+    TAbout_Form about(1.0, "https://example.org/shop");
+    about.show();
+    QTest::mouseClick(about.URL_Label, Qt::LeftButton, {}, QPoint(12, about.URL_Label->height() / 2));
+    QDesktopServices::unsetUrlHandler("https");
+    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl("https://example.org/shop")});
+}
+
+#include "AboutFormTest.moc"
