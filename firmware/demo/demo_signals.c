@@ -62,12 +62,10 @@ void demo_next(demo_state* state, float out[DEMO_CHANNELS]) {
     state->frame = f + 1u;
 }
 
-uint8_t demo_pattern(int k, float out[DEMO_CHANNELS]) {
-    const int n = k % DEMO_CHANNELS + 1;
+void demo_pattern(int k, float out[DEMO_CHANNELS]) {
     int c;
 
-    for (c = 0; c < n; ++c) {
+    for (c = 0; c < DEMO_CHANNELS; ++c) {
         out[c] = from_bits(k_pattern_bits[(k * 7 + c) % PATTERN_BITS]);
     }
-    return (uint8_t)n;
 }

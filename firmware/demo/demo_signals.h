@@ -22,9 +22,10 @@ void demo_init(demo_state* state);
  * triangle, two-tone sine and the frame number on channels 4 to 10. Depends only on the number of calls. */
 void demo_next(demo_state* state, float out[DEMO_CHANNELS]);
 
-/* Frame k (0 ... DEMO_PATTERN_FRAMES - 1) of the start-up pattern: k + 1 channels of bit patterns that must
- * cross the line unchanged (NaNs, signed zeros, denormals, infinities, marker bytes). Returns the count. */
-uint8_t demo_pattern(int k, float out[DEMO_CHANNELS]);
+/* Frame k (0 ... DEMO_PATTERN_FRAMES - 1) of the start-up pattern: ten channels of bit patterns that must
+ * cross the line unchanged (NaNs, signed zeros, denormals, infinities, marker bytes). One length for all
+ * frames, so that a receiver that hunts for frames in a stream without silences can lock on at once. */
+void demo_pattern(int k, float out[DEMO_CHANNELS]);
 
 #ifdef __cplusplus
 }

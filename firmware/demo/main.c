@@ -36,7 +36,8 @@ int main(void) {
 
     usart1_init(DEMO_BAUD);
     for (k = 0; k < DEMO_PATTERN_FRAMES; ++k) {
-        send_frame(values, demo_pattern(k, values));
+        demo_pattern(k, values);
+        send_frame(values, DEMO_CHANNELS);
     }
     demo_init(&state);
     for (;;) {
