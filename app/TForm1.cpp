@@ -1,16 +1,27 @@
 #include "TForm1.h"
 
+#include "AppIcon.h"
 #include "CaptionBar.h"
+#include "ConfigurationKey.h"
 #include "FrameFormat.h"
+#include "HorizontalAxisControl.h"
 #include "MainMenus.h"
 #include "MainStatusBar.h"
+#include "MessageSeam.h"
 #include "ScopeChart.h"
+#include "SettingsStore.h"
 #include "SevenSegmentDisplay.h"
+#include "StartupSettings.h"
 #include "StatusPanel.h"
+#include "TAbout_Form.h"
+#include "TManual_Set_Display_Range_Form.h"
+#include "TMy_Showmessage_Form.h"
+#include "VerticalAxisControl.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -61,8 +72,7 @@ void TForm1::buildWindow() {
     for (int k = 0; k < 10; ++k)
         CH_Data[k] = Chart1->display(k);
 
-    StatusBar = new tl::MainStatusBar(QStringLiteral("https://shop.orbvex.example/tracelynx"),
-                                      QStringLiteral("https://www.orbvex.example/"), this);
+    StatusBar = new tl::MainStatusBar(tl::kDefaultShopUrl, QStringLiteral("https://www.orbvex.example/"), this);
     column->addWidget(StatusBar);
 
     setFixedSize(kClientWidth + 2, tl::CaptionBar::kHeight + kClientHeight + 1);
@@ -75,6 +85,13 @@ void TForm1::buildWindow() {
     Timerx3->setInterval(2000);
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setInterval(kRefreshIntervalMs);
+
+    setWindowIcon(tl::appIcon());
+    SkinForm->setIcon(tl::appIcon());
+
+    horizontalAxis = new tl::HorizontalAxisControl(Chart1, this);
+    horizontalAxis->menu()->setTitle(QStringLiteral("横轴显示模式"));
+    menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, horizontalAxis->menu());
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -98,6 +115,30 @@ void TForm1::connectCommands() {
     connect(Timerx1, &QTimer::timeout, this, &TForm1::TimerxTimer1);
     connect(Timerx3, &QTimer::timeout, this, &TForm1::TimerxTimer3);
     connect(refreshTimer_, &QTimer::timeout, this, &TForm1::refreshDisplays);
+    connect(menus->SYS_About_Item, &QAction::triggered, this, &TForm1::SYS_About_ItemClick);
+    // A zoom or pan by mouse moves the bottom window; the fixed modes take it from there.
+    auto syncBottom = [this] { horizontalAxis->syncFromChart(*Chart1); };
+    connect(Chart1, &QCustomPlot::mouseRelease, this, syncBottom);
+    connect(Chart1, &QCustomPlot::mouseWheel, this, syncBottom);
+}
+
+void TForm1::attachWindows(TAbout_Form* about, TManual_Set_Display_Range_Form* rangeDialog,
+                           TMy_Showmessage_Form* messageBox) {
+    About_Form = about;
+    Manual_Set_Display_Range_Form = rangeDialog;
+    My_Showmessage_Form = messageBox;
+    if (rangeDialog && !verticalAxis) {
+        verticalAxis = new tl::VerticalAxisControl(Chart1, rangeDialog, this);
+        verticalAxis->menu()->setTitle(QStringLiteral("纵轴显示模式"));
+        menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, verticalAxis->menu());
+    }
+}
+
+void TForm1::My_Showmessage(const QString& caption, const QString& text) {
+    if (My_Showmessage_Form)
+        My_Showmessage_Form->My_Showmessage(caption, text);
+    else
+        tl::showPlainMessage(this, text);
 }
 
 void TForm1::FormCreate() {
@@ -110,12 +151,19 @@ void TForm1::FormCreate() {
     All_Channels_Off = false;
     Right_Button_Down = false;
     Right_Button_Dragged = false;
+    channelMask_ = 0;
     Timerx1->stop();
 
-    // 7. channel mask (default 7 until the settings store provides one)
-    const std::uint16_t mask = 7;
+    // 2. settings; without a configuration key the program cannot start
+    if (!readSettings()) {
+        started_ = false;
+        tl::showPlainMessage(nullptr, tl::kConfigurationFailedText);
+        return;
+    }
+
+    // 7. channel mask
     for (int i = 1; i <= 10; ++i)
-        Set_Channel_Shown(i, (mask >> (i - 1)) & 1u);
+        Set_Channel_Shown(i, (channelMask_ >> (i - 1)) & 1u);
 
     // 8. clear the chart
     Clear_Chart_ItemClick();
@@ -131,6 +179,45 @@ void TForm1::closeEvent(QCloseEvent* e) {
 void TForm1::FormClose() {
     if (loading_)
         loading_ = false;
+    if (started_)
+        writeSettings();
+}
+
+bool TForm1::readSettings() {
+    tl::SettingsStore store;
+    const std::optional<tl::StartupValues> v = tl::readStartupSettings(store);
+    if (!v)
+        return false;
+    rememberedPortName_ = v->rememberedPortName;
+    if (v->baudIndex && *v->baudIndex >= 0 && *v->baudIndex < StatusBar->Baud_ComboBox->count())
+        StatusBar->Baud_ComboBox->setCurrentIndex(*v->baudIndex);
+    launchCount_ = v->launchCount;
+    reserved_ = v->reserved;
+    horizontalAxis->applyStoredMode(v->horizontalMode);
+    if (v->pointsPerPage)
+        horizontalAxis->applyStoredPointsPerPage(*v->pointsPerPage);
+    channelMask_ = v->channelMask;
+    return true;
+}
+
+void TForm1::writeSettings() {
+    tl::ShutdownValues v;
+    v.baudIndex = StatusBar->Baud_ComboBox->currentIndex();
+    v.portListText = StatusBar->Chose_COM_Port_BOX->currentText();
+    v.reserved = reserved_;
+    v.horizontalMode = horizontalAxis->storedMode();
+    v.pointsPerPage = horizontalAxis->storedPointsPerPage();
+    v.channelMask = channelMaskFromTraces();
+    tl::SettingsStore store;
+    tl::writeShutdownSettings(store, v);
+}
+
+int TForm1::channelMaskFromTraces() const {
+    int mask = 0;
+    for (int k = 0; k < 10; ++k)
+        if (Chart1->traceActive(k))
+            mask |= 1 << k;
+    return mask;
 }
 
 // ---------------------------------------------------------------- frame path
@@ -162,6 +249,8 @@ void TForm1::SNMP(std::uint16_t length) {
     countersDirty_ = true;
     if (Clearing_Chart)
         return;
+
+    horizontalAxis->Update_Horizontal_Window(n);
 
     // An 8-bit count of 0 stands for 256 rounds: while loading all ten slots are handled.
     const int rounds = channels == 0 ? 256 : channels;
@@ -259,6 +348,7 @@ void TForm1::Hide_Grid_ItemClick() {
 void TForm1::Clear_Chart_ItemClick() {
     Clearing_Chart = true;
     try {
+        horizontalAxis->clearStep();
         for (int k = 0; k < 10; ++k)
             Chart1->clearTrace(k);
         for (tl::SevenSegmentDisplay* d : CH_Data)
@@ -319,6 +409,7 @@ void TForm1::refreshDisplays() {
         StatusBar->Rcv_Count_Label->setCount(kRcvPrefix, sampleIndex_);
         countersDirty_ = false;
     }
+    horizontalAxis->pushToChart(*Chart1);
     Chart1->refreshIfDirty();
 }
 
@@ -335,6 +426,15 @@ void TForm1::Close_Form_ItemClick() {
 }
 void TForm1::SYS_Hide_Form_ItemClick() {
     showMinimized();
+}
+
+void TForm1::SYS_About_ItemClick() {
+    // The about window pauses the display, whatever its state, and does not resume it.
+    if (!paused())
+        Pause_All_ItemClick();
+    menus->Pause_All_Item->setChecked(true);
+    if (About_Form)
+        tl::MessageSeam::exec(*About_Form);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {

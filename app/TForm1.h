@@ -3,16 +3,22 @@
 
 #include "FrameDecoder.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 
 class QTimer;
+class TAbout_Form;
+class TManual_Set_Display_Range_Form;
+class TMy_Showmessage_Form;
 
 namespace tl {
 class CaptionBar;
+class HorizontalAxisControl;
 class MainMenus;
+class VerticalAxisControl;
 class MainStatusBar;
 class ScopeChart;
 class SevenSegmentDisplay;
@@ -30,6 +36,15 @@ public:
 
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    /// False when the configuration could not be opened at start: the program must end.
+    bool started() const { return started_; }
+
+    /// Windows created after the main window, in their order, handed over once at start.
+    void attachWindows(TAbout_Form* about, TManual_Set_Display_Range_Form* rangeDialog,
+                       TMy_Showmessage_Form* messageBox);
+    /// The program's own message box (plain box until the message window exists).
+    void My_Showmessage(const QString& caption, const QString& text);
 
     // ---- frame path
     /// One block as the serial reader delivered it; frames in it (or completed by it) are dispatched.
@@ -71,6 +86,7 @@ public:
     void Menu_Exit_ItemClick();
     void Close_Form_ItemClick();
     void SYS_Hide_Form_ItemClick();
+    void SYS_About_ItemClick();
 
     /// Pushes counters, displays and the chart to the screen if anything changed.
     void refreshDisplays();
@@ -86,14 +102,23 @@ public:
     bool digitsHidden() const { return Digits_Hidden; }
     bool allChannelsOff() const { return All_Channels_Off; }
     const tl::LinkStats& linkStats() const { return decoder_.stats(); }
+    double launchCount() const { return launchCount_; }
+    QString rememberedPortName() const { return rememberedPortName_; }
+    /// Channel mask rebuilt from the traces, bit i - 1 set when channel i is shown.
+    int channelMaskFromTraces() const;
 
     tl::ScopeChart* Chart1 = nullptr;
     std::array<tl::SevenSegmentDisplay*, 10> CH_Data{}; ///< CH1_Data … CH10_Data
     tl::MainMenus* menus = nullptr;
     tl::MainStatusBar* StatusBar = nullptr;
     tl::CaptionBar* SkinForm = nullptr;
-    QTimer* Timerx1 = nullptr; ///< timer 1 of Timerx: the rate display, 1000 ms
-    QTimer* Timerx3 = nullptr; ///< timer 3 of Timerx: notice removal, 2000 ms
+    QTimer* Timerx1 = nullptr;                           ///< timer 1 of Timerx: the rate display, 1000 ms
+    QTimer* Timerx3 = nullptr;                           ///< timer 3 of Timerx: notice removal, 2000 ms
+    tl::HorizontalAxisControl* horizontalAxis = nullptr; ///< "横轴显示模式" and the per-frame window
+    tl::VerticalAxisControl* verticalAxis = nullptr;     ///< "纵轴显示模式"
+    TAbout_Form* About_Form = nullptr;
+    TManual_Set_Display_Range_Form* Manual_Set_Display_Range_Form = nullptr;
+    TMy_Showmessage_Form* My_Showmessage_Form = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -102,6 +127,8 @@ protected:
 private:
     void FormCreate();
     void FormClose();
+    bool readSettings();
+    void writeSettings();
     void buildWindow();
     void connectCommands();
     void onFrame(const std::uint8_t* frame, std::uint16_t length) override;
@@ -119,4 +146,9 @@ private:
     bool Right_Button_Down = false;
     bool Right_Button_Dragged = false;
     QTimer* refreshTimer_ = nullptr;
+    bool started_ = true;
+    QString rememberedPortName_;
+    double launchCount_ = 0.0;
+    std::int32_t reserved_ = 0;
+    std::uint16_t channelMask_ = 0;
 };

@@ -1,12 +1,32 @@
-// Program entry: one running copy, every window created once, then the event loop.
+// Program entry: one running copy, every window created once in its order, then the event loop.
+#include "MessageSeam.h"
+#include "SingleInstanceGuard.h"
+#include "TAbout_Form.h"
 #include "TForm1.h"
+#include "TManual_Set_Display_Range_Form.h"
+#include "TMy_Showmessage_Form.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tracelynx"));
+
+    tl::SingleInstanceGuard guard;
+    if (!guard.tryAcquire()) {
+        tl::showPlainMessage(nullptr, tl::kAlreadyRunningText);
+        return 0;
+    }
+
     TForm1 form;
+    if (!form.started())
+        return 1;
+    // Secondary windows live as long as the main window and are only shown and hidden.
+    auto* about = new TAbout_Form(form.launchCount(), tl::kDefaultShopUrl, &form);
+    auto* rangeDialog = new TManual_Set_Display_Range_Form(&form);
+    auto* messageBox = new TMy_Showmessage_Form(&form);
+    form.attachWindows(about, rangeDialog, messageBox);
+
     form.show();
     return QApplication::exec();
 }
