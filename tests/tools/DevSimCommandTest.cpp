@@ -1,16 +1,19 @@
 // tracelynx-devsim's command line and its link in the virtual port folder.
 #include "ChildProcess.h"
 #include "TtyReader.h"
+#include "Waveforms.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -105,5 +108,39 @@ TEST(DevSimCommand, WritesIntoAGivenDevicePath) {
     EXPECT_EQ(sim.wait(deadlineIn(10s)), 0);
     EXPECT_EQ(fs::file_size(file), 25u * 10u);
 }
+
+#ifdef TL_SOCAT_PATH
+// A serial device path given with --port: one end of a socat pair, read at the other end.
+TEST(DevSimCommand, StreamsThroughASocatLoopback) {
+    TempStateHome dir;
+    const fs::path a = dir.path() / "ttyA";
+    const fs::path b = dir.path() / "ttyB";
+    ChildProcess socat({TL_SOCAT_PATH, "pty,raw,echo=0,link=" + a.string(), "pty,raw,echo=0,link=" + b.string()});
+    const auto until = deadlineIn(10s);
+    while (!(fs::exists(a) && fs::exists(b)) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(fs::exists(a) && fs::exists(b)) << "socat made no pair";
+
+    tl::test::TtyReader reader(b.string());
+    ChildProcess sim({TL_DEVSIM_PATH, "--port", a.string(), "--baud", "9600", "--waves", "hostile", "--channels", "6",
+                      "--rate", "0", "--silence-us", "100", "--quiet"});
+    const auto path = sim.readStdoutLine(deadlineIn(10s));
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, a.string());
+    const auto& frames = reader.readFrames(50, deadlineIn(30s));
+    ASSERT_GE(frames.size(), 50u);
+    tl::Waveforms waves(tl::Waveforms::Set::Hostile);
+    for (std::size_t i = 0; i < 50; ++i) {
+        const auto values = waves.next();
+        ASSERT_EQ(frames[i].bits.size(), 6u);
+        for (std::size_t c = 0; c < 6; ++c) {
+            ASSERT_EQ(frames[i].bits[c], std::bit_cast<std::uint32_t>(values[c])) << "frame " << i;
+        }
+    }
+    sim.signal(SIGTERM);
+    EXPECT_EQ(sim.wait(deadlineIn(10s)), 0);
+}
+#endif
 
 } // namespace
