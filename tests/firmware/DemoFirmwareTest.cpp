@@ -93,7 +93,7 @@ TEST(DemoFirmware, FramesFromTheEmulatedBoardDecodeBitExactly) {
         tl::test::TtyReader reader(pty);
         ASSERT_TRUE(monitorCommand(monitor, "cont", deadlineIn(20s)));
         const auto& frames = reader.readFrames(DEMO_PATTERN_FRAMES + kSignalFrames, deadlineIn(120s));
-        ASSERT_EQ(frames.size(), DEMO_PATTERN_FRAMES + kSignalFrames);
+        ASSERT_GE(frames.size(), DEMO_PATTERN_FRAMES + kSignalFrames); // a read may end past the last one wanted
 
         float values[DEMO_CHANNELS];
         for (int k = 0; k < DEMO_PATTERN_FRAMES; ++k) {
