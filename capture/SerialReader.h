@@ -1,0 +1,44 @@
+#pragma once
+// The reading side of one open port. Runs entirely on the reader thread: the QSerialPort is made,
+// opened, read and closed there. Nothing is ever written to the port.
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <future>
+
+class QSerialPort;
+
+namespace tl {
+
+class SerialReader {
+public:
+    /// Called on the reader thread; each must only hand its argument over (queued) and return.
+    struct Sinks {
+        std::function<void(QByteArray)> block; ///< one completed block, 1 … 1024 bytes
+        std::function<void(QString)> lost;     ///< the port failed while open; called once, last
+    };
+
+    SerialReader(QString portName, int baud, Sinks sinks);
+
+    /// Thread body: opens the port, fulfils `opened` with an empty text on success or the message
+    /// of the failure, then reads until stop() or until the port is lost.
+    void run(std::promise<QString> opened);
+
+    /// Asks run() to end; it returns within one poll period. Any thread may call it.
+    void stop() { stop_.store(true, std::memory_order_relaxed); }
+
+private:
+    QString openPort(QSerialPort& port);
+    void readLoop(QSerialPort& port);
+    bool failed(QSerialPort& port) const;
+
+    const QString portName_;
+    const int baud_;
+    const Sinks sinks_;
+    std::atomic<bool> stop_{false};
+};
+
+} // namespace tl
