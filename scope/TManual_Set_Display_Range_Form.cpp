@@ -88,3 +88,10 @@ void TManual_Set_Display_Range_Form::OK_ButtonClick() {
     maxEdit_->setValue(0.0);
     minEdit_->setValue(0.0);
 }
+
+void TManual_Set_Display_Range_Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Qt's own placement guesses a frame size; centre on what is known instead.
+    if (const QWidget* owner = parentWidget())
+        move(pos() + owner->window()->frameGeometry().center() - frameGeometry().center());
+}

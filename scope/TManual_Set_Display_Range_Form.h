@@ -9,7 +9,7 @@ class QPushButton;
 
 /// Created once and reused: the edits and the invert button keep their state between openings.
 /// OK accepts only a pair with max > min; otherwise both edits go back to 0 and the dialog stays.
-/// A parented dialog is centred on its parent window each time it is shown.
+/// Each showing centres the dialog's frame on its parent's window.
 class TManual_Set_Display_Range_Form : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +34,9 @@ public Q_SLOTS:
     /// Any change of the maximum, typed or set, overwrites the minimum with its negation.
     void Max_Range_EditChange(double value);
     void OK_ButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QDoubleSpinBox* makeEdit(const char* name, const QString& hint);

@@ -123,6 +123,23 @@ TEST_F(RangeDialog, TypingTenGivesSymmetricUprightRange) {
     expectManual(-10, 10, false);
 }
 
+TEST_F(RangeDialog, EnterInAnEditPressesOk) {
+    runModal([&] {
+        type(dialog.Max_Range_Edit(), "2.5");
+        QTest::keyClick(dialog.Max_Range_Edit(), Qt::Key_Return);
+    });
+    expectManual(-2.5, 2.5, false);
+}
+
+TEST_F(RangeDialog, CentredOnTheMainWindow) {
+    main.setGeometry(200, 150, 800, 600);
+    main.show();
+    runModal([&] {
+        EXPECT_LE((dialog.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2);
+        dialog.reject();
+    });
+}
+
 TEST_F(RangeDialog, EditedMinimumIsTaken) {
     runModal([&] {
         type(dialog.Max_Range_Edit(), "100");
