@@ -22,6 +22,13 @@ public:
     static constexpr int kChannels = 10;
     static constexpr int kDisplayColumnMargin = 215; ///< right margin with the digit displays shown
     static constexpr int kNarrowMargin = 15;         ///< right margin with them hidden
+    static constexpr int kDisplayWidth = 194;
+    static constexpr int kDisplayHeight = 55;
+    static constexpr double kMinBottomSpan = 1; ///< automatic bottom window is at least [0, 1]
+    static constexpr int kAutoInsetPixels = 2;  ///< automatic left range keeps the extremes this far inside
+
+    static QColor traceColor(int k);   ///< pen of trace k
+    static QColor displayColor(int k); ///< segment colour of display k
 
     explicit ScopeChart(QWidget* parent = nullptr);
     ~ScopeChart() override;
@@ -43,16 +50,33 @@ public:
     void setGridVisible(bool visible); ///< grid of the left and bottom axes
     bool gridVisible() const;
 
-    /// Bottom axis: automatic spans the points of the shown traces; manual keeps the set window.
+    /// Bottom axis: automatic spans the points of the shown traces, [0, max count - 1], at least
+    /// kMinBottomSpan wide; manual keeps the set window. The range setters leave the mode alone.
     void setBottomAutomatic(bool on);
     bool bottomAutomatic() const { return bottomAuto_; }
     void setBottomRange(double lo, double hi); ///< both bounds as one pair
 
-    /// Left axis: automatic spans the shown traces' values (inside the bottom window when it is manual).
+    /// Left axis: automatic spans the shown traces' finite values (over the points inside the bottom window
+    /// when that is manual), widened by kAutoInsetPixels at both ends so the extremes are not hidden by the
+    /// frame; a single value gets a margin of 10 % of its size (1 for zero); with nothing to span it stays.
     void setLeftAutomatic(bool on);
     bool leftAutomatic() const { return leftAuto_; }
     void setLeftInverted(bool inverted);
     void setLeftRange(double lo, double hi);
+
+    /// Title and subtitle lines above the plot, empty at start. The title line keeps its height when
+    /// empty; the subtitle line takes space only while it has text. Set texts through these setters.
+    void setTitleText(const QString& text);
+    QString titleText() const { return title_->text(); }
+    void setSubtitleText(const QString& text);
+    QString subtitleText() const { return subtitle_->text(); }
+    QCPTextElement* titleElement() const { return title_; }
+    QCPTextElement* subtitleElement() const { return subtitle_; }
+
+    /// Zooming or panning by mouse freezes the automatic axes until resetZoom() or until an axis is
+    /// switched to automatic again. A zoom rectangle dragged towards the upper left resets the zoom.
+    bool zoomed() const { return zoomed_; }
+    void resetZoom();
 
     void markDirty() { dirty_ = true; }
     bool dirty() const { return dirty_; }
@@ -66,15 +90,28 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     void layoutDisplays();
+    void styleAxis(QCPAxis* axis);
+    void zoomToRect(const QRect& rect, QMouseEvent* e);
 
     std::array<TracePlottable*, kChannels> series_{};
     std::array<SevenSegmentDisplay*, kChannels> displays_{};
+    QCPTextElement* title_ = nullptr;
+    QCPTextElement* subtitle_ = nullptr;
+    int rightMargin_ = kDisplayColumnMargin;
     bool bottomAuto_ = true;
     bool leftAuto_ = true;
     bool dirty_ = true;
+    bool zoomed_ = false;
+    bool panning_ = false; ///< right button held on the plot: drag scrolls both axes
+    QPoint panStart_;
+    QCPRange panX_, panY_;
 };
 
 } // namespace tl

@@ -13,7 +13,12 @@ class SevenSegmentDisplay : public QWidget {
 public:
     explicit SevenSegmentDisplay(QWidget* parent = nullptr);
 
-    void setValue(double v) { if (v != value_) { value_ = v; dirty_ = true; } }
+    void setValue(double v) {
+        if (v != value_) {
+            value_ = v;
+            dirty_ = true;
+        }
+    }
     double value() const { return value_; }
 
     /// Powered off, the display shows nothing (the channel is hidden).

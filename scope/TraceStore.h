@@ -9,9 +9,12 @@
 namespace tl {
 
 /// What one pixel column of a trace shows: its first, last, smallest and largest point.
+/// A column whose points are all NaN or infinite has count > 0 and min = max = NaN; first and last
+/// are the raw values of its first and last point, finite or not.
 struct ColumnEnvelope {
-    std::uint32_t count = 0; ///< points in the column (0: the column is empty)
-    float first = 0, last = 0, min = 0, max = 0; ///< min/max over finite values only
+    std::uint32_t count = 0;                      ///< points in the column (0: the column is empty)
+    float first = 0, last = 0, min = 0, max = 0;  ///< min/max over finite values only
+    bool hasFinite() const { return min <= max; } ///< false for NaN min/max
 };
 
 /// Values in single precision, X implicit (the point index), labels run-length coded, and a
@@ -36,6 +39,8 @@ public:
 
     /// Column c of out covers points [x0 + c * step, x0 + (c + 1) * step), clipped to the trace.
     void envelopes(double x0, double step, std::span<ColumnEnvelope> out) const;
+    /// The envelope of points [begin, end), clipped to the trace.
+    ColumnEnvelope envelope(std::size_t begin, std::size_t end) const;
 
     /// Heap bytes held by values, index and labels.
     std::size_t memoryBytes() const;

@@ -1,0 +1,51 @@
+#pragma once
+// One channel trace on the chart: draws from its TraceStore at the cost of the pixels, not the points.
+
+#include "TraceStore.h"
+
+#include <qcustomplot.h>
+
+namespace tl {
+
+/// A fast line: one pen, no marks, X = point index. Zoomed out beyond kEnvelopeThreshold points per
+/// pixel column it draws every column's min..max stroke joined to its neighbours, so no spike is lost;
+/// closer in it draws the points as a polyline. The key window counts as closed: a point exactly at
+/// its upper end belongs to the last pixel column. NaN and infinite values break the line.
+/// Inactive (QCPLayerable visibility off): not drawn, left out of automatic ranges, still stores points.
+class TracePlottable : public QCPAbstractPlottable {
+    Q_OBJECT
+public:
+    static constexpr double kEnvelopeThreshold = 2.0;
+
+    TracePlottable(QCPAxis* keyAxis, QCPAxis* valueAxis);
+    ~TracePlottable() override;
+
+    TraceStore& store() { return store_; }
+    const TraceStore& store() const { return store_; }
+
+    void setActive(bool active) { setVisible(active); }
+    bool active() const { return visible(); }
+
+    double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;
+    QCPRange getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
+    QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
+                           const QCPRange& inKeyRange = QCPRange()) const override;
+
+    /// Smallest and largest finite value of the points whose index lies in [lo, hi]; false if none.
+    bool valueRangeIn(double lo, double hi, float& vmin, float& vmax) const;
+
+protected:
+    void draw(QCPPainter* painter) override;
+    void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
+
+private:
+    void drawPoints(QCPPainter* painter, double lo, double hi);
+    void drawEnvelopes(QCPPainter* painter, double lo, double hi, int pixels);
+    void addVertex(double key, double value);
+    void flush(QCPPainter* painter);
+
+    TraceStore store_;
+    QPolygonF line_; // reused between frames so that steady-state drawing does not allocate
+};
+
+} // namespace tl

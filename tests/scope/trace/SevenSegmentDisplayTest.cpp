@@ -1,0 +1,71 @@
+#include "SevenSegmentDisplay.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using tl::SevenSegmentDisplay;
+
+/// Lit pixels (any non-black) in rows [y0, y1) of the display's picture.
+int litPixels(SevenSegmentDisplay& d, int y0 = 0, int y1 = -1) {
+    const QImage img = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (y1 < 0)
+        y1 = img.height();
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += (img.pixel(x, y) & 0xFFFFFF) != 0;
+    return n;
+}
+
+class SevenSegmentDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display.resize(194, 55);
+        display.setSegmentColor(QColor(0, 255, 255));
+    }
+    SevenSegmentDisplay display;
+};
+
+TEST_F(SevenSegmentDisplayTest, PoweredOffShowsNothing) {
+    display.setValue(888.888);
+    EXPECT_GT(litPixels(display), 0);
+    display.setPowered(false);
+    EXPECT_EQ(litPixels(display), 0);
+    EXPECT_TRUE(display.shownText().isEmpty());
+    display.setPowered(true);
+    EXPECT_EQ(display.shownText(), "888.888");
+}
+
+TEST_F(SevenSegmentDisplayTest, SegmentsInTheDisplayColour) {
+    display.setValue(8.0);
+    const QImage img = display.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int exact = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            exact += img.pixel(x, y) == qRgb(0, 255, 255);
+    EXPECT_GT(exact, 50);
+}
+
+TEST_F(SevenSegmentDisplayTest, EightsLightMoreThanOnes) {
+    display.setValue(888.888);
+    const int eights = litPixels(display);
+    display.setValue(111.111);
+    const int ones = litPixels(display);
+    EXPECT_GT(eights, 2 * ones);
+    EXPECT_GT(ones, 0);
+}
+
+TEST_F(SevenSegmentDisplayTest, OverflowLightsOnlyTheMiddleBars) {
+    display.setValue(12345.0);
+    EXPECT_EQ(display.shownText(), "------");
+    const int h = display.height();
+    const int middle = litPixels(display, h / 2 - 5, h / 2 + 5);
+    EXPECT_GT(middle, 0);
+    EXPECT_EQ(litPixels(display), middle);
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+#include "TraceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+using tl::ColumnEnvelope;
+using tl::TraceStore;
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+
+/// Brute-force reference: min/max over the finite values of [b, e).
+bool bruteMinMax(const std::vector<float>& v, std::size_t b, std::size_t e, float& lo, float& hi) {
+    bool found = false;
+    for (std::size_t i = b; i < std::min(e, v.size()); ++i) {
+        if (!std::isfinite(v[i]))
+            continue;
+        lo = found ? std::min(lo, v[i]) : v[i];
+        hi = found ? std::max(hi, v[i]) : v[i];
+        found = true;
+    }
+    return found;
+}
+
+/// Values with a unique extreme per position, so a missed block shows up as a wrong min or max.
+float valueAt(std::size_t i) {
+    return float(std::sin(double(i) * 0.37) * 1000.0 + double(i % 7));
+}
+
+void fill(TraceStore& s, std::vector<float>& ref, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        ref.push_back(valueAt(i));
+        s.append(ref.back(), std::int32_t(i + 1));
+    }
+}
+
+void expectSameMinMax(const TraceStore& s, const std::vector<float>& ref, std::size_t b, std::size_t e) {
+    float lo = 0, hi = 0, rlo = 0, rhi = 0;
+    const bool found = s.minMax(b, e, lo, hi);
+    ASSERT_EQ(found, bruteMinMax(ref, b, e, rlo, rhi)) << "[" << b << ", " << e << ")";
+    if (found) {
+        EXPECT_EQ(lo, rlo) << "[" << b << ", " << e << ")";
+        EXPECT_EQ(hi, rhi) << "[" << b << ", " << e << ")";
+    }
+}
+
+// Sizes around the 64-point blocks, the 4096-point second level and the 16384-value chunks.
+class TraceStoreSizes : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(TraceStoreSizes, ValuesLabelsAndRangesSurviveBoundaries) {
+    const std::size_t n = GetParam();
+    TraceStore s;
+    std::vector<float> ref;
+    fill(s, ref, n);
+    ASSERT_EQ(s.size(), n);
+    for (std::size_t i : {std::size_t{0}, n / 2, n - 1}) {
+        if (i >= n)
+            continue;
+        EXPECT_EQ(s.value(i), ref[i]);
+        EXPECT_EQ(s.label(i), std::int32_t(i + 1));
+    }
+    expectSameMinMax(s, ref, 0, n);
+    expectSameMinMax(s, ref, 0, n + 10); // end beyond the trace is clipped
+    const std::size_t edges[] = {1, 63, 64, 65, 127, 128, 4095, 4096, 4097, 16383, 16384, 16385, 262143, 262144};
+    for (std::size_t b : edges)
+        for (std::size_t e : edges)
+            if (b < e && e <= n)
+                expectSameMinMax(s, ref, b, e);
+    float lo = 0, hi = 0;
+    EXPECT_FALSE(s.minMax(n, n + 1, lo, hi));
+    EXPECT_FALSE(s.minMax(3, 3, lo, hi));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, TraceStoreSizes,
+                         ::testing::Values(1, 2, 63, 64, 65, 128, 4095, 4096, 4097, 16383, 16384, 16385, 262144, 262145,
+                                           300000));
+
+TEST(TraceStore, EmptyStoreHasNoRange) {
+    TraceStore s;
+    float lo = 0, hi = 0;
+    EXPECT_EQ(s.size(), 0u);
+    EXPECT_FALSE(s.minMax(0, 100, lo, hi));
+    std::vector<ColumnEnvelope> cols(4);
+    s.envelopes(0, 10, cols);
+    for (const auto& c : cols)
+        EXPECT_EQ(c.count, 0u);
+}
+
+TEST(TraceStore, ClearEmptiesAndRestarts) {
+    TraceStore s;
+    std::vector<float> ref;
+    fill(s, ref, 70000);
+    const std::size_t full = s.memoryBytes();
+    s.clear();
+    EXPECT_EQ(s.size(), 0u);
+    EXPECT_LT(s.memoryBytes(), full / 100);
+    float lo = 0, hi = 0;
+    EXPECT_FALSE(s.minMax(0, 70000, lo, hi));
+    s.append(-3.f, 1);
+    s.append(5.f, 2);
+    ASSERT_TRUE(s.minMax(0, 2, lo, hi));
+    EXPECT_EQ(lo, -3.f);
+    EXPECT_EQ(hi, 5.f);
+    EXPECT_EQ(s.label(1), 2);
+}
+
+struct LabelCase {
+    const char* name;
+    std::vector<std::int32_t> labels;
+};
+
+class TraceStoreLabels : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(TraceStoreLabels, LabelsReadBackInOrder) {
+    TraceStore s;
+    for (std::int32_t l : GetParam().labels)
+        s.append(0.f, l);
+    for (std::size_t i = 0; i < GetParam().labels.size(); ++i)
+        EXPECT_EQ(s.label(i), GetParam().labels[i]) << GetParam().name << " at " << i;
+}
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(Table, TraceStoreLabels,
+                         ::testing::Values(LabelCase{"climbing", {1, 2, 3, 4, 5}},
+                                           LabelCase{"counter reset", {7, 8, 9, 1, 2, 3}},
+                                           LabelCase{"frames skipped", {1, 2, 5, 6, 9}},
+                                           LabelCase{"constant", {4, 4, 4}}, LabelCase{"falling", {3, 2, 1, 0, -1}},
+                                           LabelCase{"wraps at the int32 end", {kMax - 1, kMax, kMin, kMin + 1}}),
+                         [](const ::testing::TestParamInfo<LabelCase>& p) {
+                             std::string n = p.param.name;
+                             std::replace(n.begin(), n.end(), ' ', '_');
+                             return n;
+                         });
+
+TEST(TraceStore, NonFiniteValuesAreSkippedInRanges) {
+    TraceStore s;
+    const std::vector<float> v{kNaN, 2.f, kInf, -kInf, -1.f, kNaN};
+    for (float x : v)
+        s.append(x, 1);
+    float lo = 0, hi = 0;
+    ASSERT_TRUE(s.minMax(0, v.size(), lo, hi));
+    EXPECT_EQ(lo, -1.f);
+    EXPECT_EQ(hi, 2.f);
+    EXPECT_FALSE(s.minMax(2, 4, lo, hi)); // only infinities
+    EXPECT_TRUE(std::isnan(s.value(0)));
+}
+
+TEST(TraceStore, ColumnOfOnlyNonFinitePointsIsFlagged) {
+    TraceStore s;
+    for (int i = 0; i < 200; ++i)
+        s.append(i >= 64 && i < 128 ? kNaN : float(i), i);
+    std::vector<ColumnEnvelope> cols(4);
+    s.envelopes(0, 64, cols);
+    EXPECT_TRUE(cols[0].hasFinite());
+    EXPECT_EQ(cols[1].count, 64u);
+    EXPECT_FALSE(cols[1].hasFinite());
+    EXPECT_TRUE(std::isnan(cols[1].min) && std::isnan(cols[1].max));
+    EXPECT_TRUE(std::isnan(cols[1].first) && std::isnan(cols[1].last));
+    EXPECT_EQ(cols[2].count, 64u);
+    EXPECT_EQ(cols[2].first, 128.f);
+    EXPECT_EQ(cols[2].last, 191.f);
+    EXPECT_EQ(cols[2].min, 128.f);
+    EXPECT_EQ(cols[2].max, 191.f);
+    EXPECT_EQ(cols[3].count, 8u); // clipped at the end of the trace
+}
+
+TEST(TraceStore, EnvelopeColumnsPartitionFractionalSteps) {
+    TraceStore s;
+    for (int i = 0; i < 10; ++i)
+        s.append(float(i), i);
+    // Columns of 2.5 points from -1: [-1,1.5) [1.5,4) [4,6.5) [6.5,9) [9,11.5) -> points 0-1, 2-3, 4-6, 7-8, 9.
+    std::vector<ColumnEnvelope> cols(6);
+    s.envelopes(-1.0, 2.5, cols);
+    const std::uint32_t counts[] = {2, 2, 3, 2, 1, 0};
+    const float firsts[] = {0, 2, 4, 7, 9};
+    for (std::size_t c = 0; c < cols.size(); ++c) {
+        EXPECT_EQ(cols[c].count, counts[c]) << c;
+        if (counts[c] > 0) {
+            EXPECT_EQ(cols[c].first, firsts[c]) << c;
+            EXPECT_EQ(cols[c].min, firsts[c]) << c;
+            EXPECT_EQ(cols[c].last, firsts[c] + float(counts[c]) - 1) << c;
+        }
+    }
+}
+
+TEST(TraceStore, RandomDataMatchesBruteForce) {
+    std::mt19937 rng(12345);
+    std::uniform_real_distribution<float> val(-1e6f, 1e6f);
+    std::uniform_int_distribution<int> special(0, 99);
+    TraceStore s;
+    std::vector<float> ref;
+    const std::size_t n = 400000;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int k = special(rng);
+        ref.push_back(k == 0 ? kNaN : k == 1 ? kInf : val(rng));
+        s.append(ref.back(), std::int32_t(i));
+    }
+    std::uniform_int_distribution<std::size_t> pos(0, n);
+    for (int q = 0; q < 2000; ++q) {
+        std::size_t b = pos(rng), e = pos(rng);
+        if (b > e)
+            std::swap(b, e);
+        if (q % 4 == 0)
+            e = std::min(n, b + (e - b) % 300); // short ranges too
+        expectSameMinMax(s, ref, b, e);
+    }
+    std::uniform_real_distribution<double> x0d(-5000, double(n));
+    std::uniform_real_distribution<double> stepd(0.3, 3000);
+    std::vector<ColumnEnvelope> cols(97);
+    for (int q = 0; q < 50; ++q) {
+        const double x0 = x0d(rng), step = stepd(rng);
+        s.envelopes(x0, step, cols);
+        for (std::size_t c = 0; c < cols.size(); ++c) {
+            const auto clip = [&](double x) { return std::size_t(std::clamp(std::ceil(x), 0.0, double(n))); };
+            const std::size_t b = clip(x0 + double(c) * step), e = std::max(b, clip(x0 + double(c + 1) * step));
+            ASSERT_EQ(cols[c].count, e - b);
+            if (e == b)
+                continue;
+            EXPECT_TRUE(cols[c].first == ref[b] || (std::isnan(cols[c].first) && std::isnan(ref[b])));
+            float lo = 0, hi = 0;
+            if (bruteMinMax(ref, b, e, lo, hi)) {
+                EXPECT_EQ(cols[c].min, lo);
+                EXPECT_EQ(cols[c].max, hi);
+            } else {
+                EXPECT_FALSE(cols[c].hasFinite());
+            }
+        }
+    }
+}
+
+} // namespace
