@@ -8,7 +8,10 @@
 #include "MainMenus.h"
 #include "MainStatusBar.h"
 #include "MessageSeam.h"
+#include "PortScanner.h"
 #include "ScopeChart.h"
+#include "SerialLink.h"
+#include "SerialSettings.h"
 #include "SettingsStore.h"
 #include "SevenSegmentDisplay.h"
 #include "StartupSettings.h"
@@ -25,6 +28,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -89,6 +93,7 @@ void TForm1::buildWindow() {
     setWindowIcon(tl::appIcon());
     SkinForm->setIcon(tl::appIcon());
 
+    Comm = new tl::SerialLink(this);
     horizontalAxis = new tl::HorizontalAxisControl(Chart1, this);
     horizontalAxis->menu()->setTitle(QStringLiteral("横轴显示模式"));
     menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, horizontalAxis->menu());
@@ -115,6 +120,13 @@ void TForm1::connectCommands() {
     connect(Timerx1, &QTimer::timeout, this, &TForm1::TimerxTimer1);
     connect(Timerx3, &QTimer::timeout, this, &TForm1::TimerxTimer3);
     connect(refreshTimer_, &QTimer::timeout, this, &TForm1::refreshDisplays);
+    connect(StatusBar->Open_Port_Button, &QPushButton::clicked, this, &TForm1::Open_Port_ButtonClick);
+    connect(StatusBar, &tl::MainStatusBar::portListAboutToOpen, this, &TForm1::Chose_COM_Port_BOXDropDown);
+    connect(Comm, &tl::SerialLink::blockReceived, this, [this](const QByteArray& block) {
+        CommReceiveData(reinterpret_cast<const std::uint8_t*>(block.constData()),
+                        static_cast<std::uint16_t>(block.size()));
+    });
+    connect(Comm, &tl::SerialLink::portLost, this, &TForm1::onPortLost);
     connect(menus->SYS_About_Item, &QAction::triggered, this, &TForm1::SYS_About_ItemClick);
     // A zoom or pan by mouse moves the bottom window; the fixed modes take it from there.
     auto syncBottom = [this] { horizontalAxis->syncFromChart(*Chart1); };
@@ -160,6 +172,11 @@ void TForm1::FormCreate() {
         tl::showPlainMessage(nullptr, tl::kConfigurationFailedText);
         return;
     }
+
+    // 3. port list and the remembered port
+    Scan_Prt();
+    if (lastPortIndex_ != 0)
+        StatusBar->Chose_COM_Port_BOX->setCurrentIndex(ports_.restoreIndex(rememberedPortName_));
 
     // 7. channel mask
     for (int i = 1; i <= 10; ++i)
@@ -263,6 +280,54 @@ void TForm1::SNMP(std::uint16_t length) {
         if (writeDigits)
             CH_Data[k]->setValue(channelSlots_[k]);
     }
+}
+
+// ---------------------------------------------------------------- serial port
+
+void TForm1::Scan_Prt() {
+    ports_ = tl::PortScanner::scan();
+    QComboBox* box = StatusBar->Chose_COM_Port_BOX;
+    box->clear();
+    box->addItems(ports_.entries());
+    box->setCurrentIndex(0);
+    lastPortIndex_ = ports_.lastPortIndex();
+}
+
+void TForm1::Chose_COM_Port_BOXDropDown() {
+    Scan_Prt();
+}
+
+void TForm1::Open_Port_ButtonClick() {
+    if (portOpen_) {
+        Comm->close();
+    } else {
+        const int baud = tl::SerialSettings::baudFromText(StatusBar->Baud_ComboBox->currentText());
+        const tl::SerialLink::OpenResult r = Comm->open(StatusBar->Chose_COM_Port_BOX->currentText(), baud);
+        if (!r.ok)
+            tl::showPlainMessage(this, r.errorText);
+        else
+            decoder_.reset(); // a new stream: no half frame of an earlier one carries over
+    }
+    showPortState(Comm->isOpen());
+}
+
+void TForm1::showPortState(bool open) {
+    StatusBar->Open_Port_Button->setText(open ? QStringLiteral("关闭端口") : QStringLiteral("打开端口"));
+    StatusBar->Chose_COM_Port_BOX->setEnabled(!open);
+    StatusBar->Baud_ComboBox->setEnabled(!open);
+    StatusBar->Port_Status_Label->setTextColor(open ? Qt::blue : Qt::red);
+    StatusBar->Port_Status_Label->setText(open ? QStringLiteral(" 端口已开启") : QStringLiteral(" 端口未开启"));
+    if (open)
+        Timerx1->start();
+    else
+        Timerx1->stop();
+    portOpen_ = open;
+}
+
+void TForm1::onPortLost(const QString& reason) {
+    // The link has already closed the port; show it as closed and say why.
+    showPortState(false);
+    My_Showmessage(QStringLiteral("Tracelynx"), reason);
 }
 
 // ---------------------------------------------------------------- channels and chart

@@ -2,6 +2,7 @@
 // The main window: chart, digit displays, caption bar, status bar, menus and the frame path.
 
 #include "FrameDecoder.h"
+#include "PortList.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,6 +21,7 @@ class HorizontalAxisControl;
 class MainMenus;
 class VerticalAxisControl;
 class MainStatusBar;
+class SerialLink;
 class ScopeChart;
 class SevenSegmentDisplay;
 } // namespace tl
@@ -81,6 +83,12 @@ public:
     void TimerxTimer1();
     void TimerxTimer3();
 
+    // ---- serial port
+    void Scan_Prt();
+    void Chose_COM_Port_BOXDropDown();
+    void Open_Port_ButtonClick();
+    bool portOpen() const { return portOpen_; }
+
     // ---- window commands
     void SYS_ShutDown_ItemClick();
     void Menu_Exit_ItemClick();
@@ -114,6 +122,7 @@ public:
     tl::CaptionBar* SkinForm = nullptr;
     QTimer* Timerx1 = nullptr;                           ///< timer 1 of Timerx: the rate display, 1000 ms
     QTimer* Timerx3 = nullptr;                           ///< timer 3 of Timerx: notice removal, 2000 ms
+    tl::SerialLink* Comm = nullptr;                      ///< the serial component
     tl::HorizontalAxisControl* horizontalAxis = nullptr; ///< "横轴显示模式" and the per-frame window
     tl::VerticalAxisControl* verticalAxis = nullptr;     ///< "纵轴显示模式"
     TAbout_Form* About_Form = nullptr;
@@ -132,6 +141,8 @@ private:
     void buildWindow();
     void connectCommands();
     void onFrame(const std::uint8_t* frame, std::uint16_t length) override;
+    void showPortState(bool open);
+    void onPortLost(const QString& reason);
 
     tl::FrameDecoder decoder_;
     std::array<std::uint8_t, 2052> receiveBuffer_{};
@@ -147,6 +158,9 @@ private:
     bool Right_Button_Dragged = false;
     QTimer* refreshTimer_ = nullptr;
     bool started_ = true;
+    bool portOpen_ = false;
+    int lastPortIndex_ = 0;
+    tl::PortList ports_;
     QString rememberedPortName_;
     double launchCount_ = 0.0;
     std::int32_t reserved_ = 0;
