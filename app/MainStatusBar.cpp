@@ -52,16 +52,16 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
     spSkinStatusPanel3 = named(new StatusPanel(QStringLiteral(" 选择端口号："), QStringLiteral(" 选择端口号："), this),
                                "spSkinStatusPanel3");
     auto* ports = named(new PortComboBox(this), "Chose_COM_Port_BOX");
-    ports->setFixedWidth(150);
+    ports->setFixedWidth(140);
     ports->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(ports, &PortComboBox::aboutToShowPopup, this, &MainStatusBar::portListAboutToOpen);
     Chose_COM_Port_BOX = ports;
     Open_Port_Button = named(new QPushButton(QStringLiteral("打开端口"), this), "Open_Port_Button");
     Open_Port_Button->setFixedWidth(72);
     Rcv_Count_Label =
-        named(new StatusPanel(QStringLiteral(" R：0"), QStringLiteral(" R：000000000"), this), "Rcv_Count_Label");
+        named(new StatusPanel(QStringLiteral(" R：0"), QStringLiteral(" R：00000000"), this), "Rcv_Count_Label");
     Fps_Count_Label =
-        named(new StatusPanel(QStringLiteral(" FPS：0"), QStringLiteral(" FPS：000000"), this), "Fps_Count_Label");
+        named(new StatusPanel(QStringLiteral(" FPS：0"), QStringLiteral(" FPS：00000"), this), "Fps_Count_Label");
     spSkinStatusPanel4 = named(new QWidget(this), "spSkinStatusPanel4");
     spSkinStatusPanel4->setFixedWidth(1);
     spSkinStatusPanel4->setStyleSheet(QStringLiteral("background:#808080;"));
@@ -78,9 +78,9 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
     group->addButton(Pause_All_Button, 1);
 
     Current_X_data_Show =
-        named(new StatusPanel(QStringLiteral(" X：0.0"), QStringLiteral(" X：-00000.00"), this), "Current_X_data_Show");
+        named(new StatusPanel(QStringLiteral(" X：0.0"), QStringLiteral(" X：-0000.00"), this), "Current_X_data_Show");
     Current_Y_data_Show =
-        named(new StatusPanel(QStringLiteral(" Y：0.0"), QStringLiteral(" Y：-00000.00"), this), "Current_Y_data_Show");
+        named(new StatusPanel(QStringLiteral(" Y：0.0"), QStringLiteral(" Y：-0000.00"), this), "Current_Y_data_Show");
     OnTop_Button = named(new QToolButton(this), "OnTop_Button");
     OnTop_Button->setText(QStringLiteral(" 窗口置顶"));
     OnTop_Button->setCheckable(true);

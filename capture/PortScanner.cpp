@@ -17,10 +17,13 @@
 namespace tl {
 
 PortList PortScanner::scan() {
-    QStringList found = systemPorts();
+    // Virtual ports come first: somebody made them on purpose for this program, while legacy
+    // on-board UARTs (/dev/ttyS*) are listed on most PCs whether anything is wired to them or not.
+    QStringList found;
 #ifndef Q_OS_WIN
     found += virtualPorts(QString::fromStdString(virtualPortDir()));
 #endif
+    found += systemPorts();
     return PortList(std::move(found));
 }
 

@@ -10,7 +10,7 @@ namespace tl {
 
 class PortScanner {
 public:
-    /// A fresh scan: system ports in enumeration order, then the virtual port links.
+    /// A fresh scan: the virtual port links, then the system ports in enumeration order.
     static PortList scan();
 
     /// Windows: the value data of HKLM "HARDWARE\DEVICEMAP\SERIALCOMM" in enumeration order.
