@@ -64,10 +64,10 @@ TEST_F(VirtualPorts, LiveLinksListedStaleAndPlainEntriesSkipped) {
 
     const PortList list = PortScanner::scan();
     const QStringList system = PortScanner::systemPorts();
-    EXPECT_EQ(list.entries(), system + expected);
+    EXPECT_EQ(list.entries(), expected + system) << "virtual ports are listed first";
     EXPECT_EQ(list.lastPortIndex(), system.size() + 1);
     EXPECT_TRUE(list.hasPorts());
-    EXPECT_EQ(list.restoreIndex(dir + QStringLiteral("sim")), system.size() + 1);
+    EXPECT_EQ(list.restoreIndex(dir + QStringLiteral("sim")), 1);
 }
 
 TEST_F(VirtualPorts, LinkWhoseDeviceVanishedIsDroppedAtTheNextScan) {
