@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <cstdint>
@@ -28,7 +29,18 @@ inline std::vector<std::uint8_t> makeFrame(const std::vector<float>& values) {
 
 class FormTest : public ::testing::Test {
 protected:
-    void SetUp() override { form = std::make_unique<TForm1>(); }
+    // Each test gets its own configuration and virtual port folders.
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8());
+        form = std::make_unique<TForm1>();
+    }
+    /// Closes the window the way the user does (settings are written) and starts a new one.
+    void restart() {
+        form->close();
+        form = std::make_unique<TForm1>();
+    }
 
     void feed(const std::vector<std::uint8_t>& block) {
         form->CommReceiveData(block.data(), static_cast<std::uint16_t>(block.size()));
@@ -39,5 +51,6 @@ protected:
         return form->StatusBar->Rcv_Count_Label->text();
     }
 
+    QTemporaryDir home;
     std::unique_ptr<TForm1> form;
 };
