@@ -3,7 +3,7 @@ add_library(tl_options INTERFACE)
 add_library(tl::options ALIAS tl_options)
 target_compile_options(tl_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
-  -Woverloaded-virtual -Wnull-dereference -Wno-unused-parameter>
+  -Woverloaded-virtual -Wno-unused-parameter>
   $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra -Wpedantic>)
 
 
