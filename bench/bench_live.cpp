@@ -1,0 +1,171 @@
+// bench_live: the device simulator streams over a pseudo-terminal into a running main window (offscreen,
+// real event loop, the refresh timer repainting the chart); reports frames lost, repaints per second and CPU.
+//
+//   bench_live [--rate FPS] [--seconds S] [--channels N] [--silence-us US]
+#include "MainStatusBar.h"
+#include "MessageSeam.h"
+#include "ScopeChart.h"
+#include "TForm1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Options {
+    QString rate = QStringLiteral("100000");
+    QString seconds = QStringLiteral("60");
+    QString channels = QStringLiteral("10");
+    QString silenceUs = QStringLiteral("0");
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc)
+            return false;
+        const QString v = QString::fromLocal8Bit(argv[++i]);
+        if (a == "--rate")
+            o.rate = v;
+        else if (a == "--seconds")
+            o.seconds = v;
+        else if (a == "--channels")
+            o.channels = v;
+        else if (a == "--silence-us")
+            o.silenceUs = v;
+        else
+            return false;
+    }
+    return true;
+}
+
+double cpuSeconds(int who) {
+    rusage u{};
+    ::getrusage(who, &u);
+    return double(u.ru_utime.tv_sec) + double(u.ru_utime.tv_usec) / 1e6 + double(u.ru_stime.tv_sec) +
+           double(u.ru_stime.tv_usec) / 1e6;
+}
+
+long maxRssMiB() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fprintf(stderr, "usage: %s [--rate FPS] [--seconds S] [--channels N] [--silence-us US]\n", argv[0]);
+        return 2;
+    }
+    QTemporaryDir root;
+    if (!root.isValid())
+        return 1;
+    // the window reads its settings and its port links from here, and must not touch the user's
+    qputenv("XDG_CONFIG_HOME", (root.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", (root.path() + QStringLiteral("/state")).toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    QApplication app(argc, argv);
+
+    // the loss at the end of the stream would open a modal box; note the message instead
+    QString lastMessage;
+    tl::MessageSeam::install([&lastMessage](const QString&, const QString& text) { lastMessage = text; });
+    TForm1 form;
+    if (!form.started())
+        return 1;
+    form.show();
+
+    QProcess sim;
+    sim.start(QStringLiteral(TL_DEVSIM_PATH),
+              {QStringLiteral("--quiet"), QStringLiteral("--waves"), QStringLiteral("counter"),
+               QStringLiteral("--channels"), o.channels, QStringLiteral("--rate"), o.rate,
+               QStringLiteral("--silence-us"), o.silenceUs, QStringLiteral("--duration"), o.seconds});
+    if (!sim.waitForStarted(10000) || !sim.waitForReadyRead(10000)) {
+        std::fprintf(stderr, "bench_live: the simulator did not start\n");
+        return 1;
+    }
+    const QString link =
+        root.path() + QStringLiteral("/state/tracelynx/ports/devsim-") + QString::number(sim.processId());
+    form.Scan_Prt();
+    QComboBox* box = form.StatusBar->Chose_COM_Port_BOX;
+    box->setCurrentIndex(box->findText(link));
+    if (box->currentText() != link) {
+        std::fprintf(stderr, "bench_live: %s is not listed\n", qPrintable(link));
+        return 1;
+    }
+
+    long replots = 0;
+    QObject::connect(form.Chart1, &QCustomPlot::afterReplot, &form, [&replots] { ++replots; });
+
+    QElapsedTimer wall;
+    const double cpu0 = cpuSeconds(RUSAGE_SELF);
+    wall.start();
+    form.Open_Port_ButtonClick();
+    if (!form.portOpen()) {
+        std::fprintf(stderr, "bench_live: the port did not open\n");
+        return 1;
+    }
+
+    // Streaming ends when the simulator has sent its last frame and closed the line: the window then
+    // shows the port lost, after every block before it was delivered.
+    double streamSeconds = 0;
+    long replotsStreaming = 0;
+    double cpuStreaming = 0;
+    QEventLoop loop;
+    QTimer poll;
+    const qint64 limitMs = static_cast<qint64>(o.seconds.toDouble() * 1000) + 60000;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!form.portOpen() || wall.elapsed() > limitMs) {
+            streamSeconds = double(wall.nsecsElapsed()) / 1e9;
+            replotsStreaming = replots;
+            cpuStreaming = cpuSeconds(RUSAGE_SELF) - cpu0;
+            loop.quit();
+        }
+    });
+    poll.start(20);
+    loop.exec();
+    if (form.portOpen())
+        form.Open_Port_ButtonClick();
+
+    sim.waitForFinished(30000);
+    const QString report = QString::fromLocal8Bit(sim.readAllStandardError());
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("sent (\\d+) frames")).match(report);
+    const long long sent = m.hasMatch() ? m.captured(1).toLongLong() : -1;
+    const long long counted = form.sampleIndex();
+    const double simCpu = cpuSeconds(RUSAGE_CHILDREN);
+    const tl::LinkStats& stats = form.linkStats();
+
+    std::printf("rate asked        %s frames/s, %s channel(s), silence %s us, %s s\n", qPrintable(o.rate),
+                qPrintable(o.channels), qPrintable(o.silenceUs), qPrintable(o.seconds));
+    std::printf("frames sent       %lld (%.0f frames/s over %.2f s of streaming)\n", sent, double(sent) / streamSeconds,
+                streamSeconds);
+    std::printf("frames counted    %lld, lost %lld\n", counted, sent - counted);
+    std::printf("decoder           %llu accepted, %llu bytes dropped, %llu blocks (%.1f frames/block)\n",
+                static_cast<unsigned long long>(stats.framesAccepted),
+                static_cast<unsigned long long>(stats.bytesDropped), static_cast<unsigned long long>(stats.blocks),
+                stats.blocks ? double(stats.framesAccepted) / double(stats.blocks) : 0.0);
+    std::printf("repaints          %ld (%.1f per second)\n", replotsStreaming,
+                double(replotsStreaming) / streamSeconds);
+    std::printf("program CPU       %.2f s (%.0f %% of one core), max RSS %ld MiB\n", cpuStreaming,
+                100.0 * cpuStreaming / streamSeconds, maxRssMiB());
+    std::printf("simulator CPU     %.2f s\n", simCpu);
+    std::printf("port loss shown   %s\n", lastMessage.isEmpty() ? "no" : qPrintable(lastMessage));
+    tl::MessageSeam::uninstall();
+    return sent == counted ? 0 : 3;
+}
