@@ -111,33 +111,50 @@ void TracePlottable::drawEnvelopes(QCPPainter* painter, double lo, double hi, in
     // strokes join the points just outside the window.
     const double step = (hi - lo) / pixels;
     const double x0 = lo - step;
-    const double n = double(store_.size());
+    const std::size_t size = store_.size();
+    const double n = double(size);
+    // Far zoomed out, column edges snap to index blocks (moving them by under 1/8 of a pixel), so a
+    // column's min/max is read from whole blocks only.
+    std::size_t snap = 1;
+    while (double(snap) * 64 * 8 <= step)
+        snap *= 64;
     const auto last = std::size_t(pixels) + 1;
     auto edge = [&](std::size_t c) {
         double x = std::ceil(x0 + double(c) * step);
         if (c == last) // the window's upper end belongs to the last visible column
             x = std::floor(hi) + 1;
-        return std::size_t(std::clamp(x, 0.0, n));
+        auto i = std::size_t(std::clamp(x, 0.0, n));
+        return i < size ? i - i % snap : i;
     };
+    // One stroke per column from its min to its max. Where a column's span misses the previous one,
+    // it is stretched to the nearer end of that span: on adjacent pixel columns that reads as the line
+    // joining them, whatever the order of the points inside the columns.
+    bool havePrevious = false;
+    float prevLo = 0, prevHi = 0;
     std::size_t b = edge(0);
+    strokes_.clear();
     for (std::size_t c = 0; c <= last; ++c) {
         const std::size_t e = std::max(b, edge(c + 1));
-        const ColumnEnvelope env = store_.envelope(b, e);
+        float vlo = 0, vhi = 0;
+        const bool finite = store_.minMax(b, e, vlo, vhi);
         b = e;
-        if (env.count == 0 || !env.hasFinite()) {
-            flush(painter);
+        if (!finite) {
+            havePrevious = false;
             continue;
         }
+        const float ownLo = vlo, ownHi = vhi;
+        if (havePrevious) {
+            vlo = std::min(vlo, prevHi);
+            vhi = std::max(vhi, prevLo);
+        }
+        havePrevious = true;
+        prevLo = ownLo;
+        prevHi = ownHi;
         const double key = x0 + (double(c) + 0.5) * step;
-        const float in = std::isfinite(env.first) ? env.first : env.min;
-        const float out = std::isfinite(env.last) ? env.last : env.max;
-        // Enter at the first point, sweep the extreme nearer to it first, leave at the last point.
-        const bool downFirst = in - env.min <= env.max - in;
-        addVertex(key, in);
-        addVertex(key, downFirst ? env.min : env.max);
-        addVertex(key, downFirst ? env.max : env.min);
-        addVertex(key, out);
+        const QPointF a = coordsToPixels(key, vlo), z = coordsToPixels(key, vhi);
+        strokes_.append(QLineF(clampPixel(a.x()), clampPixel(a.y()), clampPixel(z.x()), clampPixel(z.y())));
     }
+    painter->drawLines(strokes_.constData(), int(strokes_.size()));
 }
 
 void TracePlottable::addVertex(double key, double value) {

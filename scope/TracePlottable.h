@@ -7,11 +7,11 @@
 
 namespace tl {
 
-/// A fast line: one pen, no marks, X = point index. Zoomed out beyond kEnvelopeThreshold points per
-/// pixel column it draws every column's min..max stroke joined to its neighbours, so no spike is lost;
-/// closer in it draws the points as a polyline. The key window counts as closed: a point exactly at
-/// its upper end belongs to the last pixel column. NaN and infinite values break the line.
-/// Inactive (QCPLayerable visibility off): not drawn, left out of automatic ranges, still stores points.
+/// A fast line: one pen (drawn 1 pixel wide), no marks, X = point index. Zoomed out beyond
+/// kEnvelopeThreshold points per pixel column it draws every column's min..max stroke joined to its
+/// neighbours, so no spike is lost; closer in it draws the points as a polyline. The key window counts as closed: a
+/// point exactly at its upper end belongs to the last pixel column. NaN and infinite values break the line. Inactive
+/// (QCPLayerable visibility off): not drawn, left out of automatic ranges, still stores points.
 class TracePlottable : public QCPAbstractPlottable {
     Q_OBJECT
 public:
@@ -45,7 +45,9 @@ private:
     void flush(QCPPainter* painter);
 
     TraceStore store_;
-    QPolygonF line_; // reused between frames so that steady-state drawing does not allocate
+    // Reused between frames so that steady-state drawing does not allocate.
+    QPolygonF line_;
+    QList<QLineF> strokes_;
 };
 
 } // namespace tl

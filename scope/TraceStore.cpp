@@ -22,10 +22,10 @@ struct Range {
     float hi = -std::numeric_limits<float>::infinity();
 
     void add(float v) {
-        if (std::isfinite(v)) {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
+        // Branch-free so the scans vectorise: a NaN or infinite v leaves both bounds as they are.
+        const bool finite = std::abs(v) <= std::numeric_limits<float>::max();
+        lo = finite && v < lo ? v : lo;
+        hi = finite && v > hi ? v : hi;
     }
     void merge(const Range& r) {
         lo = std::min(lo, r.lo);
@@ -58,10 +58,14 @@ struct TraceStore::Impl {
                 levels.emplace_back();
             auto& lv = levels[level];
             const std::size_t entry = i >> (kFanBits * (level + 1));
-            if (entry == lv.size())
+            if (entry == lv.size()) {
                 lv.push_back(r);
-            else
-                lv[entry].merge(r);
+            } else {
+                Range& e = lv[entry];
+                if (r.lo >= e.lo && r.hi <= e.hi)
+                    return; // the block's bounds hold, so its parents' bounds do too
+                e.merge(r);
+            }
             if (lv.size() == 1)
                 return;
             if (level + 1 == levels.size()) {
@@ -87,8 +91,14 @@ struct TraceStore::Impl {
     }
 
     void scanLevel(std::size_t level, std::size_t b, std::size_t e, Range& acc) const {
-        for (; b < e; ++b)
-            acc.merge(levels[level][b]);
+        while (b < e) {
+            std::size_t n = 0;
+            const Range* p = levels[level].run(b, n);
+            n = std::min(n, e - b);
+            for (std::size_t k = 0; k < n; ++k)
+                acc.merge(p[k]);
+            b += n;
+        }
     }
 
     /// Climbs the levels: at each one only the ragged ends (< 64 entries each) are read.
