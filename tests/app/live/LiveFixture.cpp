@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace tl::test {
 
@@ -60,6 +62,25 @@ std::string LiveFormTest::startSimulator(const std::vector<std::string>& args) {
     EXPECT_TRUE(pty.has_value()) << "the simulator reported no port";
     // the link is made before the path is printed
     return portDir() + "/devsim-" + std::to_string(sim->pid());
+}
+
+void LiveFormTest::holdSimulator() {
+    sim->signal(SIGSTOP);
+    const std::string stat = "/proc/" + std::to_string(sim->pid()) + "/stat";
+    const bool stopped = waitUntil(
+        [&] {
+            std::ifstream in(stat);
+            std::string line;
+            std::getline(in, line);
+            const auto end = line.rfind(')');
+            return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
+        },
+        10s);
+    ASSERT_TRUE(stopped) << "the simulator did not stop";
+}
+
+void LiveFormTest::releaseSimulator() {
+    sim->signal(SIGCONT);
 }
 
 void LiveFormTest::selectAndOpen(const std::string& portPath) {

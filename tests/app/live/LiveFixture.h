@@ -51,6 +51,11 @@ protected:
     /// Starts the simulator with `args` on a new pseudo-terminal linked into portDir(); returns the link path.
     std::string startSimulator(const std::vector<std::string>& args);
 
+    /// Stops the simulator (SIGSTOP, waited for) and lets it go on (SIGCONT). The link discards what is
+    /// pending when it opens, so a stream that must arrive whole from its first frame starts after the open.
+    void holdSimulator();
+    void releaseSimulator();
+
     /// Rescans, selects `portPath` in the port list and presses the open button.
     void selectAndOpen(const std::string& portPath);
     /// Presses the open/close button.

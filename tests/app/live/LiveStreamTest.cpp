@@ -17,8 +17,10 @@ TEST_F(LiveFormTest, EveryFrameOfASteadyStreamIsCountedAndPlottedBitExactly) {
     constexpr int kFrames = 500;
     const std::string port =
         startSimulator({"--waves", "counter", "--channels", "10", "--rate", "500", "--count", std::to_string(kFrames)});
+    holdSimulator();
     selectAndOpen(port);
     ASSERT_TRUE(form->portOpen());
+    releaseSimulator();
     EXPECT_EQ(portStatus(), QStringLiteral(" 端口已开启"));
     EXPECT_EQ(buttonText(), QStringLiteral("关闭端口"));
 
@@ -26,7 +28,18 @@ TEST_F(LiveFormTest, EveryFrameOfASteadyStreamIsCountedAndPlottedBitExactly) {
     // block sent before it has been delivered.
     ASSERT_TRUE(waitUntil([&] { return !form->portOpen(); }, 30s)) << "frames so far: " << form->sampleIndex();
     EXPECT_EQ(sim->wait(deadlineIn(10s)), 0);
-    EXPECT_EQ(form->sampleIndex(), kFrames);
+    // channel 1 of frame f carries 10 f + 1: which frames arrived, if not all
+    const TraceStore& first = form->Chart1->trace(0);
+    std::string gaps;
+    for (std::size_t i = 0, want = 0; i < first.size(); ++i, ++want) {
+        const auto f = static_cast<std::size_t>((first.value(i) - 1.0f) / 10.0f);
+        if (f != want)
+            gaps += " " + std::to_string(want) + "-" + std::to_string(f - 1);
+        want = f;
+    }
+    if (first.size() > 0 && first.value(first.size() - 1) != 10.0f * (kFrames - 1) + 1.0f)
+        gaps += " the last frame(s)";
+    EXPECT_EQ(form->sampleIndex(), kFrames) << "frames missing:" << gaps;
     EXPECT_EQ(form->linkStats().framesAccepted, static_cast<std::uint64_t>(kFrames));
     EXPECT_EQ(form->linkStats().bytesDropped, 0u);
     form->refreshDisplays();
