@@ -13,9 +13,11 @@ inline constexpr int kMaxBlockChannels = 63;    ///< largest N a single block ca
 inline constexpr std::size_t kMaxDeviceFrame = 42;
 inline constexpr std::size_t kMinFrame = 6;
 inline constexpr std::size_t kMaxBlock = 1024;  ///< largest block the serial reader delivers
+inline constexpr std::size_t kMaxBlockFrame = 254; ///< longest frame a single block can be (N = 63)
 
 constexpr std::size_t lengthFor(int channels) { return 4u * static_cast<std::size_t>(channels) + 2u; }
 constexpr int channelsFor(std::size_t length) { return static_cast<int>((length - 2u) / 4u); }
+static_assert(lengthFor(kMaxBlockChannels) == kMaxBlockFrame && lengthFor(kMaxChannels) == kMaxDeviceFrame);
 
 /// The one-block-one-frame acceptance rule: start byte, trailer equal to its own offset, whole floats.
 constexpr bool isFrame(const std::uint8_t* b, std::size_t len) {
