@@ -21,10 +21,10 @@ namespace tl {
 
 namespace {
 
-constexpr std::size_t kChainFrames = 3;      ///< chained frames that lock without block-boundary evidence
+constexpr std::size_t kChainFrames = 3;            ///< chained frames that lock without block-boundary evidence
 constexpr std::uint32_t kWholeBlockRunToTrust = 2; ///< whole-block frames in a row that prove silence framing
 constexpr std::size_t kLengthStep = 4;
-constexpr int kMaxPiecesPerFrame = 3; ///< blocks a frame may arrive in for its block end to count as evidence
+constexpr int kMaxPiecesPerFrame = 3;    ///< blocks a frame may arrive in for its block end to count as evidence
 constexpr unsigned kMeanShift = 4;       ///< fixed-point fraction bits of the mean block length
 constexpr unsigned kMeanWeightShift = 3; ///< each block moves the mean by 1/8 of its difference
 constexpr std::size_t kMeanBlockForSilence = frame::kMaxDeviceFrame << kMeanShift;
@@ -40,6 +40,15 @@ void FrameDecoder::feed(const std::uint8_t* data, std::size_t length, FrameSink&
     }
     const std::size_t sample = std::min(length, frame::kMaxBlock) << kMeanShift;
     meanBlock_ = meanBlock_ - (meanBlock_ >> kMeanWeightShift) + (sample >> kMeanWeightShift);
+    if (head_ == tail_ && length == lockedLength_ && data[0] == frame::kStartByte && data[length - 1] == length - 1) {
+        // The locked stream framed by silence: the block is the next frame, taken where it lies.
+        head_ = tail_ = 0;
+        tailIsBlockEnd_ = true;
+        wholeBlockRun_ = std::min(wholeBlockRun_ + 1, kWholeBlockRunToTrust);
+        ++stats_.framesAccepted;
+        sink.onFrame(data, static_cast<std::uint16_t>(length));
+        return;
+    }
     bool firstPiece = true;
     do {
         const std::size_t kept = tail_ - head_;
@@ -189,6 +198,7 @@ bool FrameDecoder::recover(FrameSink& sink) {
         const bool lockedFits = frameAt(q, locked) == Verdict::Pass;
         int best = lockedFits ? kChainOfTwo : kNone;
         std::size_t bestLength = 0;
+        bool started = false; // some candidate has a whole frame already
         for (std::size_t length = frame::kMinFrame; length <= frame::kMaxDeviceFrame; length += kLengthStep) {
             std::size_t frames = 0;
             const Verdict v = length == locked ? Verdict::Fail : chainAt(q, length, false, frames);
@@ -200,6 +210,7 @@ bool FrameDecoder::recover(FrameSink& sink) {
             }
             const Verdict following = deviceFrameAt(q + length);
             wait = wait || (following == Verdict::Wait && !endsReceived);
+            started = true;
             const int evidence = frames >= kChainFrames       ? kChainOfThree
                                  : frames == 2                ? kChainOfTwo
                                  : following == Verdict::Pass ? kFollowingFrame
@@ -211,7 +222,9 @@ bool FrameDecoder::recover(FrameSink& sink) {
             }
         }
         if (wait) {
-            return false;
+            // As while hunting: no candidate has a whole frame yet, and a later block is exactly one frame.
+            return !started && !lockedFits && blockEndsMeanSilence() &&
+                   takeWholeBlockFrom(q + 1, tail_, sink) == Verdict::Pass;
         }
         if (bestLength != 0 || lockedFits) {
             const std::size_t length = bestLength != 0 ? bestLength : locked;

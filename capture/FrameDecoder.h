@@ -56,10 +56,10 @@ private:
     void drop(std::size_t count);
 
     LinkStats stats_;
-    std::size_t lockedLength_ = 0;  ///< frame length of the locked stream; 0 while hunting
-    std::size_t head_ = 0;          ///< first unconsumed byte in buf_
-    std::size_t tail_ = 0;          ///< one past the last received byte in buf_
-    bool tailIsBlockEnd_ = true;    ///< false while the rest of a large block is still to be appended
+    std::size_t lockedLength_ = 0;    ///< frame length of the locked stream; 0 while hunting
+    std::size_t head_ = 0;            ///< first unconsumed byte in buf_
+    std::size_t tail_ = 0;            ///< one past the last received byte in buf_
+    bool tailIsBlockEnd_ = true;      ///< false while the rest of a large block is still to be appended
     std::uint32_t wholeBlockRun_ = 0; ///< consecutive accepted frames that were each exactly one block
     std::size_t meanBlock_;           ///< moving mean of fed block lengths, 4 fraction bits
     std::uint8_t buf_[kCapacity];

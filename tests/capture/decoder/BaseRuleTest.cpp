@@ -42,8 +42,11 @@ std::vector<BaseCase> baseCases() {
     Bytes over256 = blockWithTrailer(258, 0x24); // the trailer 257 does not fit a byte: it wraps to 1
     return {
         {"OneChannel", {0x24, 0x00, 0x00, 0x80, 0x3F, 0x05}, true, {0x3F800000u}, 1},
-        {"TwoChannels", {0x24, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x20, 0xC0, 0x09}, true,
-         {bitsOf(1.0f), bitsOf(-2.5f)}, 2},
+        {"TwoChannels",
+         {0x24, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x20, 0xC0, 0x09},
+         true,
+         {bitsOf(1.0f), bitsOf(-2.5f)},
+         2},
         {"TenChannels", tenChannelFrame(), true, tenBits, 10},
         {"ElevenChannelsFirstTenUsed", eleven, true, std::vector<std::uint32_t>(10, 0u), 11},
         {"SixtyThreeChannels", sixtyThree, true, std::vector<std::uint32_t>(10, 0u), 63},
@@ -126,6 +129,42 @@ TEST(BaseRule, EveryBlockOfASilenceFramedSenderIsAcceptedAtOnce) {
     }
     EXPECT_EQ(decoder.stats().bytesDropped, 0u);
     EXPECT_EQ(decoder.stats().resyncs, 0u);
+}
+
+TEST(BaseRule, AWholeBlockFrameIsNotHeldBackByAnUnfinishedStart) {
+    // The first block could still begin a long frame, but the third is a frame by itself: it is taken at once.
+    FrameDecoder decoder;
+    Collector sink;
+    const Bytes blocks[] = {{0x24, 0x00, 0x01}, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77}};
+    for (const Bytes& b : blocks) {
+        decoder.feed(b.data(), b.size(), sink);
+    }
+    EXPECT_TRUE(sink.frames.empty());
+    const Bytes f = frameOf({1.0f});
+    decoder.feed(f.data(), f.size(), sink);
+    ASSERT_EQ(sink.frames.size(), 1u);
+    EXPECT_EQ(sink.frames.front(), f);
+    EXPECT_EQ(decoder.stats().bytesDropped, 10u);
+}
+
+TEST(BaseRule, GarbageWithAStartByteDoesNotHoldBackTheNextFrames) {
+    FrameDecoder decoder;
+    Collector sink;
+    for (int i = 0; i < 5; ++i) {
+        const Bytes f = frameOf({static_cast<float>(i)});
+        decoder.feed(f.data(), f.size(), sink);
+    }
+    const Bytes blocks[] = {{0x24, 0x00, 0x01}, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77}};
+    for (const Bytes& b : blocks) {
+        decoder.feed(b.data(), b.size(), sink);
+    }
+    for (int i = 0; i < 5; ++i) {
+        const Bytes f = frameOf({100.0f + static_cast<float>(i)});
+        decoder.feed(f.data(), f.size(), sink);
+        ASSERT_EQ(sink.frames.size(), 6u + static_cast<std::size_t>(i));
+        EXPECT_EQ(sink.frames.back(), f);
+    }
+    EXPECT_EQ(decoder.stats().bytesDropped, 10u);
 }
 
 TEST(BaseRule, ResetForgetsBufferedBytesAndKeepsCounters) {

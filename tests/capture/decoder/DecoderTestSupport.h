@@ -69,9 +69,9 @@ struct Counter final : FrameSink {
 inline ::testing::AssertionResult sameFrames(const std::vector<Bytes>& got, const std::vector<Bytes>& want) {
     for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i) {
         if (got[i] != want[i]) {
-            return ::testing::AssertionFailure() << "frame " << i << " of " << want.size() << " differs: got "
-                                                 << got[i].size() << " bytes, want " << want[i].size() << " ("
-                                                 << got.size() << " frames received)";
+            return ::testing::AssertionFailure()
+                   << "frame " << i << " of " << want.size() << " differs: got " << got[i].size() << " bytes, want "
+                   << want[i].size() << " (" << got.size() << " frames received)";
         }
     }
     if (got.size() != want.size()) {

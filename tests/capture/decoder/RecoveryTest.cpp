@@ -227,8 +227,8 @@ TEST_P(Continuous, JoiningMidFrameLosesAtMostTwo) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Continuous,
                          ::testing::Values(StreamCase{1, 1024}, StreamCase{2, 1024}, StreamCase{3, 1024},
-                                           StreamCase{4, 64}, StreamCase{5, 64}, StreamCase{6, 7},
-                                           StreamCase{7, 100}, StreamCase{8, 3}));
+                                           StreamCase{4, 64}, StreamCase{5, 64}, StreamCase{6, 7}, StreamCase{7, 100},
+                                           StreamCase{8, 3}));
 
 TEST(Garbage, BetweenFramesOfAContinuousStreamResyncs) {
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
