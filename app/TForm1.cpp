@@ -2,16 +2,16 @@
 
 #include "AppIcon.h"
 #include "CaptionBar.h"
+#include "ChartMenuTrigger.h"
 #include "ConfigurationKey.h"
 #include "FrameFormat.h"
 #include "HorizontalAxisControl.h"
 #include "MainMenus.h"
 #include "MainStatusBar.h"
 #include "MessageSeam.h"
-#include "PortScanner.h"
+#include "PortControls.h"
 #include "ScopeChart.h"
 #include "SerialLink.h"
-#include "SerialSettings.h"
 #include "SettingsStore.h"
 #include "SevenSegmentDisplay.h"
 #include "StartupSettings.h"
@@ -27,7 +27,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -71,7 +70,6 @@ void TForm1::buildWindow() {
     Chart1 = new tl::ScopeChart(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setFixedSize(kClientWidth, kClientHeight - tl::MainStatusBar::kHeight);
-    Chart1->installEventFilter(this);
     column->addWidget(Chart1);
     for (int k = 0; k < 10; ++k)
         CH_Data[k] = Chart1->display(k);
@@ -93,7 +91,9 @@ void TForm1::buildWindow() {
     setWindowIcon(tl::appIcon());
     SkinForm->setIcon(tl::appIcon());
 
+    new tl::ChartMenuTrigger(Chart1, menus->Chart_Menu, this);
     Comm = new tl::SerialLink(this);
+    portControls_ = new tl::PortControls(StatusBar, Comm, this);
     horizontalAxis = new tl::HorizontalAxisControl(Chart1, this);
     horizontalAxis->menu()->setTitle(QStringLiteral("横轴显示模式"));
     menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, horizontalAxis->menu());
@@ -161,8 +161,6 @@ void TForm1::FormCreate() {
     Clearing_Chart = false;
     Digits_Hidden = false;
     All_Channels_Off = false;
-    Right_Button_Down = false;
-    Right_Button_Dragged = false;
     channelMask_ = 0;
     Timerx1->stop();
 
@@ -175,8 +173,7 @@ void TForm1::FormCreate() {
 
     // 3. port list and the remembered port
     Scan_Prt();
-    if (lastPortIndex_ != 0)
-        StatusBar->Chose_COM_Port_BOX->setCurrentIndex(ports_.restoreIndex(rememberedPortName_));
+    portControls_->restoreSelection(rememberedPortName_);
 
     // 7. channel mask
     for (int i = 1; i <= 10; ++i)
@@ -285,12 +282,7 @@ void TForm1::SNMP(std::uint16_t length) {
 // ---------------------------------------------------------------- serial port
 
 void TForm1::Scan_Prt() {
-    ports_ = tl::PortScanner::scan();
-    QComboBox* box = StatusBar->Chose_COM_Port_BOX;
-    box->clear();
-    box->addItems(ports_.entries());
-    box->setCurrentIndex(0);
-    lastPortIndex_ = ports_.lastPortIndex();
+    portControls_->scan();
 }
 
 void TForm1::Chose_COM_Port_BOXDropDown() {
@@ -298,35 +290,25 @@ void TForm1::Chose_COM_Port_BOXDropDown() {
 }
 
 void TForm1::Open_Port_ButtonClick() {
-    if (portOpen_) {
-        Comm->close();
-    } else {
-        const int baud = tl::SerialSettings::baudFromText(StatusBar->Baud_ComboBox->currentText());
-        const tl::SerialLink::OpenResult r = Comm->open(StatusBar->Chose_COM_Port_BOX->currentText(), baud);
-        if (!r.ok)
-            tl::showPlainMessage(this, r.errorText);
-        else
-            decoder_.reset(); // a new stream: no half frame of an earlier one carries over
-    }
-    showPortState(Comm->isOpen());
-}
-
-void TForm1::showPortState(bool open) {
-    StatusBar->Open_Port_Button->setText(open ? QStringLiteral("关闭端口") : QStringLiteral("打开端口"));
-    StatusBar->Chose_COM_Port_BOX->setEnabled(!open);
-    StatusBar->Baud_ComboBox->setEnabled(!open);
-    StatusBar->Port_Status_Label->setTextColor(open ? Qt::blue : Qt::red);
-    StatusBar->Port_Status_Label->setText(open ? QStringLiteral(" 端口已开启") : QStringLiteral(" 端口未开启"));
-    if (open)
+    const bool wasOpen = portControls_->portOpen();
+    if (const QString error = portControls_->toggle(); !error.isEmpty())
+        tl::showPlainMessage(this, error);
+    if (!wasOpen && portControls_->portOpen())
+        decoder_.reset(); // a new stream: no half frame of an earlier one carries over
+    if (portControls_->portOpen())
         Timerx1->start();
     else
         Timerx1->stop();
-    portOpen_ = open;
+}
+
+bool TForm1::portOpen() const {
+    return portControls_->portOpen();
 }
 
 void TForm1::onPortLost(const QString& reason) {
     // The link has already closed the port; show it as closed and say why.
-    showPortState(false);
+    portControls_->showState(false);
+    Timerx1->stop();
     My_Showmessage(QStringLiteral("Tracelynx"), reason);
 }
 
@@ -500,31 +482,4 @@ void TForm1::SYS_About_ItemClick() {
     menus->Pause_All_Item->setChecked(true);
     if (About_Form)
         tl::MessageSeam::exec(*About_Form);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* e) {
-    // A right click without movement opens the chart menu; a right drag scrolls the chart.
-    if (watched == Chart1) {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
-                Right_Button_Down = true;
-            break;
-        case QEvent::MouseMove:
-            if (Right_Button_Down)
-                Right_Button_Dragged = true;
-            break;
-        case QEvent::MouseButtonRelease: {
-            auto* me = static_cast<QMouseEvent*>(e);
-            if (me->button() == Qt::RightButton && !Right_Button_Dragged)
-                menus->Chart_Menu->popup(me->globalPosition().toPoint());
-            Right_Button_Down = false;
-            Right_Button_Dragged = false;
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
 }

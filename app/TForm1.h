@@ -2,7 +2,6 @@
 // The main window: chart, digit displays, caption bar, status bar, menus and the frame path.
 
 #include "FrameDecoder.h"
-#include "PortList.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,6 +20,7 @@ class HorizontalAxisControl;
 class MainMenus;
 class VerticalAxisControl;
 class MainStatusBar;
+class PortControls;
 class SerialLink;
 class ScopeChart;
 class SevenSegmentDisplay;
@@ -87,7 +87,7 @@ public:
     void Scan_Prt();
     void Chose_COM_Port_BOXDropDown();
     void Open_Port_ButtonClick();
-    bool portOpen() const { return portOpen_; }
+    bool portOpen() const;
 
     // ---- window commands
     void SYS_ShutDown_ItemClick();
@@ -131,7 +131,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void FormCreate();
@@ -141,7 +140,6 @@ private:
     void buildWindow();
     void connectCommands();
     void onFrame(const std::uint8_t* frame, std::uint16_t length) override;
-    void showPortState(bool open);
     void onPortLost(const QString& reason);
 
     tl::FrameDecoder decoder_;
@@ -154,13 +152,9 @@ private:
     bool Digits_Hidden = false;
     bool All_Channels_Off = false;
     bool countersDirty_ = true;
-    bool Right_Button_Down = false;
-    bool Right_Button_Dragged = false;
     QTimer* refreshTimer_ = nullptr;
     bool started_ = true;
-    bool portOpen_ = false;
-    int lastPortIndex_ = 0;
-    tl::PortList ports_;
+    tl::PortControls* portControls_ = nullptr;
     QString rememberedPortName_;
     double launchCount_ = 0.0;
     std::int32_t reserved_ = 0;

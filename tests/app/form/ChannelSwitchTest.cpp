@@ -2,6 +2,8 @@
 #include "FormFixture.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QTest>
 
 TEST_F(FormTest, StartShowsChannelsOneToThree) {
     for (int c = 1; c <= 10; ++c) {
@@ -71,4 +73,18 @@ TEST_F(FormTest, ClearEmptiesTracesAndResetsCounters) {
     EXPECT_TRUE(form->channelShown(4)) << "clearing keeps which channels are shown";
     feed(makeFrame({1.0f}));
     EXPECT_EQ(form->Chart1->trace(0).label(0), 1);
+}
+
+TEST_F(FormTest, RightClickOpensTheChartMenuButARightDragDoesNot) {
+    form->show();
+    QWidget* chart = form->Chart1;
+    const QPoint at(300, 200);
+    QTest::mousePress(chart, Qt::RightButton, {}, at);
+    QTest::mouseMove(chart, at + QPoint(40, 10));
+    QTest::mouseRelease(chart, Qt::RightButton, {}, at + QPoint(40, 10));
+    EXPECT_FALSE(form->menus->Chart_Menu->isVisible()) << "a right drag scrolls and opens nothing";
+    QTest::mousePress(chart, Qt::RightButton, {}, at);
+    QTest::mouseRelease(chart, Qt::RightButton, {}, at);
+    EXPECT_TRUE(form->menus->Chart_Menu->isVisible());
+    form->menus->Chart_Menu->hide();
 }

@@ -1,0 +1,40 @@
+#pragma once
+// The status bar's port controls and the serial link behind them.
+
+#include "PortList.h"
+
+#include <QObject>
+#include <QString>
+
+namespace tl {
+
+class MainStatusBar;
+class SerialLink;
+
+/// Fills the port list, restores the remembered port, opens and closes the link at the chosen rate
+/// and shows the port state in the captions, colours and enabled states of the controls.
+class PortControls : public QObject {
+    Q_OBJECT
+public:
+    PortControls(MainStatusBar* bar, SerialLink* link, QObject* parent = nullptr);
+
+    /// Rebuilds the list from the ports present now and selects entry 0.
+    void scan();
+    /// Selects the first entry equal to `remembered` when the last scan found more than one port.
+    void restoreSelection(const QString& remembered);
+    int lastPortIndex() const { return ports_.lastPortIndex(); }
+
+    /// Closes an open port, or opens the selected one; returns the message of a failed open.
+    QString toggle();
+    /// Shows the port as open or closed and keeps the port-open flag.
+    void showState(bool open);
+    bool portOpen() const { return open_; }
+
+private:
+    MainStatusBar* bar_;
+    SerialLink* link_;
+    PortList ports_;
+    bool open_ = false;
+};
+
+} // namespace tl
