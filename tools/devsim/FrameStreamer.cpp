@@ -9,6 +9,8 @@
 namespace tl {
 namespace {
 
+constexpr unsigned kReaderSettleUs = 50000; ///< wait after a reader appears before the first frame
+
 using Clock = std::chrono::steady_clock;
 
 bool due(unsigned every, std::uint64_t ordinal) {
@@ -75,6 +77,7 @@ DevSimReport FrameStreamer::run(const std::function<void(const DevSimReport&)>& 
     auto nextProgress = start + std::chrono::seconds(1);
     std::vector<std::uint8_t> burst;
     burst.reserve(2 * 42);
+    bool readerSettled = false;
 
     while (!stop_) {
         const auto now = Clock::now();
@@ -90,6 +93,15 @@ DevSimReport FrameStreamer::run(const std::function<void(const DevSimReport&)>& 
         if (!port_.readerPresent()) {
             pause(10'000);
             next = Clock::now();
+            readerSettled = false;
+            continue;
+        }
+        if (!readerSettled) {
+            // A reader that has just opened the port may still discard what is pending (a serial
+            // link flushes its input on open): give it a moment so that frame 0 is not lost.
+            pause(kReaderSettleUs);
+            next = Clock::now();
+            readerSettled = true;
             continue;
         }
         if (period != Clock::duration::zero() && now < next) {
