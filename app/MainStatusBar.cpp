@@ -13,15 +13,22 @@ namespace tl {
 
 namespace {
 
+void pointLink(QLabel* l, const QString& text, const QString& url) {
+    l->setText(QStringLiteral("<a style=\"color:#1a5fb4;text-decoration:none\" href=\"%1\">%2</a>")
+                   .arg(url.toHtmlEscaped(), text.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"))));
+    l->setToolTip(url);
+}
+
 QLabel* linkLabel(const char* name, const QString& text, const QString& url, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->setText(QStringLiteral("<a style=\"color:#1a5fb4;text-decoration:none\" href=\"%1\">%2</a>")
-                   .arg(url.toHtmlEscaped(), text.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"))));
+    pointLink(l, text, url);
     l->setOpenExternalLinks(true); // opens the address in the default browser
-    l->setToolTip(url);
     return l;
 }
+
+const QString kShopLinkText = QStringLiteral("    官方淘宝店铺");
+const QString kMakerLinkText = QStringLiteral("    Orbvex");
 
 template <typename W> W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
@@ -85,9 +92,9 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
     OnTop_Button->setText(QStringLiteral(" 窗口置顶"));
     OnTop_Button->setCheckable(true);
     OnTop_Button->setAutoRaise(true);
-    URLLabel2 = linkLabel("URLLabel2", QStringLiteral("    Orbvex"), makerUrl, this);
+    URLLabel2 = linkLabel("URLLabel2", kMakerLinkText, makerUrl, this);
     spSkinStatusPanel7 = named(new StatusPanel(QStringLiteral(" "), QStringLiteral(" "), this), "spSkinStatusPanel7");
-    URLLabel1 = linkLabel("URLLabel1", QStringLiteral("    官方淘宝店铺"), shopUrl, this);
+    URLLabel1 = linkLabel("URLLabel1", kShopLinkText, shopUrl, this);
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              Port_Status_Label, spSkinStatusPanel1, Baud_ComboBox, spSkinStatusPanel3, Chose_COM_Port_BOX,
@@ -98,6 +105,11 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
     for (QWidget* w : {static_cast<QWidget*>(Baud_ComboBox), static_cast<QWidget*>(Chose_COM_Port_BOX),
                        static_cast<QWidget*>(Open_Port_Button)})
         w->setFixedHeight(kHeight);
+}
+
+void MainStatusBar::setLinks(const QString& shopUrl, const QString& makerUrl) {
+    pointLink(URLLabel1, kShopLinkText, shopUrl);
+    pointLink(URLLabel2, kMakerLinkText, makerUrl);
 }
 
 } // namespace tl

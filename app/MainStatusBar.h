@@ -20,6 +20,9 @@ public:
 
     MainStatusBar(const QString& shopUrl, const QString& makerUrl, QWidget* parent = nullptr);
 
+    /// Points the link labels at new addresses (URLLabel1: the shop, URLLabel2: the maker).
+    void setLinks(const QString& shopUrl, const QString& makerUrl);
+
     StatusPanel* Port_Status_Label;
     StatusPanel* spSkinStatusPanel1;
     QComboBox* Baud_ComboBox;

@@ -39,6 +39,7 @@ namespace {
 
 const QString kRcvPrefix = QStringLiteral(" R：");
 const QString kFpsPrefix = QStringLiteral(" FPS：");
+const QString kDefaultMakerUrl = QStringLiteral("https://www.orbvex.example/");
 
 /// The sample index wraps like the 32-bit counter it is instead of overflowing.
 std::int32_t nextCount(std::int32_t n) {
@@ -74,7 +75,7 @@ void TForm1::buildWindow() {
     for (int k = 0; k < 10; ++k)
         CH_Data[k] = Chart1->display(k);
 
-    StatusBar = new tl::MainStatusBar(tl::kDefaultShopUrl, QStringLiteral("https://www.orbvex.example/"), this);
+    StatusBar = new tl::MainStatusBar(tl::kDefaultShopUrl, kDefaultMakerUrl, this);
     column->addWidget(StatusBar);
 
     setFixedSize(kClientWidth + 2, tl::CaptionBar::kHeight + kClientHeight + 1);
@@ -211,6 +212,14 @@ bool TForm1::readSettings() {
     if (v->pointsPerPage)
         horizontalAxis->applyStoredPointsPerPage(*v->pointsPerPage);
     channelMask_ = v->channelMask;
+    // Optional link addresses, for builds that point the status bar elsewhere.
+    if (store.openKey(tl::config::kKey, false)) {
+        const QString shop = store.readString(tl::config::kShopAddress).value_or(tl::kDefaultShopUrl);
+        const QString maker = store.readString(tl::config::kMakerAddress).value_or(kDefaultMakerUrl);
+        StatusBar->setLinks(shop, maker);
+        shopAddress_ = shop;
+        store.closeKey();
+    }
     return true;
 }
 

@@ -111,6 +111,8 @@ public:
     bool allChannelsOff() const { return All_Channels_Off; }
     const tl::LinkStats& linkStats() const { return decoder_.stats(); }
     double launchCount() const { return launchCount_; }
+    /// Address of the web shop (status bar and about window).
+    QString shopAddress() const { return shopAddress_; }
     QString rememberedPortName() const { return rememberedPortName_; }
     /// Channel mask rebuilt from the traces, bit i - 1 set when channel i is shown.
     int channelMaskFromTraces() const;
@@ -156,6 +158,7 @@ private:
     bool started_ = true;
     tl::PortControls* portControls_ = nullptr;
     QString rememberedPortName_;
+    QString shopAddress_;
     double launchCount_ = 0.0;
     std::int32_t reserved_ = 0;
     std::uint16_t channelMask_ = 0;

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     if (!form.started())
         return 1;
     // Secondary windows live as long as the main window and are only shown and hidden.
-    auto* about = new TAbout_Form(form.launchCount(), tl::kDefaultShopUrl, &form);
+    auto* about = new TAbout_Form(form.launchCount(), form.shopAddress(), &form);
     auto* rangeDialog = new TManual_Set_Display_Range_Form(&form);
     auto* messageBox = new TMy_Showmessage_Form(&form);
     form.attachWindows(about, rangeDialog, messageBox);

@@ -1,12 +1,16 @@
 // The main window's start and close paths against a real configuration file.
 #include "FormFixture.h"
 
+#include "ConfigurationKey.h"
 #include "HorizontalAxisControl.h"
 #include "MessageSeam.h"
+#include "SettingsStore.h"
+#include "TAbout_Form.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 
 TEST_F(FormTest, FreshConfigurationStartsWithTheDesignedState) {
     EXPECT_TRUE(form->started());
@@ -71,4 +75,17 @@ TEST_F(FormTest, ExitCommandsCloseTheWindowAndSaveTheSettings) {
         form = std::make_unique<TForm1>();
         EXPECT_EQ(form->channelShown(4), shown) << name;
     }
+}
+
+TEST_F(FormTest, LinkAddressesComeFromTheConfigurationWhenPresent) {
+    EXPECT_EQ(form->shopAddress(), tl::kDefaultShopUrl);
+    {
+        tl::SettingsStore store;
+        ASSERT_TRUE(store.openKey(tl::config::kKey, true));
+        store.writeString(tl::config::kShopAddress, QStringLiteral("https://shop.example.org/t"));
+        ASSERT_TRUE(store.closeKey());
+    }
+    restart();
+    EXPECT_EQ(form->shopAddress(), QStringLiteral("https://shop.example.org/t"));
+    EXPECT_TRUE(form->StatusBar->URLLabel1->text().contains(QStringLiteral("https://shop.example.org/t")));
 }
