@@ -8,9 +8,10 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target tracelynx tracelynx-devsim
 
 sim_out=$(mktemp)
-build/release/tools/devsim/tracelynx-devsim --channels 10 --rate 200 >"$sim_out" &
+sim_log=${TMPDIR:-/tmp}/tracelynx-devsim.log
+build/release/tools/devsim/tracelynx-devsim --channels 10 --rate 200 >"$sim_out" 2>"$sim_log" &
 sim=$!
 trap 'kill "$sim" 2>/dev/null || true; rm -f "$sim_out"' EXIT
 for _ in $(seq 50); do [ -s "$sim_out" ] && break; sleep 0.1; done
-echo "simulated device on $(head -n1 "$sim_out")"
+echo "simulated device on $(head -n1 "$sim_out") (its report: $sim_log)"
 build/release/app/tracelynx
