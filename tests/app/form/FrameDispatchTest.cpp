@@ -77,13 +77,14 @@ TEST_F(FormTest, GarbageBetweenSilenceFramedFramesIsDroppedSilently) {
     feed({0x24, 0x00, 0x01});
     feed({0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77});
     EXPECT_EQ(form->sampleIndex(), 30);
-    // A half frame in the garbage may hold the frames behind it back until the decoder has seen
-    // enough to rule it out, but none of them is lost or changed.
+    feed(makeFrame({1.0f}));
+    EXPECT_EQ(form->sampleIndex(), 31) << "the next frame on a block of its own is taken at once";
     for (int i = 0; i < 30; ++i)
         feed(makeFrame({100.0f + float(i)}));
-    ASSERT_EQ(form->sampleIndex(), 60);
+    ASSERT_EQ(form->sampleIndex(), 61);
+    EXPECT_FLOAT_EQ(form->Chart1->trace(0).value(30), 1.0f);
     for (int i = 0; i < 30; ++i)
-        EXPECT_FLOAT_EQ(form->Chart1->trace(0).value(30 + i), 100.0f + float(i));
+        EXPECT_FLOAT_EQ(form->Chart1->trace(0).value(31 + i), 100.0f + float(i));
 }
 
 TEST_F(FormTest, CounterResetRestartsLabelsButNotPositions) {
