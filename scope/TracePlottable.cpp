@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tl {
 
@@ -70,25 +71,37 @@ QCPRange TracePlottable::getValueRange(bool& foundRange, QCP::SignDomain inSignD
     return foundRange ? QCPRange(lo, hi) : QCPRange();
 }
 
-void TracePlottable::draw(QCPPainter* painter) {
-    QCPAxis* key = keyAxis();
-    QCPAxis* val = valueAxis();
-    if (!key || !val || store_.size() == 0)
-        return;
+bool TracePlottable::window(double& lo, double& hi, int& pixels) const {
+    const QCPAxis* key = keyAxis();
+    if (!key || !valueAxis() || store_.size() == 0)
+        return false;
     const QRect r = key->axisRect()->rect();
-    const int pixels = key->orientation() == Qt::Horizontal ? r.width() : r.height();
-    if (pixels <= 0)
+    pixels = key->orientation() == Qt::Horizontal ? r.width() : r.height();
+    lo = key->range().lower;
+    hi = key->range().upper;
+    return pixels > 0;
+}
+
+void TracePlottable::draw(QCPPainter* painter) {
+    if (std::exchange(drawnByGroup_, false))
+        return; // an earlier trace of this layer put it into its picture
+    double lo = 0, hi = 0;
+    int pixels = 0;
+    if (!window(lo, hi, pixels))
         return;
-    const double lo = key->range().lower;
-    const double hi = key->range().upper;
     applyDefaultAntialiasingHint(painter);
     painter->setPen(pen());
     painter->setBrush(Qt::NoBrush);
     line_.clear();
-    if ((hi - lo) / pixels > kEnvelopeThreshold)
-        drawEnvelopes(painter, lo, hi, pixels);
-    else
+    if ((hi - lo) / pixels > kEnvelopeThreshold) {
+        computeStrokes(lo, hi, pixels);
+        if (EnvelopeRaster::suits(*painter))
+            drawGroup(painter);
+        else
+            painter->drawLines(strokes_.constData(), int(strokes_.size()));
+    } else {
         drawPoints(painter, lo, hi);
+    }
     flush(painter);
 }
 
@@ -106,7 +119,7 @@ void TracePlottable::drawPoints(QCPPainter* painter, double lo, double hi) {
     }
 }
 
-void TracePlottable::drawEnvelopes(QCPPainter* painter, double lo, double hi, int pixels) {
+void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
     // Columns 1..pixels are the visible pixel columns; 0 and pixels + 1 overhang by one column so the
     // strokes join the points just outside the window.
     const double step = (hi - lo) / pixels;
@@ -154,7 +167,54 @@ void TracePlottable::drawEnvelopes(QCPPainter* painter, double lo, double hi, in
         const QPointF a = coordsToPixels(key, vlo), z = coordsToPixels(key, vhi);
         strokes_.append(QLineF(clampPixel(a.x()), clampPixel(a.y()), clampPixel(z.x()), clampPixel(z.y())));
     }
-    painter->drawLines(strokes_.constData(), int(strokes_.size()));
+}
+
+void TracePlottable::drawGroup(QCPPainter* painter) {
+    const QTransform& t = painter->deviceTransform();
+    QCPAxisRect* rect = keyAxis()->axisRect();
+    // The axis rect and its one-pixel surround (the top and right ends of the ranges map there); the
+    // painter's clip trims it to what the layer shows.
+    QRectF logical = QRectF(rect->rect()).adjusted(-1, -1, 1, 1);
+    if (painter->hasClipping())
+        logical = logical.intersected(painter->clipBoundingRect());
+    const QRect area = t.mapRect(logical).toAlignedRect();
+    if (area.isEmpty())
+        return;
+    raster_.begin(area);
+    rasterise(raster_, t);
+    // The traces that follow this one in the layer, up to the first other item, share the picture:
+    // it is blended once and still covers them in drawing order.
+    const QList<QCPLayerable*> items = layer()->children();
+    for (qsizetype i = items.indexOf(this) + 1; i < items.size(); ++i) {
+        auto* next = qobject_cast<TracePlottable*>(items[i]);
+        if (!next)
+            break;
+        if (!next->realVisibility())
+            continue;
+        double lo = 0, hi = 0;
+        int pixels = 0;
+        if (!next->window(lo, hi, pixels))
+            continue; // draws nothing
+        if (next->keyAxis()->axisRect() != rect || (hi - lo) / pixels <= kEnvelopeThreshold)
+            break;
+        next->computeStrokes(lo, hi, pixels);
+        next->rasterise(raster_, t);
+        next->drawnByGroup_ = true;
+    }
+    raster_.composite(*painter);
+}
+
+void TracePlottable::rasterise(EnvelopeRaster& into, const QTransform& t) const {
+    const QPen& p = pen();
+    if (p.style() == Qt::NoPen || p.color().alpha() == 0)
+        return;
+    const int width = p.isCosmetic() ? std::max(1, int(std::lround(p.widthF())))
+                                     : std::max(1, int(std::lround(p.widthF() * t.m11())));
+    into.setPen(p.color().rgba(), width);
+    for (const QLineF& s : std::as_const(strokes_)) {
+        const QPointF a = t.map(s.p1()), z = t.map(s.p2());
+        into.addStroke(a.x(), a.y(), z.x(), z.y());
+    }
 }
 
 void TracePlottable::addVertex(double key, double value) {

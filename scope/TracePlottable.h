@@ -1,6 +1,7 @@
 #pragma once
 // One channel trace on the chart: draws from its TraceStore at the cost of the pixels, not the points.
 
+#include "EnvelopeRaster.h"
 #include "TraceStore.h"
 
 #include <qcustomplot.h>
@@ -12,6 +13,8 @@ namespace tl {
 /// neighbours, so no spike is lost; closer in it draws the points as a polyline. The key window counts as closed: a
 /// point exactly at its upper end belongs to the last pixel column. NaN and infinite values break the line. Inactive
 /// (QCPLayerable visibility off): not drawn, left out of automatic ranges, still stores points.
+/// On a raster painter the strokes of consecutive traces in a layer are written into one picture by
+/// the first of them and blended once; other painters (print, PDF) get them as lines.
 class TracePlottable : public QCPAbstractPlottable {
     Q_OBJECT
 public:
@@ -40,7 +43,10 @@ protected:
 
 private:
     void drawPoints(QCPPainter* painter, double lo, double hi);
-    void drawEnvelopes(QCPPainter* painter, double lo, double hi, int pixels);
+    bool window(double& lo, double& hi, int& pixels) const;
+    void computeStrokes(double lo, double hi, int pixels);
+    void drawGroup(QCPPainter* painter);
+    void rasterise(EnvelopeRaster& into, const QTransform& t) const;
     void addVertex(double key, double value);
     void flush(QCPPainter* painter);
 
@@ -48,6 +54,8 @@ private:
     // Reused between frames so that steady-state drawing does not allocate.
     QPolygonF line_;
     QList<QLineF> strokes_;
+    EnvelopeRaster raster_;     // the picture this trace draws when it leads a run of traces
+    bool drawnByGroup_ = false; // set by the leading trace; the next draw() only clears it
 };
 
 } // namespace tl

@@ -1,0 +1,45 @@
+#pragma once
+// Rasterises a zoomed-out trace's axis-aligned min..max strokes into a reused image and composites it
+// in one pass, so the cost per lit pixel is a store instead of a raster-engine span fill.
+
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+
+#include <vector>
+
+class QPainter;
+
+namespace tl {
+
+/// Strokes are given in device pixels: a point (x, y) lights the pixel whose square holds it, as the
+/// raster engine does for aliased 1-pixel lines. Strokes added later cover earlier ones, as drawing them
+/// in that order would; composite() draws them all at once and leaves the image transparent again.
+class EnvelopeRaster {
+public:
+    /// True if painter draws into pixels through a transform that keeps axis-aligned lines axis-aligned.
+    static bool suits(const QPainter& painter);
+
+    /// Starts a picture over area (device pixels).
+    void begin(const QRect& area);
+    /// Colour (blended per its alpha when composited) and width in device pixels of the strokes that follow.
+    void setPen(QRgb colour, int width);
+    /// One stroke from (x0, y0) to (x1, y1), device pixels; vertical or horizontal. Non-finite ends skip it.
+    void addStroke(double x0, double y0, double x1, double y1);
+    /// Draws what was added since begin() through painter (its clip applies) and clears it.
+    void composite(QPainter& painter);
+
+    const QImage& image() const { return image_; }
+
+private:
+    void fill(int x0, int x1, int y0, int y1, quint32 word); // inclusive bounds inside the image
+
+    QImage image_; // ARGB32 premultiplied, transparent between traces; reallocated on size change only
+    QRect area_;   // device pixels covered by image_
+    quint32 word_ = 0;
+    int width_ = 1;
+    std::vector<int> tileLo_; // per tile of kTile columns: lowest and highest row written, lo > hi if none
+    std::vector<int> tileHi_;
+};
+
+} // namespace tl
