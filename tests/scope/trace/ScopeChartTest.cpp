@@ -307,3 +307,73 @@ TEST_F(ScopeChartTest, EmptyTitleLineKeepsItsRowAndSubtitleCollapses) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScopeChartTest, SpikeOnAnInvertedLeftAxisIsDrawnFullHeight) {
+    constexpr std::size_t kPoints = 1000000, kAt = 400000;
+    for (std::size_t i = 0; i < kPoints; ++i)
+        chart->appendPoint(0, i == kAt ? 100.f : 0.f, std::int32_t(i + 1));
+    chart->setLeftInverted(true);
+    const QImage img = shot();
+    const int x = int(chart->xAxis->coordToPixel(double(kAt)));
+    const int yBase = int(chart->yAxis->coordToPixel(0));
+    const int yTip = int(chart->yAxis->coordToPixel(100));
+    ASSERT_GT(yTip, yBase) << "high values belong at the bottom";
+    const QRgb red = qRgb(255, 0, 0);
+    EXPECT_GT(countIn(img, red, x - 1, x + 1, yTip - 1, yTip + 1), 0) << "tip missing";
+    EXPECT_GT(countIn(img, red, x - 1, x + 1, (yBase + yTip) / 2 - 1, (yBase + yTip) / 2 + 1), 0);
+    EXPECT_EQ(countIn(img, red, x + 200, x + 200, yBase + 3, yTip), 0);
+}
+
+TEST_F(ScopeChartTest, ZoomedOutTracesCoverEachOtherInChannelOrder) {
+    // Channels 0, 2 and 3 draw the same flat line; 1 is hidden. The last drawn (3) must be on top,
+    // and the hidden one must neither show nor stop the traces after it.
+    for (int k : {1, 2, 3})
+        chart->setTraceActive(k, k != 1);
+    for (std::size_t i = 0; i < 200000; ++i)
+        for (int k = 0; k < 4; ++k)
+            chart->appendPoint(k, i % 2 ? 1.f : -1.f, std::int32_t(i + 1));
+    const QImage img = shot();
+    const QRgb top = ScopeChart::traceColor(3).rgb();
+    EXPECT_GT(countInPlot(img, top), 1000);
+    for (int k : {0, 1, 2})
+        EXPECT_EQ(countInPlot(img, ScopeChart::traceColor(k).rgb()), 0) << "channel " << k;
+}
+
+TEST_F(ScopeChartTest, ZoomedOutRepaintLeavesNothingOfTheLastFrame) {
+    constexpr std::size_t kPoints = 300000, kAt = 150000;
+    for (std::size_t i = 0; i < kPoints; ++i)
+        chart->appendPoint(0, i == kAt ? 50.f : 0.f, std::int32_t(i + 1));
+    const QRgb red = qRgb(255, 0, 0);
+    const QImage before = shot();
+    const int x = int(chart->xAxis->coordToPixel(double(kAt)));
+    const int yBase = int(chart->yAxis->coordToPixel(0));
+    const int yTop = int(chart->yAxis->coordToPixel(50));
+    ASSERT_GT(countIn(before, red, x, x, yTop + 3, yBase - 3), 0);
+    // Next frame, same ranges: the spike's column is flat, and steps a few columns either side
+    // make the neighbourhood span the spike's rows again.
+    chart->setLeftAutomatic(false);
+    chart->trace(0).clear();
+    for (std::size_t i = 0; i < kPoints; ++i)
+        chart->appendPoint(0, i + 1000 < kAt || i > kAt + 1000 ? 50.f : 0.f, std::int32_t(i + 1));
+    const QImage img = shot();
+    EXPECT_EQ(countIn(img, red, x - 1, x + 1, yTop + 3, yBase - 3), 0) << "last frame's spike still shows";
+    EXPECT_GT(countIn(img, red, x - 1, x + 1, yBase - 1, yBase + 1), 0);
+}
+
+TEST_F(ScopeChartTest, NonFiniteStretchLeavesItsColumnsDark) {
+    for (std::size_t i = 0; i < 400000; ++i) {
+        const bool gap = i >= 100000 && i < 200000;
+        chart->appendPoint(0, gap ? std::nanf("") : float(i % 7), std::int32_t(i + 1));
+    }
+    const QImage img = shot();
+    const QRect r = chart->axisRect()->rect();
+    const int x0 = int(chart->xAxis->coordToPixel(110000)), x1 = int(chart->xAxis->coordToPixel(190000));
+    const QRgb red = qRgb(255, 0, 0);
+    EXPECT_EQ(countIn(img, red, x0, x1, r.top(), r.bottom()), 0);
+    EXPECT_GT(countIn(img, red, r.left(), x0 - 10, r.top(), r.bottom()), 100);
+    EXPECT_GT(countIn(img, red, x1 + 10, r.right(), r.top(), r.bottom()), 100);
+}
+
+} // namespace
