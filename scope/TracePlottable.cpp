@@ -1,7 +1,10 @@
 #include "TracePlottable.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <cmath>
+#include <latch>
 #include <utility>
 
 namespace tl {
@@ -94,11 +97,12 @@ void TracePlottable::draw(QCPPainter* painter) {
     painter->setBrush(Qt::NoBrush);
     line_.clear();
     if ((hi - lo) / pixels > kEnvelopeThreshold) {
-        computeStrokes(lo, hi, pixels);
-        if (EnvelopeRaster::suits(*painter))
-            drawGroup(painter);
-        else
+        if (EnvelopeRaster::suits(*painter)) {
+            drawGroup(painter, {this, lo, hi, pixels});
+        } else {
+            computeStrokes(lo, hi, pixels);
             painter->drawLines(strokes_.constData(), int(strokes_.size()));
+        }
     } else {
         drawPoints(painter, lo, hi);
     }
@@ -169,7 +173,7 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
     }
 }
 
-void TracePlottable::drawGroup(QCPPainter* painter) {
+void TracePlottable::drawGroup(QCPPainter* painter, const Job& own) {
     const QTransform& t = painter->deviceTransform();
     QCPAxisRect* rect = keyAxis()->axisRect();
     // The axis rect and its one-pixel surround (the top and right ends of the ranges map there); the
@@ -180,10 +184,10 @@ void TracePlottable::drawGroup(QCPPainter* painter) {
     const QRect area = t.mapRect(logical).toAlignedRect();
     if (area.isEmpty())
         return;
-    raster_.begin(area);
-    rasterise(raster_, t);
     // The traces that follow this one in the layer, up to the first other item, share the picture:
     // it is blended once and still covers them in drawing order.
+    group_.clear();
+    group_.push_back(own);
     const QList<QCPLayerable*> items = layer()->children();
     for (qsizetype i = items.indexOf(this) + 1; i < items.size(); ++i) {
         auto* next = qobject_cast<TracePlottable*>(items[i]);
@@ -191,17 +195,44 @@ void TracePlottable::drawGroup(QCPPainter* painter) {
             break;
         if (!next->realVisibility())
             continue;
-        double lo = 0, hi = 0;
-        int pixels = 0;
-        if (!next->window(lo, hi, pixels))
+        Job job{next, 0, 0, 0};
+        if (!next->window(job.lo, job.hi, job.pixels))
             continue; // draws nothing
-        if (next->keyAxis()->axisRect() != rect || (hi - lo) / pixels <= kEnvelopeThreshold)
+        if (next->keyAxis()->axisRect() != rect || (job.hi - job.lo) / job.pixels <= kEnvelopeThreshold)
             break;
-        next->computeStrokes(lo, hi, pixels);
-        next->rasterise(raster_, t);
-        next->drawnByGroup_ = true;
+        group_.push_back(job);
+    }
+    computeGroupStrokes();
+    raster_.begin(area);
+    for (const Job& job : group_) {
+        job.trace->rasterise(raster_, t);
+        if (job.trace != this)
+            job.trace->drawnByGroup_ = true;
     }
     raster_.composite(*painter);
+}
+
+void TracePlottable::computeGroupStrokes() {
+    // Far zoomed out the index reads of a column wait on memory; the traces' reads overlap on the
+    // thread pool while this thread takes the first trace. Only the painting thread appends points,
+    // and it waits here, so the stores stay unchanged meanwhile.
+    const Job& first = group_.front();
+    const bool parallel = group_.size() > 1 && (first.hi - first.lo) / first.pixels > kParallelPointsPerColumn;
+    if (!parallel) {
+        for (const Job& job : group_)
+            job.trace->computeStrokes(job.lo, job.hi, job.pixels);
+        return;
+    }
+    std::latch done(std::ptrdiff_t(group_.size() - 1));
+    for (std::size_t i = 1; i < group_.size(); ++i) {
+        const Job job = group_[i];
+        QThreadPool::globalInstance()->start([job, &done] {
+            job.trace->computeStrokes(job.lo, job.hi, job.pixels);
+            done.count_down();
+        });
+    }
+    first.trace->computeStrokes(first.lo, first.hi, first.pixels);
+    done.wait();
 }
 
 void TracePlottable::rasterise(EnvelopeRaster& into, const QTransform& t) const {

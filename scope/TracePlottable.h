@@ -6,6 +6,8 @@
 
 #include <qcustomplot.h>
 
+#include <vector>
+
 namespace tl {
 
 /// A fast line: one pen (drawn 1 pixel wide), no marks, X = point index. Zoomed out beyond
@@ -45,7 +47,16 @@ private:
     void drawPoints(QCPPainter* painter, double lo, double hi);
     bool window(double& lo, double& hi, int& pixels) const;
     void computeStrokes(double lo, double hi, int pixels);
-    void drawGroup(QCPPainter* painter);
+    /// One trace's share of a picture: its key window and pixel columns.
+    struct Job {
+        TracePlottable* trace;
+        double lo, hi;
+        int pixels;
+    };
+    static constexpr double kParallelPointsPerColumn = 512;
+
+    void drawGroup(QCPPainter* painter, const Job& own);
+    void computeGroupStrokes();
     void rasterise(EnvelopeRaster& into, const QTransform& t) const;
     void addVertex(double key, double value);
     void flush(QCPPainter* painter);
@@ -55,6 +66,7 @@ private:
     QPolygonF line_;
     QList<QLineF> strokes_;
     EnvelopeRaster raster_;     // the picture this trace draws when it leads a run of traces
+    std::vector<Job> group_;    // the traces of that picture, this one first
     bool drawnByGroup_ = false; // set by the leading trace; the next draw() only clears it
 };
 
