@@ -55,7 +55,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    FormDestroy();
+}
+
+void TForm1::FormDestroy() {
+    // The serial component goes first (its reader thread ends and the port closes), then the
+    // application is asked to end.
+    tl::SerialLink* comm = Comm;
+    Comm = nullptr;
+    delete comm;
+    QCoreApplication::quit();
+}
 
 void TForm1::buildWindow() {
     setWindowTitle(QStringLiteral("Quillmarsh V3.5"));

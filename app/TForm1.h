@@ -137,6 +137,7 @@ protected:
 private:
     void FormCreate();
     void FormClose();
+    void FormDestroy();
     bool readSettings();
     void writeSettings();
     void buildWindow();
