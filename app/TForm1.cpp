@@ -86,7 +86,8 @@ void TForm1::buildWindow() {
     for (int k = 0; k < 10; ++k)
         CH_Data[k] = Chart1->display(k);
 
-    StatusBar = new tl::MainStatusBar(tl::kDefaultShopUrl, kDefaultMakerUrl, this);
+    shopAddress_ = tl::kDefaultShopUrl; // until the settings name another one
+    StatusBar = new tl::MainStatusBar(shopAddress_, kDefaultMakerUrl, this);
     column->addWidget(StatusBar);
 
     setFixedSize(kClientWidth + 2, tl::CaptionBar::kHeight + kClientHeight + 1);
