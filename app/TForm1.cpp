@@ -10,6 +10,7 @@
 #include "MainStatusBar.h"
 #include "MessageSeam.h"
 #include "PortControls.h"
+#include "SampleView.h"
 #include "ScopeChart.h"
 #include "SerialLink.h"
 #include "SettingsStore.h"
@@ -159,6 +160,11 @@ void TForm1::attachWindows(TAbout_Form* about, TManual_Set_Display_Range_Form* r
     }
 }
 
+void TForm1::addSampleView(tl::SampleView* view) {
+    if (view)
+        sampleViews_.push_back(view);
+}
+
 void TForm1::My_Showmessage(const QString& caption, const QString& text) {
     if (My_Showmessage_Form)
         My_Showmessage_Form->My_Showmessage(caption, text);
@@ -298,6 +304,11 @@ void TForm1::SNMP(std::uint16_t length) {
         if (writeDigits)
             CH_Data[k]->setValue(channelSlots_[k]);
     }
+
+    // Extension views read the slots, also those a short frame did not carry.
+    for (tl::SampleView* view : sampleViews_)
+        if (view->viewShowing())
+            view->takeSample(n, channelSlots_);
 }
 
 // ---------------------------------------------------------------- serial port
@@ -421,6 +432,8 @@ void TForm1::Clear_Chart_ItemClick() {
             Chart1->clearTrace(k);
         for (tl::SevenSegmentDisplay* d : CH_Data)
             d->setValue(0.0);
+        for (tl::SampleView* view : sampleViews_)
+            view->mainChartCleared();
     } catch (...) {
         // a failed step skips the rest of the block; the counters below are reset regardless
     }
@@ -479,6 +492,8 @@ void TForm1::refreshDisplays() {
     }
     horizontalAxis->pushToChart(*Chart1);
     Chart1->refreshIfDirty();
+    for (tl::SampleView* view : sampleViews_)
+        view->refreshView();
 }
 
 // ---------------------------------------------------------------- window commands

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QTimer;
 class TAbout_Form;
@@ -21,6 +22,7 @@ class MainMenus;
 class VerticalAxisControl;
 class MainStatusBar;
 class PortControls;
+class SampleView;
 class SerialLink;
 class ScopeChart;
 class SevenSegmentDisplay;
@@ -45,6 +47,9 @@ public:
     /// Windows created after the main window, in their order, handed over once at start.
     void attachWindows(TAbout_Form* about, TManual_Set_Display_Range_Form* rangeDialog,
                        TMy_Showmessage_Form* messageBox);
+    /// Registers an extension view fed by SNMP after the channel loop, in registration order
+    /// (cube, horizon, 3D chart, independent channel view). The view outlives the main window's use.
+    void addSampleView(tl::SampleView* view);
     /// The program's own message box (plain box until the message window exists).
     void My_Showmessage(const QString& caption, const QString& text);
 
@@ -146,6 +151,7 @@ private:
     void onPortLost(const QString& reason);
 
     tl::FrameDecoder decoder_;
+    std::vector<tl::SampleView*> sampleViews_;
     std::array<std::uint8_t, 2052> receiveBuffer_{};
     std::array<float, 10> channelSlots_{};
     std::int32_t sampleIndex_ = 0;
