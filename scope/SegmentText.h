@@ -5,10 +5,11 @@
 
 namespace tl {
 
-/// Six digit slots, three of them decimals, right-aligned, blanks in front, e.g. 1.5 -> "  1.500",
-/// -12.25 -> "-12.250". A minus takes the slot left of the first digit. A '.' lights the decimal
-/// point of the slot before it. Values rounded to 3 decimals that need more than the six slots, and
-/// NaN or infinite values, give the overflow pattern kSegmentOverflow.
+/// Six digit slots, right-aligned, blanks in front, three decimals while the rounded value fits
+/// ("  1.500", "-12.250"), then one decimal fewer at a time ("2929.00", "29290.0", "292900", "-29290").
+/// A minus takes the slot left of the first digit; a '.' lights the decimal point of the slot before
+/// it. Only a value whose rounded integer part needs more than the six slots, NaN or an infinite
+/// value gives the overflow pattern kSegmentOverflow.
 std::string segmentText(double value);
 
 inline constexpr int kSegmentDigits = 6;

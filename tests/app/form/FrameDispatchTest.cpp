@@ -1,6 +1,8 @@
 // What one received block does to counters, traces and digit displays.
 #include "FormFixture.h"
 
+#include <QDir>
+
 TEST_F(FormTest, ThreeChannelFrameAppendsToThreeTracesAndCounts) {
     form->CH_Data[3]->setValue(7.0);
     feed(makeFrame({1.0f, -2.5f, 3.25f}));
@@ -121,4 +123,28 @@ TEST_F(FormTest, PauseButtonLatchesAndOnlyTheCommandReleasesIt) {
     form->Pause_All_ItemClick();
     EXPECT_TRUE(form->paused());
     EXPECT_TRUE(form->menus->Pause_All_Item->isChecked());
+}
+
+// Counts, ADC readings and set points from a frame reach the digit displays with as many decimals as fit.
+TEST_F(FormTest, LargeChannelValuesShowOnTheirDigitDisplays) {
+    const struct {
+        float value;
+        const char* text;
+    } rows[] = {{1.5f, "  1.500"},     {4095.0f, "4095.00"},  {29290.0f, "29290.0"}, {292900.0f, "292900"},
+                {-29290.0f, "-29290"}, {-2929.0f, "-2929.0"}, {10.2601f, " 10.260"}, {999999.0f, "999999"},
+                {1.0e6f, "------"},    {-0.25f, " -0.250"}};
+    std::vector<float> values;
+    for (const auto& r : rows)
+        values.push_back(r.value);
+    form->Turn_ON__All_Display();
+    feed(makeFrame(values));
+    form->refreshDisplays();
+    for (int c = 1; c <= 10; ++c)
+        EXPECT_EQ(form->CH_Data[c - 1]->shownText(), QString::fromLatin1(rows[c - 1].text)) << "CH" << c;
+    if (const QString dir = qEnvironmentVariable("TL_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        form->resize(1400, 800);
+        form->show();
+        form->refreshDisplays();
+        form->grab().save(QDir(dir).filePath(QStringLiteral("tracelynx-large-values.png")));
+    }
 }

@@ -60,12 +60,37 @@ TEST_F(SevenSegmentDisplayTest, EightsLightMoreThanOnes) {
 }
 
 TEST_F(SevenSegmentDisplayTest, OverflowLightsOnlyTheMiddleBars) {
-    display.setValue(12345.0);
+    display.setValue(1234567.0);
     EXPECT_EQ(display.shownText(), "------");
     const int h = display.height();
     const int middle = litPixels(display, h / 2 - 5, h / 2 + 5);
     EXPECT_GT(middle, 0);
     EXPECT_EQ(litPixels(display), middle);
+}
+
+// The decimal point sits in the bottom corner right of its slot's digit: after the fourth slot for
+// "2929.00", after the fifth for "29290.0", nowhere for "292900".
+TEST_F(SevenSegmentDisplayTest, DecimalPointMovesWithTheDecimalsShown) {
+    struct Row {
+        double value;
+        const char* text;
+        int pointAfterSlot; ///< 1-based slot whose point is lit; 0 for none
+    };
+    const Row rows[] = {{1.5, "  1.500", 3}, {2929.0, "2929.00", 4}, {29290.0, "29290.0", 5}, {292900.0, "292900", 0}};
+    const double slot = (display.width() - 4) / 6.0; // the width less a margin of 2 on each side
+    for (const Row& r : rows) {
+        display.setValue(r.value);
+        EXPECT_EQ(display.shownText(), r.text);
+        const QImage img = display.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int k = 1; k <= 5; ++k) {
+            // Columns between the end of digit k and the start of digit k + 1, bottom rows only.
+            int lit = 0;
+            for (int y = img.height() - 8; y < img.height() - 2; ++y)
+                for (int x = int(2 + k * slot - 4); x < int(2 + k * slot - 1); ++x)
+                    lit += (img.pixel(x, y) & 0xFFFFFF) != 0;
+            EXPECT_EQ(lit > 0, k == r.pointAfterSlot) << r.text << ", after slot " << k;
+        }
+    }
 }
 
 } // namespace
