@@ -20,6 +20,7 @@
 #include "TAbout_Form.h"
 #include "TManual_Set_Display_Range_Form.h"
 #include "TMy_Showmessage_Form.h"
+#include "TView_3D_Form.h"
 #include "VerticalAxisControl.h"
 
 #include <QAction>
@@ -165,6 +166,13 @@ void TForm1::addSampleView(tl::SampleView* view) {
         sampleViews_.push_back(view);
 }
 
+void TForm1::attachCube(TView_3D_Form* cube) {
+    View_3D_Form = cube;
+    addSampleView(cube);
+    menus->Show_3D_Item->setEnabled(cube != nullptr);
+    connect(menus->Show_3D_Item, &QAction::triggered, this, &TForm1::Show_3D_ItemClick, Qt::UniqueConnection);
+}
+
 void TForm1::My_Showmessage(const QString& caption, const QString& text) {
     if (My_Showmessage_Form)
         My_Showmessage_Form->My_Showmessage(caption, text);
@@ -212,6 +220,9 @@ void TForm1::closeEvent(QCloseEvent* e) {
 void TForm1::FormClose() {
     if (loading_)
         loading_ = false;
+    // Rendering contexts go before the windows they belong to.
+    for (tl::SampleView* view : sampleViews_)
+        view->mainWindowClosing();
     if (started_)
         writeSettings();
 }
@@ -509,6 +520,13 @@ void TForm1::Close_Form_ItemClick() {
 }
 void TForm1::SYS_Hide_Form_ItemClick() {
     showMinimized();
+}
+
+void TForm1::Show_3D_ItemClick() {
+    if (!View_3D_Form)
+        return;
+    View_3D_Form->show();
+    View_3D_Form->raise();
 }
 
 void TForm1::SYS_About_ItemClick() {

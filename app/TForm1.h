@@ -14,6 +14,7 @@ class QTimer;
 class TAbout_Form;
 class TManual_Set_Display_Range_Form;
 class TMy_Showmessage_Form;
+class TView_3D_Form;
 
 namespace tl {
 class CaptionBar;
@@ -50,6 +51,8 @@ public:
     /// Registers an extension view fed by SNMP after the channel loop, in registration order
     /// (cube, horizon, 3D chart, independent channel view). The view outlives the main window's use.
     void addSampleView(tl::SampleView* view);
+    /// The cube window: fed as a sample view, opened by "3D立方体", its context released at close.
+    void attachCube(TView_3D_Form* cube);
     /// The program's own message box (plain box until the message window exists).
     void My_Showmessage(const QString& caption, const QString& text);
 
@@ -100,6 +103,7 @@ public:
     void Close_Form_ItemClick();
     void SYS_Hide_Form_ItemClick();
     void SYS_About_ItemClick();
+    void Show_3D_ItemClick();
 
     /// Pushes counters, displays and the chart to the screen if anything changed.
     void refreshDisplays();
@@ -135,6 +139,7 @@ public:
     TAbout_Form* About_Form = nullptr;
     TManual_Set_Display_Range_Form* Manual_Set_Display_Range_Form = nullptr;
     TMy_Showmessage_Form* My_Showmessage_Form = nullptr;
+    TView_3D_Form* View_3D_Form = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -5,6 +5,7 @@
 #include "TForm1.h"
 #include "TManual_Set_Display_Range_Form.h"
 #include "TMy_Showmessage_Form.h"
+#include "TView_3D_Form.h"
 
 #include <QApplication>
 
@@ -24,8 +25,10 @@ int main(int argc, char** argv) {
     // Secondary windows live as long as the main window and are only shown and hidden.
     auto* about = new TAbout_Form(form.launchCount(), form.shopAddress(), &form);
     auto* rangeDialog = new TManual_Set_Display_Range_Form(&form);
+    auto* cube = new TView_3D_Form(&form);
     auto* messageBox = new TMy_Showmessage_Form(&form);
     form.attachWindows(about, rangeDialog, messageBox);
+    form.attachCube(cube);
 
     form.show();
     return QApplication::exec();

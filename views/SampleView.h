@@ -21,6 +21,8 @@ public:
     virtual void refreshView() {}
     /// The main chart was cleared; views whose data follows the main chart's clear drop it here.
     virtual void mainChartCleared() {}
+    /// The main window is closing: release what must not outlive it (rendering contexts).
+    virtual void mainWindowClosing() {}
 };
 
 } // namespace tl
