@@ -62,7 +62,7 @@ MainMenus::MainMenus(QWidget* owner) : QObject(owner) {
 
     // Commands whose windows come later stay visible but inert until then.
     for (QAction* a : {Menu_Save_Item, Normal_Load_Item, Show_3D_Item, Show_Air_Form_Item, Show_3D_Chart_Item,
-                       Channel_Alone_Item, Del_Me, SYS_FullScreen_Item, Full_Screen_Item})
+                       Channel_Alone_Item, SYS_FullScreen_Item, Full_Screen_Item})
         a->setEnabled(false);
     Shortcut_Menu->setEnabled(false);
 }

@@ -13,14 +13,17 @@
 #include "SampleView.h"
 #include "ScopeChart.h"
 #include "SerialLink.h"
+#include "SettingsEraser.h"
 #include "SettingsStore.h"
 #include "SevenSegmentDisplay.h"
 #include "StartupSettings.h"
 #include "StatusPanel.h"
 #include "TAbout_Form.h"
+#include "TDel_Me_Form.h"
 #include "TManual_Set_Display_Range_Form.h"
 #include "TMy_Showmessage_Form.h"
 #include "TView_3D_Form.h"
+#include "Uninstaller.h"
 #include "VerticalAxisControl.h"
 
 #include <QAction>
@@ -109,6 +112,8 @@ void TForm1::buildWindow() {
     new tl::ChartMenuTrigger(Chart1, menus->Chart_Menu, this);
     Comm = new tl::SerialLink(this);
     portControls_ = new tl::PortControls(StatusBar, Comm, this);
+    uninstaller_ = std::make_unique<tl::Uninstaller>(
+        &tl::eraseAllSettings, [this](const QString& text) { My_Showmessage(QStringLiteral("Tracelynx"), text); });
     horizontalAxis = new tl::HorizontalAxisControl(Chart1, this);
     horizontalAxis->menu()->setTitle(QStringLiteral("横轴显示模式"));
     menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, horizontalAxis->menu());
@@ -143,6 +148,7 @@ void TForm1::connectCommands() {
     });
     connect(Comm, &tl::SerialLink::portLost, this, &TForm1::onPortLost);
     connect(menus->SYS_About_Item, &QAction::triggered, this, &TForm1::SYS_About_ItemClick);
+    connect(menus->Del_Me, &QAction::triggered, this, &TForm1::Del_MeClick);
     // A zoom or pan by mouse moves the bottom window; the fixed modes take it from there.
     auto syncBottom = [this] { horizontalAxis->syncFromChart(*Chart1); };
     connect(Chart1, &QCustomPlot::mouseRelease, this, syncBottom);
@@ -159,6 +165,12 @@ void TForm1::attachWindows(TAbout_Form* about, TManual_Set_Display_Range_Form* r
         verticalAxis->menu()->setTitle(QStringLiteral("纵轴显示模式"));
         menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, verticalAxis->menu());
     }
+}
+
+void TForm1::attachUninstallWindow(TDel_Me_Form* window) {
+    Del_Me_Form = window;
+    if (window)
+        connect(window, &TDel_Me_Form::removalConfirmed, this, &TForm1::Deltete_Me);
 }
 
 void TForm1::addSampleView(tl::SampleView* view) {
@@ -223,7 +235,7 @@ void TForm1::FormClose() {
     // Rendering contexts go before the windows they belong to.
     for (tl::SampleView* view : sampleViews_)
         view->mainWindowClosing();
-    if (started_)
+    if (started_ && !settingsErased_)
         writeSettings();
 }
 
@@ -536,4 +548,16 @@ void TForm1::SYS_About_ItemClick() {
     menus->Pause_All_Item->setChecked(true);
     if (About_Form)
         tl::MessageSeam::exec(*About_Form);
+}
+
+void TForm1::Del_MeClick() {
+    if (!paused())
+        Pause_All_ItemClick();
+    if (Del_Me_Form)
+        tl::MessageSeam::exec(*Del_Me_Form);
+}
+
+void TForm1::Deltete_Me() {
+    if (uninstaller_->Deltete_Me())
+        settingsErased_ = true;
 }

@@ -8,10 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QTimer;
 class TAbout_Form;
+class TDel_Me_Form;
 class TManual_Set_Display_Range_Form;
 class TMy_Showmessage_Form;
 class TView_3D_Form;
@@ -27,6 +29,7 @@ class SampleView;
 class SerialLink;
 class ScopeChart;
 class SevenSegmentDisplay;
+class Uninstaller;
 } // namespace tl
 
 /// Owns the state every window shares (counters, channel value slots, flags) and delegates the
@@ -48,6 +51,8 @@ public:
     /// Windows created after the main window, in their order, handed over once at start.
     void attachWindows(TAbout_Form* about, TManual_Set_Display_Range_Form* rangeDialog,
                        TMy_Showmessage_Form* messageBox);
+    /// The uninstall confirmation (window 6), handed over once at start.
+    void attachUninstallWindow(TDel_Me_Form* window);
     /// Registers an extension view fed by SNMP after the channel loop, in registration order
     /// (cube, horizon, 3D chart, independent channel view). The view outlives the main window's use.
     void addSampleView(tl::SampleView* view);
@@ -104,6 +109,11 @@ public:
     void SYS_Hide_Form_ItemClick();
     void SYS_About_ItemClick();
     void Show_3D_ItemClick();
+    /// "卸载": pauses the display, then asks for confirmation; confirming runs Deltete_Me.
+    void Del_MeClick();
+    /// Deletes the settings and the program file (see tl::Uninstaller) and ends without the close handlers.
+    void Deltete_Me();
+    tl::Uninstaller& uninstaller() { return *uninstaller_; }
 
     /// Pushes counters, displays and the chart to the screen if anything changed.
     void refreshDisplays();
@@ -140,6 +150,7 @@ public:
     TManual_Set_Display_Range_Form* Manual_Set_Display_Range_Form = nullptr;
     TMy_Showmessage_Form* My_Showmessage_Form = nullptr;
     TView_3D_Form* View_3D_Form = nullptr;
+    TDel_Me_Form* Del_Me_Form = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -168,6 +179,8 @@ private:
     bool countersDirty_ = true;
     QTimer* refreshTimer_ = nullptr;
     bool started_ = true;
+    bool settingsErased_ = false; //!< the uninstall deleted them: nothing may write them again
+    std::unique_ptr<tl::Uninstaller> uninstaller_;
     tl::PortControls* portControls_ = nullptr;
     QString rememberedPortName_;
     QString shopAddress_;

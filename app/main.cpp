@@ -2,6 +2,7 @@
 #include "MessageSeam.h"
 #include "SingleInstanceGuard.h"
 #include "TAbout_Form.h"
+#include "TDel_Me_Form.h"
 #include "TForm1.h"
 #include "TManual_Set_Display_Range_Form.h"
 #include "TMy_Showmessage_Form.h"
@@ -25,9 +26,11 @@ int main(int argc, char** argv) {
     // Secondary windows live as long as the main window and are only shown and hidden.
     auto* about = new TAbout_Form(form.launchCount(), form.shopAddress(), &form);
     auto* rangeDialog = new TManual_Set_Display_Range_Form(&form);
+    auto* delMe = new TDel_Me_Form(&form);
     auto* cube = new TView_3D_Form(&form);
     auto* messageBox = new TMy_Showmessage_Form(&form);
     form.attachWindows(about, rangeDialog, messageBox);
+    form.attachUninstallWindow(delMe);
     form.attachCube(cube);
 
     form.show();

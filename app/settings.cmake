@@ -8,6 +8,7 @@ endif()
 add_library(tl_appcore STATIC
   ${tl_settings_backend}
   ${CMAKE_CURRENT_LIST_DIR}/StartupSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SettingsEraser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SingleInstanceGuard.cpp
 )
 add_library(tl::appcore ALIAS tl_appcore)

@@ -1,6 +1,7 @@
 // Grabs the service windows as shown on a real X server; with TL_SCREENSHOT_DIR set, saves them there.
 #include "SeamRecorder.h"
 #include "TAbout_Form.h"
+#include "TDel_Me_Form.h"
 #include "TMy_Showmessage_Form.h"
 
 #include <QDir>
@@ -36,4 +37,16 @@ TEST(ServiceScreens, MessageBoxes) {
     EXPECT_EQ(grabShown(box, "tracelynx-message.png").width(), box.width());
     box.My_Showmessage("", "第一行\r\n第二行比较长一些的文字\r\n第三行");
     EXPECT_EQ(grabShown(box, "tracelynx-message-lines.png").height(), box.height());
+}
+
+TEST(ServiceScreens, UninstallWindow) {
+    TDel_Me_Form form;
+    form.show();
+    form.Timer1Timer(); // "(4) ..." on a disabled button
+    const QImage counting = grabShown(form, "tracelynx-uninstall-counting.png");
+    EXPECT_EQ(counting.size(), QSize(245, 79) * counting.devicePixelRatio());
+    form.show();
+    for (int tick = 0; tick < 5; ++tick)
+        form.Timer1Timer();
+    grabShown(form, "tracelynx-uninstall-ready.png");
 }

@@ -1,0 +1,89 @@
+#include "TDel_Me_Form.h"
+
+#include "DialogPlacement.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace {
+
+const QString kLines[] = {QStringLiteral("  此操作将从本机中彻底删除 Quillmarsh"),
+                          QStringLiteral("并清除其在使用过程中而产生的配置信息！"),
+                          QStringLiteral("                            确定删除？")};
+constexpr int kButtonHeight = 27;
+
+QString countdownCaption(int n) {
+    return QStringLiteral("(%1) ").arg(n) + TDel_Me_Form::baseCaption();
+}
+
+} // namespace
+
+TDel_Me_Form::TDel_Me_Form(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Label(new QLabel(this)),
+      Button(new QPushButton(baseCaption(), this)), Timer1(new QTimer(this)) {
+    FormCreate();
+}
+
+QString TDel_Me_Form::baseCaption() {
+    return QStringLiteral("我确定要删除  Quillmarsh ！");
+}
+
+void TDel_Me_Form::FormCreate() {
+    setWindowTitle(QStringLiteral("卸载 Tracelynx"));
+    setFixedSize(kClientWidth, kClientHeight);
+    Label->setTextFormat(Qt::PlainText);
+    Label->setText(kLines[0] + QLatin1Char('\n') + kLines[1] + QLatin1Char('\n') + kLines[2]);
+    QPalette palette = Label->palette();
+    palette.setColor(QPalette::WindowText, QColor(202, 0, 202));
+    Label->setPalette(palette);
+    Label->setGeometry(4, 2, kClientWidth - 8, kClientHeight - kButtonHeight - 4);
+    Label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Button->setGeometry(0, kClientHeight - kButtonHeight, kClientWidth, kButtonHeight);
+    Button->setAutoDefault(false);
+    Timer1->setInterval(kTickMs);
+    connect(Timer1, &QTimer::timeout, this, &TDel_Me_Form::Timer1Timer);
+    connect(Button, &QPushButton::clicked, this, &TDel_Me_Form::ButtonClick);
+}
+
+void TDel_Me_Form::FormShow() {
+    Button->setEnabled(false);
+    countdown_ = kCountdownStart;
+    Button->setText(countdownCaption(countdown_));
+    Timer1->start();
+}
+
+void TDel_Me_Form::Timer1Timer() {
+    if (countdown_ == 0)
+        return; // a tick queued before the stop
+    --countdown_;
+    if (countdown_ != 0) {
+        Button->setText(countdownCaption(countdown_));
+        return;
+    }
+    Timer1->stop();
+    Button->setText(baseCaption());
+    Button->setEnabled(true);
+}
+
+void TDel_Me_Form::ButtonClick() {
+    if (!Button->isEnabled() || countdown_ != 0)
+        return;
+    accept();
+    emit removalConfirmed();
+}
+
+void TDel_Me_Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return; // the window system restoring it, not a new showing
+    tl::centreOnParent(*this);
+    FormShow();
+}
+
+void TDel_Me_Form::hideEvent(QHideEvent* event) {
+    // A dismissed window keeps no countdown running; the next showing starts again at 5.
+    Timer1->stop();
+    QDialog::hideEvent(event);
+}
