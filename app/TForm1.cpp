@@ -6,10 +6,13 @@
 #include "ConfigurationKey.h"
 #include "FrameFormat.h"
 #include "HorizontalAxisControl.h"
+#include "LinkHealth.h"
+#include "LinkHealthTip.h"
 #include "MainMenus.h"
 #include "MainStatusBar.h"
 #include "MessageSeam.h"
 #include "PortControls.h"
+#include "RawRecordingControl.h"
 #include "SampleView.h"
 #include "ScopeChart.h"
 #include "SerialLink.h"
@@ -34,6 +37,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,6 +49,11 @@ namespace {
 const QString kRcvPrefix = QStringLiteral(" R：");
 const QString kFpsPrefix = QStringLiteral(" FPS：");
 const QString kDefaultMakerUrl = QStringLiteral("https://www.orbvex.example/");
+
+/// Where raw recordings go: the user's documents folder, beside the data files.
+QString recordingFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Orbvex/Tracelynx");
+}
 
 /// The sample index wraps like the 32-bit counter it is instead of overflowing.
 std::int32_t nextCount(std::int32_t n) {
@@ -114,6 +123,9 @@ void TForm1::buildWindow() {
     portControls_ = new tl::PortControls(StatusBar, Comm, this);
     uninstaller_ = std::make_unique<tl::Uninstaller>(
         &tl::eraseAllSettings, [this](const QString& text) { My_Showmessage(QStringLiteral("Tracelynx"), text); });
+    rawRecording = new tl::RawRecordingControl(menus->Menu_PopupMenu, Comm, recordingFolder(), this);
+    linkHealthTip = new tl::LinkHealthTip(
+        StatusBar->Rcv_Count_Label, [this] { return linkHealthText(); }, this);
     horizontalAxis = new tl::HorizontalAxisControl(Chart1, this);
     horizontalAxis->menu()->setTitle(QStringLiteral("横轴显示模式"));
     menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, horizontalAxis->menu());
@@ -147,6 +159,11 @@ void TForm1::connectCommands() {
                         static_cast<std::uint16_t>(block.size()));
     });
     connect(Comm, &tl::SerialLink::portLost, this, &TForm1::onPortLost);
+    connect(rawRecording, &tl::RawRecordingControl::failed, this, &TForm1::My_Showmessage);
+    connect(rawRecording, &tl::RawRecordingControl::finished, this, [this](const QString& notice) {
+        SkinForm->showNotice(notice);
+        Timerx3->start();
+    });
     connect(menus->SYS_About_Item, &QAction::triggered, this, &TForm1::SYS_About_ItemClick);
     connect(menus->Del_Me, &QAction::triggered, this, &TForm1::Del_MeClick);
     // A zoom or pan by mouse moves the bottom window; the fixed modes take it from there.
@@ -294,6 +311,7 @@ void TForm1::CommReceiveData(const std::uint8_t* buffer, std::uint16_t length) {
 
 void TForm1::onFrame(const std::uint8_t* frame, std::uint16_t length) {
     std::memcpy(receiveBuffer_.data(), frame, length);
+    lastFrameLength_ = length;
     SNMP(length);
 }
 
@@ -354,6 +372,7 @@ void TForm1::Open_Port_ButtonClick() {
         Timerx1->start();
     else
         Timerx1->stop();
+    rawRecording->portStateChanged(portControls_->portOpen());
 }
 
 bool TForm1::portOpen() const {
@@ -364,6 +383,7 @@ void TForm1::onPortLost(const QString& reason) {
     // The link has already closed the port; show it as closed and say why.
     portControls_->showState(false);
     Timerx1->stop();
+    rawRecording->portStateChanged(false);
     My_Showmessage(QStringLiteral("Tracelynx"), reason);
 }
 
@@ -517,6 +537,12 @@ void TForm1::refreshDisplays() {
     Chart1->refreshIfDirty();
     for (tl::SampleView* view : sampleViews_)
         view->refreshView();
+    linkHealthTip->refresh();
+}
+
+QString TForm1::linkHealthText() const {
+    const int baud = Comm && Comm->isOpen() ? Comm->baudRate() : StatusBar->Baud_ComboBox->currentText().toInt();
+    return QString::fromStdString(tl::linkHealthText(decoder_.stats(), baud, lastFrameLength_));
 }
 
 // ---------------------------------------------------------------- window commands

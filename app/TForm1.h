@@ -24,7 +24,9 @@ class HorizontalAxisControl;
 class MainMenus;
 class VerticalAxisControl;
 class MainStatusBar;
+class LinkHealthTip;
 class PortControls;
+class RawRecordingControl;
 class SampleView;
 class SerialLink;
 class ScopeChart;
@@ -129,6 +131,8 @@ public:
     bool digitsHidden() const { return Digits_Hidden; }
     bool allChannelsOff() const { return All_Channels_Off; }
     const tl::LinkStats& linkStats() const { return decoder_.stats(); }
+    /// The link health text of the " R：" tooltip: decoder counters and the achievable frame rate.
+    QString linkHealthText() const;
     double launchCount() const { return launchCount_; }
     /// Address of the web shop (status bar and about window).
     QString shopAddress() const { return shopAddress_; }
@@ -146,6 +150,8 @@ public:
     tl::SerialLink* Comm = nullptr;                      ///< the serial component
     tl::HorizontalAxisControl* horizontalAxis = nullptr; ///< "横轴显示模式" and the per-frame window
     tl::VerticalAxisControl* verticalAxis = nullptr;     ///< "纵轴显示模式"
+    tl::RawRecordingControl* rawRecording = nullptr;     ///< "记录原始数据"
+    tl::LinkHealthTip* linkHealthTip = nullptr;          ///< tooltip of " R："
     TAbout_Form* About_Form = nullptr;
     TManual_Set_Display_Range_Form* Manual_Set_Display_Range_Form = nullptr;
     TMy_Showmessage_Form* My_Showmessage_Form = nullptr;
@@ -170,6 +176,7 @@ private:
     std::vector<tl::SampleView*> sampleViews_;
     std::array<std::uint8_t, 2052> receiveBuffer_{};
     std::array<float, 10> channelSlots_{};
+    std::uint16_t lastFrameLength_ = 0; ///< length of the last frame accepted, for the link health
     std::int32_t sampleIndex_ = 0;
     std::int32_t frameRateCount_ = 0;
     bool loading_ = false;

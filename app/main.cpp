@@ -1,4 +1,5 @@
 // Program entry: one running copy, every window created once in its order, then the event loop.
+#include "CommandLine.h"
 #include "MessageSeam.h"
 #include "SingleInstanceGuard.h"
 #include "TAbout_Form.h"
@@ -10,7 +11,15 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    // Options are read before any window system is touched, so --help works without a display.
+    const tl::CommandLine cmd = tl::parseCommandLine(argc, argv);
+    if (cmd.action != tl::CommandLine::Action::Run) {
+        std::fputs(cmd.text.c_str(), cmd.action == tl::CommandLine::Action::Error ? stderr : stdout);
+        return tl::exitStatus(cmd);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tracelynx"));
 

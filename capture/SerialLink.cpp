@@ -1,5 +1,6 @@
 #include "SerialLink.h"
 
+#include "RecordingSlot.h"
 #include "SerialReader.h"
 
 #include <QMetaObject>
@@ -9,7 +10,7 @@
 
 namespace tl {
 
-SerialLink::SerialLink(QObject* parent) : QObject(parent) {}
+SerialLink::SerialLink(QObject* parent) : QObject(parent), recording_(std::make_unique<RecordingSlot>()) {}
 
 SerialLink::~SerialLink() {
     close();
@@ -27,7 +28,7 @@ SerialLink::OpenResult SerialLink::open(const QString& portName, int baud) {
             QMetaObject::invokeMethod(
                 this, [this, session, r = std::move(reason)] { handleLoss(session, r); }, Qt::QueuedConnection);
         }};
-    reader_ = std::make_unique<SerialReader>(portName, baud, std::move(sinks));
+    reader_ = std::make_unique<SerialReader>(portName, baud, std::move(sinks), recording_.get());
 
     std::promise<QString> opened;
     std::future<QString> outcome = opened.get_future();

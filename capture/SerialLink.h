@@ -13,6 +13,7 @@ class QThread;
 
 namespace tl {
 
+class RecordingSlot;
 class SerialReader;
 
 class SerialLink : public QObject {
@@ -36,6 +37,8 @@ public:
     void close();
 
     bool isOpen() const { return open_; }
+    /// The raw recording the reader writes every block to before handing it over.
+    RecordingSlot& recording() { return *recording_; }
     /// True while the reader thread exists and has not finished.
     bool readerRunning() const;
     const QString& portName() const { return portName_; }
@@ -52,7 +55,8 @@ private:
     void handleLoss(std::uint64_t session, const QString& reason);
     void joinReader();
 
-    std::unique_ptr<SerialReader> reader_; ///< used by thread_ only while it runs
+    std::unique_ptr<RecordingSlot> recording_; ///< outlives every reader
+    std::unique_ptr<SerialReader> reader_;     ///< used by thread_ only while it runs
     std::unique_ptr<QThread> thread_;
     std::uint64_t session_ = 0; ///< tells blocks of the current open from those of an earlier one
     bool open_ = false;

@@ -2,6 +2,7 @@
 
 #include "FrameFormat.h"
 #include "PortList.h"
+#include "RecordingSlot.h"
 #include "SerialErrorText.h"
 #include "SerialSettings.h"
 
@@ -18,8 +19,8 @@ namespace {
 constexpr int kIdlePollMs = 20; ///< how long an empty line is waited on before stop() is looked at
 }
 
-SerialReader::SerialReader(QString portName, int baud, Sinks sinks)
-    : portName_(std::move(portName)), baud_(baud), sinks_(std::move(sinks)) {}
+SerialReader::SerialReader(QString portName, int baud, Sinks sinks, RecordingSlot* recording)
+    : portName_(std::move(portName)), baud_(baud), sinks_(std::move(sinks)), recording_(recording) {}
 
 void SerialReader::run(std::promise<QString> opened) {
     QSerialPort port;
@@ -68,8 +69,12 @@ void SerialReader::readLoop(QSerialPort& port) {
     QElapsedTimer collecting;
 
     const auto flush = [&] {
-        if (fill > 0)
+        if (fill > 0) {
+            if (recording_)
+                recording_->record(reinterpret_cast<const std::uint8_t*>(buffer.data()),
+                                   static_cast<std::size_t>(fill));
             sinks_.block(QByteArray(buffer.data(), fill));
+        }
         fill = 0;
     };
 

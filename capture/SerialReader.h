@@ -13,6 +13,8 @@ class QSerialPort;
 
 namespace tl {
 
+class RecordingSlot;
+
 class SerialReader {
 public:
     /// Called on the reader thread; each must only hand its argument over (queued) and return.
@@ -21,7 +23,8 @@ public:
         std::function<void(QString)> lost;     ///< the port failed while open; called once, last
     };
 
-    SerialReader(QString portName, int baud, Sinks sinks);
+    /// `recording`, when given, outlives the reader and gets every block before it is handed over.
+    SerialReader(QString portName, int baud, Sinks sinks, RecordingSlot* recording = nullptr);
 
     /// Thread body: opens the port, fulfils `opened` with an empty text on success or the message
     /// of the failure, then reads until stop() or until the port is lost.
@@ -38,6 +41,7 @@ private:
     const QString portName_;
     const int baud_;
     const Sinks sinks_;
+    RecordingSlot* const recording_;
     std::atomic<bool> stop_{false};
 };
 

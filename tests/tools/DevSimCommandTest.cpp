@@ -72,7 +72,7 @@ TEST(DevSimCommand, HelpExplainsEveryOption) {
     EXPECT_EQ(sim.wait(deadlineIn(10s)), 0);
     for (const char* option :
          {"--channels", "--waves", "--rate", "--silence-us", "--split", "--split-gap-us", "--merge", "--garbage",
-          "--count", "--duration", "--port", "--baud", "--no-link", "--quiet", "--help"}) {
+          "--count", "--duration", "--port", "--baud", "--no-link", "--quiet", "--replay", "--speed", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -22,20 +22,30 @@ template <typename T> bool parseNumber(std::string_view text, T& out, T lo, T hi
     return true;
 }
 
-enum LongOnly { kSplit = 256, kSplitGap, kMerge, kGarbage, kNoLink };
+enum LongOnly { kSplit = 256, kSplitGap, kMerge, kGarbage, kNoLink, kReplay, kSpeed };
 
 } // namespace
 
 DevSimCommand parseDevSimCommand(int argc, char** argv) {
     static const option longOptions[] = {
-        {"channels", required_argument, nullptr, 'c'}, {"waves", required_argument, nullptr, 'w'},
-        {"rate", required_argument, nullptr, 'r'},     {"silence-us", required_argument, nullptr, 's'},
-        {"split", required_argument, nullptr, kSplit}, {"split-gap-us", required_argument, nullptr, kSplitGap},
-        {"merge", required_argument, nullptr, kMerge}, {"garbage", required_argument, nullptr, kGarbage},
-        {"duration", required_argument, nullptr, 'd'}, {"count", required_argument, nullptr, 'n'},
-        {"port", required_argument, nullptr, 'p'},     {"baud", required_argument, nullptr, 'b'},
-        {"no-link", no_argument, nullptr, kNoLink},    {"quiet", no_argument, nullptr, 'q'},
-        {"help", no_argument, nullptr, 'h'},           {nullptr, 0, nullptr, 0},
+        {"channels", required_argument, nullptr, 'c'},
+        {"waves", required_argument, nullptr, 'w'},
+        {"rate", required_argument, nullptr, 'r'},
+        {"silence-us", required_argument, nullptr, 's'},
+        {"split", required_argument, nullptr, kSplit},
+        {"split-gap-us", required_argument, nullptr, kSplitGap},
+        {"merge", required_argument, nullptr, kMerge},
+        {"garbage", required_argument, nullptr, kGarbage},
+        {"duration", required_argument, nullptr, 'd'},
+        {"count", required_argument, nullptr, 'n'},
+        {"port", required_argument, nullptr, 'p'},
+        {"baud", required_argument, nullptr, 'b'},
+        {"no-link", no_argument, nullptr, kNoLink},
+        {"quiet", no_argument, nullptr, 'q'},
+        {"replay", required_argument, nullptr, kReplay},
+        {"speed", required_argument, nullptr, kSpeed},
+        {"help", no_argument, nullptr, 'h'},
+        {nullptr, 0, nullptr, 0},
     };
     constexpr unsigned kMaxUs = 10'000'000;
     constexpr unsigned kMaxEvery = std::numeric_limits<unsigned>::max();
@@ -89,6 +99,13 @@ DevSimCommand parseDevSimCommand(int argc, char** argv) {
             break;
         case kNoLink:
             o.link = false;
+            break;
+        case kReplay:
+            o.replay = arg;
+            ok = !o.replay.empty();
+            break;
+        case kSpeed:
+            ok = parseNumber(arg, o.speed, 0.0, 1e6);
             break;
         case 'q':
             o.quiet = true;
@@ -151,6 +168,11 @@ Run:
                         pseudo-terminal; no link is made
   -b, --baud RATE       line rate for --port when it is a serial port (default 115200)
       --no-link         do not link the pseudo-terminal into the virtual port folder
+Replay:
+      --replay FILE     send the blocks of a raw recording (made by tracelynx with "记录原始数据")
+                        at their recorded times instead of generating frames; the signal and fault
+                        options do not apply. A damaged recording is played up to the damage.
+      --speed X         replay X times faster (default 1; 0 = as fast as the reader takes it)
   -q, --quiet           no start-up line and no progress lines on stderr; the final report stays
   -h, --help            this text
 )";

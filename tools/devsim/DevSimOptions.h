@@ -21,6 +21,8 @@ struct DevSimOptions {
     unsigned baud = 115200;     ///< line rate of `device` when it is a serial port
     bool link = true;           ///< link the pseudo-terminal into the virtual port folder
     bool quiet = false;
+    std::string replay; ///< play this raw recording instead of generating frames
+    double speed = 1.0; ///< replay time scale: 2 = twice as fast; 0 = as fast as possible
 };
 
 struct DevSimCommand {

@@ -3,6 +3,7 @@
 #include "FramePort.h"
 #include "FrameStreamer.h"
 #include "PortLink.h"
+#include "RecordingPlayer.h"
 #include "VirtualPortDir.h"
 
 #include <unistd.h>
@@ -66,8 +67,24 @@ int main(int argc, char** argv) {
         std::printf("%s\n", port.path().c_str());
         std::fflush(stdout);
         if (!o.quiet) {
-            std::fprintf(stderr, "tracelynx-devsim: %d channel(s) of '%s' on %s%s%s\n", o.channels, o.waves.c_str(),
-                         port.path().c_str(), link ? ", listed as " : "", link ? link->path().c_str() : "");
+            if (!o.replay.empty())
+                std::fprintf(stderr, "tracelynx-devsim: replaying %s on %s\n", o.replay.c_str(), port.path().c_str());
+            else
+                std::fprintf(stderr, "tracelynx-devsim: %d channel(s) of '%s' on %s%s%s\n", o.channels, o.waves.c_str(),
+                             port.path().c_str(), link ? ", listed as " : "", link ? link->path().c_str() : "");
+        }
+        if (!o.replay.empty()) {
+            tl::RecordingPlayer player(o.replay, o.speed, port, g_stop);
+            const tl::ReplayReport r = player.run();
+            port.linger(std::chrono::seconds(2));
+            std::fprintf(stderr, "tracelynx-devsim: replayed %llu blocks, %llu bytes in %.1f s\n",
+                         static_cast<unsigned long long>(r.blocks), static_cast<unsigned long long>(r.bytes),
+                         r.seconds);
+            if (r.damaged) {
+                std::fprintf(stderr, "tracelynx-devsim: %s: %s\n", o.replay.c_str(), r.reason.c_str());
+                return 1;
+            }
+            return 0;
         }
         tl::FrameStreamer streamer(o, port, g_stop);
         const tl::DevSimReport report = streamer.run([&o](const tl::DevSimReport& r) {

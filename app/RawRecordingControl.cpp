@@ -1,0 +1,86 @@
+#include "RawRecordingControl.h"
+
+#include "RawRecordWriter.h"
+#include "RecordingSlot.h"
+#include "SerialLink.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+#include <memory>
+
+namespace tl {
+
+RawRecordingControl::RawRecordingControl(QMenu* mainMenu, SerialLink* link, QString folder, QObject* parent)
+    : QObject(parent), link_(link), folder_(std::move(folder)) {
+    Raw_Record_Item = mainMenu->addAction(QStringLiteral("记录原始数据"));
+    Raw_Record_Item->setObjectName(QStringLiteral("Raw_Record_Item"));
+    Raw_Record_Item->setCheckable(true);
+    connect(Raw_Record_Item, &QAction::toggled, this, &RawRecordingControl::onToggled);
+}
+
+bool RawRecordingControl::recording() const {
+    return link_->recording().active();
+}
+
+void RawRecordingControl::onToggled(bool on) {
+    if (on && link_->isOpen())
+        start();
+    else if (!on)
+        stop();
+}
+
+void RawRecordingControl::portStateChanged(bool open) {
+    if (open && Raw_Record_Item->isChecked() && !recording())
+        start();
+    else if (!open)
+        stop();
+}
+
+QString RawRecordingControl::newFilePath() const {
+    const QString stem =
+        QStringLiteral("raw_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString path = QDir(folder_).filePath(stem + QString::fromLatin1(rawrec::kFileSuffix));
+    for (int k = 2; QFileInfo::exists(path); ++k)
+        path = QDir(folder_).filePath(stem + QLatin1Char('_') + QString::number(k) +
+                                      QString::fromLatin1(rawrec::kFileSuffix));
+    return path;
+}
+
+void RawRecordingControl::start() {
+    if (!QDir().mkpath(folder_)) {
+        emit failed(QStringLiteral("Tracelynx"), QStringLiteral("原始数据记录失败：无法创建文件夹 ") + folder_);
+        return;
+    }
+    const QString path = newFilePath();
+    rawrec::Header header;
+    header.baud = static_cast<std::uint32_t>(link_->baudRate());
+    header.startUnixUs = QDateTime::currentMSecsSinceEpoch() * 1000;
+    header.portName = link_->portName().toStdString();
+    auto writer = std::make_unique<RawRecordWriter>(QFile::encodeName(path).toStdString(), header);
+    if (!writer->ok()) {
+        emit failed(QStringLiteral("Tracelynx"), QStringLiteral("原始数据记录失败：") + path + QLatin1Char('\n') +
+                                                     QString::fromStdString(writer->error()));
+        return;
+    }
+    current_ = path;
+    link_->recording().start(std::move(writer));
+}
+
+void RawRecordingControl::stop() {
+    const RecordingSlot::Summary s = link_->recording().stop();
+    current_.clear();
+    if (s.path.empty())
+        return;
+    const QString path = QFile::decodeName(QByteArray::fromStdString(s.path));
+    if (!s.ok)
+        emit failed(QStringLiteral("Tracelynx"),
+                    QStringLiteral("原始数据记录失败：") + path + QLatin1Char('\n') + QString::fromStdString(s.error));
+    else
+        emit finished(QStringLiteral("原始数据已记录：") + QFileInfo(path).fileName());
+}
+
+} // namespace tl
