@@ -22,6 +22,7 @@
 #include "StartupSettings.h"
 #include "StatusPanel.h"
 #include "TAbout_Form.h"
+#include "TAir_Form.h"
 #include "TDel_Me_Form.h"
 #include "TManual_Set_Display_Range_Form.h"
 #include "TMy_Showmessage_Form.h"
@@ -166,6 +167,7 @@ void TForm1::connectCommands() {
     });
     connect(menus->SYS_About_Item, &QAction::triggered, this, &TForm1::SYS_About_ItemClick);
     connect(menus->Del_Me, &QAction::triggered, this, &TForm1::Del_MeClick);
+    connect(menus->Show_Air_Form_Item, &QAction::triggered, this, &TForm1::Show_Air_Form_ItemClick);
     // A zoom or pan by mouse moves the bottom window; the fixed modes take it from there.
     auto syncBottom = [this] { horizontalAxis->syncFromChart(*Chart1); };
     connect(Chart1, &QCustomPlot::mouseRelease, this, syncBottom);
@@ -200,6 +202,12 @@ void TForm1::attachCube(TView_3D_Form* cube) {
     addSampleView(cube);
     menus->Show_3D_Item->setEnabled(cube != nullptr);
     connect(menus->Show_3D_Item, &QAction::triggered, this, &TForm1::Show_3D_ItemClick, Qt::UniqueConnection);
+}
+
+void TForm1::attachAirForm(TAir_Form* airForm) {
+    Air_Form = airForm;
+    addSampleView(airForm);
+    menus->Show_Air_Form_Item->setEnabled(airForm != nullptr);
 }
 
 void TForm1::My_Showmessage(const QString& caption, const QString& text) {
@@ -586,4 +594,9 @@ void TForm1::Del_MeClick() {
 void TForm1::Deltete_Me() {
     if (uninstaller_->Deltete_Me())
         settingsErased_ = true;
+}
+
+void TForm1::Show_Air_Form_ItemClick() {
+    if (Air_Form)
+        Air_Form->showView();
 }

@@ -13,6 +13,7 @@
 
 class QTimer;
 class TAbout_Form;
+class TAir_Form;
 class TDel_Me_Form;
 class TManual_Set_Display_Range_Form;
 class TMy_Showmessage_Form;
@@ -60,6 +61,8 @@ public:
     void addSampleView(tl::SampleView* view);
     /// The cube window: fed as a sample view, opened by "3D立方体", its context released at close.
     void attachCube(TView_3D_Form* cube);
+    /// The horizon window: fed as a sample view, opened by "地平仪" once it is attached.
+    void attachAirForm(TAir_Form* airForm);
     /// The program's own message box (plain box until the message window exists).
     void My_Showmessage(const QString& caption, const QString& text);
 
@@ -116,6 +119,7 @@ public:
     /// Deletes the settings and the program file (see tl::Uninstaller) and ends without the close handlers.
     void Deltete_Me();
     tl::Uninstaller& uninstaller() { return *uninstaller_; }
+    void Show_Air_Form_ItemClick();
 
     /// Pushes counters, displays and the chart to the screen if anything changed.
     void refreshDisplays();
@@ -157,6 +161,7 @@ public:
     TMy_Showmessage_Form* My_Showmessage_Form = nullptr;
     TView_3D_Form* View_3D_Form = nullptr;
     TDel_Me_Form* Del_Me_Form = nullptr;
+    TAir_Form* Air_Form = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -3,6 +3,7 @@
 #include "MessageSeam.h"
 #include "SingleInstanceGuard.h"
 #include "TAbout_Form.h"
+#include "TAir_Form.h"
 #include "TDel_Me_Form.h"
 #include "TForm1.h"
 #include "TManual_Set_Display_Range_Form.h"
@@ -40,7 +41,11 @@ int main(int argc, char** argv) {
     auto* messageBox = new TMy_Showmessage_Form(&form);
     form.attachWindows(about, rangeDialog, messageBox);
     form.attachUninstallWindow(delMe);
+    auto* airForm = new TAir_Form(&form); // 13
+
+    // Extension views are fed in this order: cube, horizon, 3D chart, independent channel view.
     form.attachCube(cube);
+    form.attachAirForm(airForm);
 
     form.show();
     return QApplication::exec();
