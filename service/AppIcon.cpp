@@ -68,8 +68,8 @@ QIcon appIcon() {
     return icon;
 }
 
-bool writeAppIconPng(const QString& path) {
-    return appIconImage(256).save(path, "PNG");
+bool writeAppIconPng(const QString& path, int size) {
+    return appIconImage(size).save(path, "PNG");
 }
 
 } // namespace tl

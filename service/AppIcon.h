@@ -13,7 +13,7 @@ QImage appIconImage(int size);
 /// The window icon, with pixmaps from 16 to 256 pixels.
 QIcon appIcon();
 
-/// Writes the 256-pixel picture as PNG (for a desktop entry); false when the file cannot be written.
-bool writeAppIconPng(const QString& path);
+/// Writes the `size`-pixel picture as PNG (for a desktop entry); false when the file cannot be written.
+bool writeAppIconPng(const QString& path, int size = 256);
 
 } // namespace tl

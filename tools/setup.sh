@@ -10,6 +10,7 @@ PACKAGES=(
   xvfb xauth fonts-wqy-microhei socat
   googletest libgtest-dev libbenchmark-dev
   gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm
+  zlib1g-dev dpkg-dev desktop-file-utils appstream
 )
 
 missing=()
