@@ -53,7 +53,7 @@ TEST_P(DevSimLink, AppearsWhileRunningAndGoesOnSignal) {
 
     {
         tl::test::TtyReader reader(link.string()); // the link is a usable port name
-        EXPECT_EQ(reader.readFrames(5, deadlineIn(10s)).size(), 5u);
+        EXPECT_GE(reader.readFrames(5, deadlineIn(10s)).size(), 5u); // one read may complete a sixth
     }
     sim.signal(GetParam());
     EXPECT_EQ(sim.wait(deadlineIn(10s)), 0);
