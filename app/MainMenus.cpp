@@ -51,6 +51,12 @@ MainMenus::MainMenus(QWidget* owner) : QObject(owner) {
 
     Chart_Menu = menu(owner, "Chart_Menu");
     Chart_Axis_Anchor = Chart_Menu->addSeparator();
+    Horizontal_Axis_Cal_Item = item(Chart_Menu, "Horizontal_Axis_Cal_Item", QStringLiteral("横轴坐标测量"), true);
+    Vertical_Axis_Cal_Item = item(Chart_Menu, "Vertical_Axis_Cal_Item", QStringLiteral("纵轴坐标测量"), true);
+    Cross_Check_Axis_Item = item(Chart_Menu, "Cross_Check_Axis_Item", QStringLiteral("十字定标"), true);
+    Zoom_Scope_Item = item(Chart_Menu, "Zoom_Scope_Item", QStringLiteral("放大镜"), true);
+    View_Data_Info_Item = item(Chart_Menu, "View_Data_Info_Item", QStringLiteral("数据信息查看"));
+    Chart_Menu->addSeparator();
     Pause_All_Item = item(Chart_Menu, "Pause_All_Item", QStringLiteral("暂停更新"), true);
     Clear_Chart_Item = item(Chart_Menu, "Clear_Chart_Item", QStringLiteral("    清空图表"));
     Chart_Menu->addSeparator();
@@ -62,7 +68,8 @@ MainMenus::MainMenus(QWidget* owner) : QObject(owner) {
 
     // Commands whose windows come later stay visible but inert until then.
     for (QAction* a : {Menu_Save_Item, Normal_Load_Item, Show_3D_Item, Show_Air_Form_Item, Show_3D_Chart_Item,
-                       Channel_Alone_Item, SYS_FullScreen_Item, Full_Screen_Item})
+                       Channel_Alone_Item, SYS_FullScreen_Item, Full_Screen_Item, Horizontal_Axis_Cal_Item,
+                       Vertical_Axis_Cal_Item, Cross_Check_Axis_Item, Zoom_Scope_Item})
         a->setEnabled(false);
     Shortcut_Menu->setEnabled(false);
 }

@@ -37,6 +37,11 @@ public:
 
     QMenu* Chart_Menu;
     QAction* Chart_Axis_Anchor; ///< axis sub-menus are inserted before this separator
+    QAction* Horizontal_Axis_Cal_Item;
+    QAction* Vertical_Axis_Cal_Item;
+    QAction* Cross_Check_Axis_Item;
+    QAction* Zoom_Scope_Item;
+    QAction* View_Data_Info_Item;
     QAction* Pause_All_Item;
     QAction* Clear_Chart_Item;
     QAction* Hide_Digital_Num_Item;

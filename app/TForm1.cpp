@@ -23,6 +23,7 @@
 #include "StatusPanel.h"
 #include "TAbout_Form.h"
 #include "TAir_Form.h"
+#include "TData_Info_Form.h"
 #include "TDel_Me_Form.h"
 #include "TManual_Set_Display_Range_Form.h"
 #include "TMy_Showmessage_Form.h"
@@ -168,6 +169,7 @@ void TForm1::connectCommands() {
     connect(menus->SYS_About_Item, &QAction::triggered, this, &TForm1::SYS_About_ItemClick);
     connect(menus->Del_Me, &QAction::triggered, this, &TForm1::Del_MeClick);
     connect(menus->Show_Air_Form_Item, &QAction::triggered, this, &TForm1::Show_Air_Form_ItemClick);
+    connect(menus->View_Data_Info_Item, &QAction::triggered, this, &TForm1::View_Data_Info_ItemClick);
     // A zoom or pan by mouse moves the bottom window; the fixed modes take it from there.
     auto syncBottom = [this] { horizontalAxis->syncFromChart(*Chart1); };
     connect(Chart1, &QCustomPlot::mouseRelease, this, syncBottom);
@@ -208,6 +210,15 @@ void TForm1::attachAirForm(TAir_Form* airForm) {
     Air_Form = airForm;
     addSampleView(airForm);
     menus->Show_Air_Form_Item->setEnabled(airForm != nullptr);
+}
+
+void TForm1::attachDataInfo(TData_Info_Form* dataInfo) {
+    Data_Info_Form = dataInfo;
+}
+
+void TForm1::View_Data_Info_ItemClick() {
+    if (Data_Info_Form)
+        Data_Info_Form->showInfo();
 }
 
 void TForm1::My_Showmessage(const QString& caption, const QString& text) {

@@ -15,6 +15,7 @@ class QTimer;
 class TAbout_Form;
 class TAir_Form;
 class TDel_Me_Form;
+class TData_Info_Form;
 class TManual_Set_Display_Range_Form;
 class TMy_Showmessage_Form;
 class TView_3D_Form;
@@ -63,6 +64,8 @@ public:
     void attachCube(TView_3D_Form* cube);
     /// The horizon window: fed as a sample view, opened by "地平仪" once it is attached.
     void attachAirForm(TAir_Form* airForm);
+    /// The statistics window (window 3), handed over once after its creation.
+    void attachDataInfo(TData_Info_Form* dataInfo);
     /// The program's own message box (plain box until the message window exists).
     void My_Showmessage(const QString& caption, const QString& text);
 
@@ -121,6 +124,9 @@ public:
     tl::Uninstaller& uninstaller() { return *uninstaller_; }
     void Show_Air_Form_ItemClick();
 
+    // ---- statistics window
+    void View_Data_Info_ItemClick();
+
     /// Pushes counters, displays and the chart to the screen if anything changed.
     void refreshDisplays();
 
@@ -157,6 +163,7 @@ public:
     tl::RawRecordingControl* rawRecording = nullptr;     ///< "记录原始数据"
     tl::LinkHealthTip* linkHealthTip = nullptr;          ///< tooltip of " R："
     TAbout_Form* About_Form = nullptr;
+    TData_Info_Form* Data_Info_Form = nullptr;
     TManual_Set_Display_Range_Form* Manual_Set_Display_Range_Form = nullptr;
     TMy_Showmessage_Form* My_Showmessage_Form = nullptr;
     TView_3D_Form* View_3D_Form = nullptr;

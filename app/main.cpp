@@ -4,6 +4,7 @@
 #include "SingleInstanceGuard.h"
 #include "TAbout_Form.h"
 #include "TAir_Form.h"
+#include "TData_Info_Form.h"
 #include "TDel_Me_Form.h"
 #include "TForm1.h"
 #include "TManual_Set_Display_Range_Form.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
         return 1;
     // Secondary windows live as long as the main window and are only shown and hidden.
     auto* about = new TAbout_Form(form.launchCount(), form.shopAddress(), &form);
+    auto* dataInfo = new TData_Info_Form(form.Chart1, &form);
+    form.attachDataInfo(dataInfo);
     auto* rangeDialog = new TManual_Set_Display_Range_Form(&form);
     auto* delMe = new TDel_Me_Form(&form);
     auto* cube = new TView_3D_Form(&form);
