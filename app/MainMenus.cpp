@@ -67,11 +67,10 @@ MainMenus::MainMenus(QWidget* owner) : QObject(owner) {
     Close_Form_Item = item(Chart_Menu, "Close_Form_Item", QStringLiteral("        退出"));
 
     // Commands whose windows come later stay visible but inert until then.
-    for (QAction* a : {Menu_Save_Item, Normal_Load_Item, Show_3D_Item, Show_Air_Form_Item, Show_3D_Chart_Item,
-                       Channel_Alone_Item, SYS_FullScreen_Item, Full_Screen_Item, Horizontal_Axis_Cal_Item,
-                       Vertical_Axis_Cal_Item, Cross_Check_Axis_Item, Zoom_Scope_Item})
+    for (QAction* a :
+         {Menu_Save_Item, Normal_Load_Item, Show_3D_Item, Show_Air_Form_Item, Show_3D_Chart_Item, Channel_Alone_Item,
+          Horizontal_Axis_Cal_Item, Vertical_Axis_Cal_Item, Cross_Check_Axis_Item, Zoom_Scope_Item})
         a->setEnabled(false);
-    Shortcut_Menu->setEnabled(false);
 }
 
 } // namespace tl

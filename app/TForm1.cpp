@@ -19,6 +19,7 @@
 #include "SettingsEraser.h"
 #include "SettingsStore.h"
 #include "SevenSegmentDisplay.h"
+#include "ShortcutKeys.h"
 #include "StartupSettings.h"
 #include "StatusPanel.h"
 #include "TAbout_Form.h"
@@ -30,6 +31,7 @@
 #include "TView_3D_Form.h"
 #include "Uninstaller.h"
 #include "VerticalAxisControl.h"
+#include "WindowCommands.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -97,7 +99,6 @@ void TForm1::buildWindow() {
 
     Chart1 = new tl::ScopeChart(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setFixedSize(kClientWidth, kClientHeight - tl::MainStatusBar::kHeight);
     column->addWidget(Chart1);
     for (int k = 0; k < 10; ++k)
         CH_Data[k] = Chart1->display(k);
@@ -106,7 +107,12 @@ void TForm1::buildWindow() {
     StatusBar = new tl::MainStatusBar(shopAddress_, kDefaultMakerUrl, this);
     column->addWidget(StatusBar);
 
-    setFixedSize(kClientWidth + 2, tl::CaptionBar::kHeight + kClientHeight + 1);
+    windowCommands_ =
+        new tl::WindowCommands({this, column, Chart1, StatusBar, menus->Full_Screen_Item, StatusBar->OnTop_Button,
+                                QSize(kClientWidth, kClientHeight - tl::MainStatusBar::kHeight),
+                                QSize(kClientWidth + 2, tl::CaptionBar::kHeight + kClientHeight + 1)},
+                               this);
+    windowCommands_->fixSizes();
     setStyleSheet(QStringLiteral("TForm1{background:#1c2a38;}"));
     setAttribute(Qt::WA_StyledBackground);
 
@@ -131,6 +137,7 @@ void TForm1::buildWindow() {
     horizontalAxis = new tl::HorizontalAxisControl(Chart1, this);
     horizontalAxis->menu()->setTitle(QStringLiteral("横轴显示模式"));
     menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, horizontalAxis->menu());
+    shortcuts = new tl::ShortcutKeys(this, menus->Shortcut_Menu);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -170,6 +177,9 @@ void TForm1::connectCommands() {
     connect(menus->Del_Me, &QAction::triggered, this, &TForm1::Del_MeClick);
     connect(menus->Show_Air_Form_Item, &QAction::triggered, this, &TForm1::Show_Air_Form_ItemClick);
     connect(menus->View_Data_Info_Item, &QAction::triggered, this, &TForm1::View_Data_Info_ItemClick);
+    connect(menus->SYS_FullScreen_Item, &QAction::triggered, this, &TForm1::SYS_FullScreen_ItemClick);
+    connect(menus->Full_Screen_Item, &QAction::triggered, this, &TForm1::Full_Screen_ItemClick);
+    connect(StatusBar->OnTop_Button, &QToolButton::clicked, this, &TForm1::OnTop_ButtonClick);
     // A zoom or pan by mouse moves the bottom window; the fixed modes take it from there.
     auto syncBottom = [this] { horizontalAxis->syncFromChart(*Chart1); };
     connect(Chart1, &QCustomPlot::mouseRelease, this, syncBottom);
@@ -584,6 +594,35 @@ void TForm1::Show_3D_ItemClick() {
         return;
     View_3D_Form->show();
     View_3D_Form->raise();
+}
+
+void TForm1::SYS_FullScreen_ItemClick() {
+    Full_Screen_ItemClick();
+}
+
+void TForm1::Full_Screen_ItemClick() {
+    windowCommands_->toggleFullScreen();
+}
+
+bool TForm1::fullScreen() const {
+    return windowCommands_->fullScreen();
+}
+
+void TForm1::OnTop_ButtonClick() {
+    // The button's down state has already flipped; the window follows it.
+    windowCommands_->setOnTop(StatusBar->OnTop_Button->isChecked());
+}
+
+void TForm1::toggleOnTop() {
+    windowCommands_->setOnTop(!StatusBar->OnTop_Button->isChecked());
+}
+
+void TForm1::leaveOnTop() {
+    windowCommands_->setOnTop(false);
+}
+
+void TForm1::FormKeyUp(QKeyEvent* e) {
+    shortcuts->keyUp(*e);
 }
 
 void TForm1::SYS_About_ItemClick() {

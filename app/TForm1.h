@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class QBoxLayout;
+class QKeyEvent;
 class QTimer;
 class TAbout_Form;
 class TAir_Form;
@@ -34,6 +36,8 @@ class SerialLink;
 class ScopeChart;
 class SevenSegmentDisplay;
 class Uninstaller;
+class ShortcutKeys;
+class WindowCommands;
 } // namespace tl
 
 /// Owns the state every window shares (counters, channel value slots, flags) and delegates the
@@ -123,6 +127,19 @@ public:
     void Deltete_Me();
     tl::Uninstaller& uninstaller() { return *uninstaller_; }
     void Show_Air_Form_ItemClick();
+    void SYS_FullScreen_ItemClick();
+    void Full_Screen_ItemClick();
+    bool fullScreen() const;
+    void OnTop_ButtonClick();
+    /// Alt+T: the always-on-top button and the window's stay-on-top style flip together.
+    void toggleOnTop();
+    /// Puts the always-on-top button up and the window back to the normal style (commands that open
+    /// a window of their own do this first).
+    void leaveOnTop();
+
+    // ---- keys
+    /// Every key released in the window or any of its controls, before the control sees it.
+    void FormKeyUp(QKeyEvent* e);
 
     // ---- statistics window
     void View_Data_Info_ItemClick();
@@ -169,6 +186,7 @@ public:
     TView_3D_Form* View_3D_Form = nullptr;
     TDel_Me_Form* Del_Me_Form = nullptr;
     TAir_Form* Air_Form = nullptr;
+    tl::ShortcutKeys* shortcuts = nullptr; ///< "查看快捷键" and the key preview
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -201,6 +219,7 @@ private:
     bool settingsErased_ = false; //!< the uninstall deleted them: nothing may write them again
     std::unique_ptr<tl::Uninstaller> uninstaller_;
     tl::PortControls* portControls_ = nullptr;
+    tl::WindowCommands* windowCommands_ = nullptr;
     QString rememberedPortName_;
     QString shopAddress_;
     double launchCount_ = 0.0;

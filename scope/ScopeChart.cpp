@@ -142,7 +142,7 @@ bool ScopeChart::gridVisible() const {
 void ScopeChart::setBottomAutomatic(bool on) {
     bottomAuto_ = on;
     if (on)
-        zoomed_ = false;
+        unzoom();
     dirty_ = true;
 }
 
@@ -154,7 +154,7 @@ void ScopeChart::setBottomRange(double lo, double hi) {
 void ScopeChart::setLeftAutomatic(bool on) {
     leftAuto_ = on;
     if (on)
-        zoomed_ = false;
+        unzoom();
     dirty_ = true;
 }
 
@@ -187,8 +187,49 @@ void ScopeChart::setSubtitleText(const QString& text) {
 }
 
 void ScopeChart::resetZoom() {
-    zoomed_ = false;
+    unzoom();
     dirty_ = true;
+}
+
+void ScopeChart::unzoom() {
+    zoomed_ = false;
+    zoomHistory_.clear();
+}
+
+ZoomState ScopeChart::zoomState() const {
+    ZoomState s;
+    const std::array<QCPAxis*, 4> axes{xAxis, yAxis, xAxis2, yAxis2};
+    for (std::size_t i = 0; i < axes.size(); ++i)
+        s.axes[i] = {axes[i]->range().lower, axes[i]->range().upper};
+    s.zoomed = zoomed_;
+    return s;
+}
+
+void ScopeChart::rememberZoom() {
+    zoomHistory_.push(zoomState());
+}
+
+void ScopeChart::zoomByPercent(double percent) {
+    rememberZoom();
+    for (QCPAxis* axis : {xAxis, yAxis, xAxis2, yAxis2}) {
+        const AxisSpan z = zoomedSpan({axis->range().lower, axis->range().upper}, percent);
+        axis->setRange(z.lower, z.upper);
+    }
+    zoomed_ = true;
+    replot(rpQueuedReplot);
+}
+
+bool ScopeChart::undoZoom() {
+    const std::optional<ZoomState> before = zoomHistory_.pop();
+    if (!before)
+        return false;
+    const std::array<QCPAxis*, 4> axes{xAxis, yAxis, xAxis2, yAxis2};
+    for (std::size_t i = 0; i < axes.size(); ++i)
+        axes[i]->setRange(before->axes[i].lower, before->axes[i].upper);
+    zoomed_ = before->zoomed;
+    dirty_ = true;
+    replot(rpQueuedReplot);
+    return true;
 }
 
 void ScopeChart::applyAutomaticRanges() {
@@ -267,6 +308,7 @@ void ScopeChart::zoomToRect(const QRect& rect, QMouseEvent*) {
     const QRect r = rect.normalized();
     if (r.width() < kMinZoomPixels || r.height() < kMinZoomPixels)
         return;
+    rememberZoom();
     xAxis->setRange(xAxis->pixelToCoord(r.left()), xAxis->pixelToCoord(r.right()));
     yAxis->setRange(yAxis->pixelToCoord(r.top()), yAxis->pixelToCoord(r.bottom()));
     zoomed_ = true;
@@ -281,6 +323,7 @@ void ScopeChart::mousePressEvent(QMouseEvent* e) {
     }
     if (e->button() == Qt::RightButton && onPlot) {
         panning_ = true;
+        panRemembered_ = false;
         panStart_ = e->pos();
         panX_ = xAxis->range();
         panY_ = yAxis->range();
@@ -295,6 +338,10 @@ void ScopeChart::mouseMoveEvent(QMouseEvent* e) {
     QCustomPlot::mouseMoveEvent(e);
     if (!panning_ || !(e->buttons() & Qt::RightButton) || e->pos() == panStart_)
         return;
+    if (!panRemembered_) {
+        rememberZoom(); // one undo step for the whole drag
+        panRemembered_ = true;
+    }
     xAxis->setRange(panX_);
     yAxis->setRange(panY_);
     const double dx = xAxis->pixelToCoord(panStart_.x()) - xAxis->pixelToCoord(e->pos().x());
@@ -312,8 +359,11 @@ void ScopeChart::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void ScopeChart::wheelEvent(QWheelEvent* e) {
+    const bool onPlot = axisRect()->rect().contains(e->position().toPoint());
+    if (onPlot)
+        rememberZoom();
     QCustomPlot::wheelEvent(e);
-    if (axisRect()->rect().contains(e->position().toPoint()))
+    if (onPlot)
         zoomed_ = true;
 }
 

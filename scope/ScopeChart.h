@@ -2,6 +2,7 @@
 // The main chart: ten channel traces on a QCustomPlot with a column of ten digit displays.
 
 #include "TraceStore.h"
+#include "ZoomHistory.h"
 
 #include <qcustomplot.h>
 
@@ -78,6 +79,15 @@ public:
     bool zoomed() const { return zoomed_; }
     void resetZoom();
 
+    /// Zooms all four axes by `percent` about their centres (zoomedSpan) and repaints; undoable.
+    void zoomByPercent(double percent);
+    /// Restores the axis ranges from before the last zoom by key or mouse (rectangle, wheel, right drag);
+    /// false when there is nothing to undo. Undoing the first step lets the automatic axes take over.
+    bool undoZoom();
+    std::size_t zoomSteps() const { return zoomHistory_.size(); }
+    /// The four axis ranges (bottom, left, top, right) and the zoomed flag.
+    ZoomState zoomState() const;
+
     void markDirty() { dirty_ = true; }
     bool dirty() const { return dirty_; }
     /// Applies automatic ranges and replots if anything changed; also refreshes the displays.
@@ -99,6 +109,8 @@ private:
     void layoutDisplays();
     void styleAxis(QCPAxis* axis);
     void zoomToRect(const QRect& rect, QMouseEvent* e);
+    void rememberZoom(); ///< pushes the state before a zoom step
+    void unzoom();       ///< nothing zoomed and nothing to undo
 
     std::array<TracePlottable*, kChannels> series_{};
     std::array<SevenSegmentDisplay*, kChannels> displays_{};
@@ -109,7 +121,9 @@ private:
     bool leftAuto_ = true;
     bool dirty_ = true;
     bool zoomed_ = false;
-    bool panning_ = false; ///< right button held on the plot: drag scrolls both axes
+    bool panning_ = false;       ///< right button held on the plot: drag scrolls both axes
+    bool panRemembered_ = false; ///< the current drag has pushed its undo step
+    ZoomHistory zoomHistory_;
     QPoint panStart_;
     QCPRange panX_, panY_;
 };

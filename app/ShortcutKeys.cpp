@@ -1,0 +1,101 @@
+#include "ShortcutKeys.h"
+
+#include "ShortcutHandlers.h"
+#include "TForm1.h"
+#include "VirtualKey.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWindow>
+
+namespace tl {
+
+namespace {
+
+QAction* addItem(QMenu* menu, const char* name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setCheckable(true);
+    return a;
+}
+
+/// X11 and Wayland report evdev keycodes; other platforms' scan codes mean something else.
+bool keycodesAreEvdev() {
+    const QString p = QGuiApplication::platformName();
+    return p == QLatin1String("xcb") || p.startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
+ShortcutKeys::ShortcutKeys(TForm1* form, QMenu* switchMenu) : QObject(form), form_(form) {
+    SK_Disable_All = addItem(switchMenu, "SK_Disable_All", QStringLiteral("            屏蔽所有快捷键"));
+    connect(SK_Disable_All, &QAction::triggered, this, &ShortcutKeys::SK_Disable_AllClick);
+    switchMenu->addSeparator()->setObjectName(QStringLiteral("N38"));
+    for (std::size_t i = 0; i < kShortcutSwitches.size(); ++i) {
+        // A checkable item toggles its own check mark when clicked; that is all a switch does.
+        switches[i] = addItem(switchMenu, kShortcutSwitches[i].name, QString::fromUtf8(kShortcutSwitches[i].caption));
+        switches[i]->setChecked(true);
+    }
+    N22 = addItem(switchMenu, "N22", QStringLiteral("退出                        Alt+F4"));
+    N22->setChecked(true);
+    N22->setEnabled(false);
+    switchMenu->setEnabled(true);
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+ShortcutKeys::~ShortcutKeys() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+QAction* ShortcutKeys::switchItem(const QString& name) const {
+    for (QAction* a : switches)
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void ShortcutKeys::SK_Disable_AllClick() {
+    // Triggered from the menu the check has already flipped; called directly it flips here.
+    if (sender() != SK_Disable_All)
+        SK_Disable_All->setChecked(!SK_Disable_All->isChecked());
+    const bool off = SK_Disable_All->isChecked();
+    for (QAction* a : switches)
+        a->setEnabled(!off);
+}
+
+bool ShortcutKeys::eventFilter(QObject* watched, QEvent* e) {
+    // The window system hands a key to the main window's native window first, which passes it on to the
+    // widget with the focus: seen here, the key reaches the window before any of its controls.
+    if (e->type() == QEvent::KeyRelease && watched == form_->windowHandle()) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (!key->isAutoRepeat()) // a held key is released once
+            form_->FormKeyUp(key);
+    }
+    return false;
+}
+
+bool ShortcutKeys::keyUp(const QKeyEvent& e) {
+    if (SK_Disable_All->isChecked())
+        return false;
+    KeyStroke stroke;
+    stroke.qtKey = e.key();
+    stroke.keypad = e.modifiers().testFlag(Qt::KeypadModifier);
+    stroke.x11Keycode = keycodesAreEvdev() ? e.nativeScanCode() : 0;
+    const std::optional<ShortcutKey> entry =
+        findShortcut(virtualKeyFor(stroke), e.modifiers().testFlag(Qt::AltModifier));
+    if (!entry)
+        return false;
+    if (entry->switchIndex >= 0 && !switches[std::size_t(entry->switchIndex)]->isChecked())
+        return false;
+    const ShortcutHandler handler = shortcutHandler(entry->command);
+    if (!handler)
+        return false;
+    handler(*form_);
+    return true;
+}
+
+} // namespace tl
