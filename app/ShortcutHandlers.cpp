@@ -68,7 +68,7 @@ ShortcutHandler shortcutHandler(ShortcutCommand command) {
     case C::Pause:
         return [](TForm1& f) { f.Pause_All_ItemClick(); };
     case C::DataInfo:
-        return nullptr; // View_Data_Info_ItemClick
+        return [](TForm1& f) { f.View_Data_Info_ItemClick(); };
     case C::AutoDots:
         return [](TForm1& f) { f.horizontalAxis->Auto_Dot_Dis_ItemClick(); };
     case C::FixedDotsMove:

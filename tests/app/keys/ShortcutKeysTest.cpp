@@ -2,6 +2,7 @@
 #include "ShortcutKeys.h"
 #include "FormFixture.h"
 #include "HorizontalAxisControl.h"
+#include "TData_Info_Form.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -301,6 +302,23 @@ TEST_F(KeyTest, InFixedScrollingTheNextFrameSetsTheBottomWindowAgain) {
     feed(makeFrame({1.0f}));
     form->refreshDisplays();
     EXPECT_EQ(form->Chart1->xAxis->range(), QCPRange(51, 151));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KeyTest, AltDOpensTheStatisticsWindowUnlessItsSwitchIsOff) {
+    auto* info = new TData_Info_Form(form->Chart1, form.get());
+    form->attachDataInfo(info);
+    form->shortcuts->switchItem(QStringLiteral("SK_Data_Info"))->trigger();
+    press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_FALSE(info->isVisible());
+    form->shortcuts->switchItem(QStringLiteral("SK_Data_Info"))->trigger();
+    press(Qt::Key_D);
+    EXPECT_FALSE(info->isVisible()) << "D without Alt";
+    press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(info->isVisible());
 }
 
 } // namespace
