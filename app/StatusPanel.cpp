@@ -1,5 +1,6 @@
 #include "StatusPanel.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 namespace tl {
@@ -16,6 +17,7 @@ void StatusPanel::setText(const QString& text) {
     counting_ = false;
     text_ = text;
     update();
+    announce();
 }
 
 void StatusPanel::setCount(const QString& prefix, qint64 count) {
@@ -25,6 +27,14 @@ void StatusPanel::setCount(const QString& prefix, qint64 count) {
     prefix_ = prefix;
     count_ = count;
     update();
+    announce();
+}
+
+void StatusPanel::announce() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent e(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&e);
 }
 
 QString StatusPanel::text() const {

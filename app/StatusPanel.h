@@ -30,6 +30,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
 
 private:
+    void announce(); ///< tells assistive technology the shown text changed
+
     QString text_;
     QString prefix_;
     qint64 count_ = 0;

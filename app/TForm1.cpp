@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "AccessibleWidgets.h"
 #include "AppIcon.h"
 #include "CaptionBar.h"
 #include "ChartMenuTrigger.h"
@@ -68,6 +69,7 @@ std::int32_t nextCount(std::int32_t n) {
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
+    tl::installAccessibleWidgets(); // before any widget is asked for its interface
     buildWindow();
     connectCommands();
     FormCreate();
@@ -100,8 +102,11 @@ void TForm1::buildWindow() {
     Chart1 = new tl::ScopeChart(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     column->addWidget(Chart1);
-    for (int k = 0; k < 10; ++k)
+    for (int k = 0; k < 10; ++k) {
         CH_Data[k] = Chart1->display(k);
+        CH_Data[k]->setObjectName(QStringLiteral("CH%1_Data").arg(k + 1));
+        CH_Data[k]->setAccessibleName(QStringLiteral("CH%1").arg(k + 1));
+    }
 
     shopAddress_ = tl::kDefaultShopUrl; // until the settings name another one
     StatusBar = new tl::MainStatusBar(shopAddress_, kDefaultMakerUrl, this);
@@ -132,6 +137,7 @@ void TForm1::buildWindow() {
     uninstaller_ = std::make_unique<tl::Uninstaller>(
         &tl::eraseAllSettings, [this](const QString& text) { My_Showmessage(QStringLiteral("Tracelynx"), text); });
     rawRecording = new tl::RawRecordingControl(menus->Menu_PopupMenu, Comm, recordingFolder(), this);
+    chartAnnouncer = std::make_unique<tl::ChartTextAnnouncer>(Chart1);
     linkHealthTip = new tl::LinkHealthTip(
         StatusBar->Rcv_Count_Label, [this] { return linkHealthText(); }, this);
     horizontalAxis = new tl::HorizontalAxisControl(Chart1, this);
@@ -567,6 +573,7 @@ void TForm1::refreshDisplays() {
     for (tl::SampleView* view : sampleViews_)
         view->refreshView();
     linkHealthTip->refresh();
+    chartAnnouncer->refresh();
 }
 
 QString TForm1::linkHealthText() const {

@@ -24,6 +24,7 @@ class TView_3D_Form;
 
 namespace tl {
 class CaptionBar;
+class ChartTextAnnouncer;
 class HorizontalAxisControl;
 class MainMenus;
 class VerticalAxisControl;
@@ -172,13 +173,14 @@ public:
     tl::MainMenus* menus = nullptr;
     tl::MainStatusBar* StatusBar = nullptr;
     tl::CaptionBar* SkinForm = nullptr;
-    QTimer* Timerx1 = nullptr;                           ///< timer 1 of Timerx: the rate display, 1000 ms
-    QTimer* Timerx3 = nullptr;                           ///< timer 3 of Timerx: notice removal, 2000 ms
-    tl::SerialLink* Comm = nullptr;                      ///< the serial component
-    tl::HorizontalAxisControl* horizontalAxis = nullptr; ///< "横轴显示模式" and the per-frame window
-    tl::VerticalAxisControl* verticalAxis = nullptr;     ///< "纵轴显示模式"
-    tl::RawRecordingControl* rawRecording = nullptr;     ///< "记录原始数据"
-    tl::LinkHealthTip* linkHealthTip = nullptr;          ///< tooltip of " R："
+    QTimer* Timerx1 = nullptr;                              ///< timer 1 of Timerx: the rate display, 1000 ms
+    QTimer* Timerx3 = nullptr;                              ///< timer 3 of Timerx: notice removal, 2000 ms
+    tl::SerialLink* Comm = nullptr;                         ///< the serial component
+    tl::HorizontalAxisControl* horizontalAxis = nullptr;    ///< "横轴显示模式" and the per-frame window
+    tl::VerticalAxisControl* verticalAxis = nullptr;        ///< "纵轴显示模式"
+    tl::RawRecordingControl* rawRecording = nullptr;        ///< "记录原始数据"
+    tl::LinkHealthTip* linkHealthTip = nullptr;             ///< tooltip of " R："
+    std::unique_ptr<tl::ChartTextAnnouncer> chartAnnouncer; ///< the chart's title lines for screen readers
     TAbout_Form* About_Form = nullptr;
     TData_Info_Form* Data_Info_Form = nullptr;
     TManual_Set_Display_Range_Form* Manual_Set_Display_Range_Form = nullptr;

@@ -1,5 +1,7 @@
 #include "SevenSegmentDisplay.h"
 
+#include <QAccessible>
+
 #include "SegmentText.h"
 
 #include <QMouseEvent>
@@ -85,6 +87,10 @@ void SevenSegmentDisplay::refreshIfDirty() {
         return;
     dirty_ = false;
     update();
+    if (QAccessible::isActive()) { // assistive technology hears the new value at display rate
+        QAccessibleValueChangeEvent e(this, shownText());
+        QAccessible::updateAccessibility(&e);
+    }
 }
 
 void SevenSegmentDisplay::paintEvent(QPaintEvent*) {

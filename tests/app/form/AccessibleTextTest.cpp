@@ -1,0 +1,53 @@
+// What a screen reader reads from the main window: the painted panels, digit displays and chart texts.
+#include "FormFixture.h"
+#include "SegmentText.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+
+namespace {
+
+QString textOf(QObject* o, QAccessible::Text t) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
+    return a ? a->text(t) : QStringLiteral("<no interface>");
+}
+
+TEST_F(FormTest, StatusPanelsReadWhatTheyShowAfterEachRefresh) {
+    for (int i = 0; i < 5; ++i)
+        feed(makeFrame({1.5f, 2.0f}));
+    form->refreshDisplays();
+    EXPECT_EQ(textOf(form->StatusBar->Rcv_Count_Label, QAccessible::Name), QStringLiteral("R：5"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->StatusBar->Rcv_Count_Label)->role(), QAccessible::StaticText);
+    form->TimerxTimer1();
+    EXPECT_EQ(textOf(form->StatusBar->Fps_Count_Label, QAccessible::Name), QStringLiteral("FPS：5"));
+    EXPECT_EQ(textOf(form->StatusBar->Port_Status_Label, QAccessible::Name),
+              form->StatusBar->Port_Status_Label->text().trimmed());
+    EXPECT_FALSE(textOf(form->StatusBar->Port_Status_Label, QAccessible::Name).isEmpty());
+    for (int i = 0; i < 3; ++i)
+        feed(makeFrame({1.5f, 2.0f}));
+    form->refreshDisplays();
+    EXPECT_EQ(textOf(form->StatusBar->Rcv_Count_Label, QAccessible::Name), QStringLiteral("R：8"));
+}
+
+TEST_F(FormTest, DigitDisplaysReadTheirChannelAndValueOrOff) {
+    feed(makeFrame({1.5f, -12.25f, 2929.0f}));
+    form->refreshDisplays();
+    EXPECT_EQ(textOf(form->CH_Data[0], QAccessible::Name), QStringLiteral("CH1"));
+    EXPECT_EQ(textOf(form->CH_Data[0], QAccessible::Value), QStringLiteral("1.500"));
+    EXPECT_EQ(textOf(form->CH_Data[1], QAccessible::Value), QStringLiteral("-12.250"));
+    EXPECT_EQ(textOf(form->CH_Data[2], QAccessible::Value), form->CH_Data[2]->shownText().trimmed());
+    form->Set_Channel_Shown(2, false);
+    EXPECT_EQ(textOf(form->CH_Data[1], QAccessible::Value), QStringLiteral("off"));
+    EXPECT_EQ(textOf(form->CH_Data[9], QAccessible::Name), QStringLiteral("CH10"));
+}
+
+TEST_F(FormTest, TheChartDescribesItselfWithItsTitleLines) {
+    EXPECT_EQ(textOf(form->Chart1, QAccessible::Description), QString());
+    form->Chart1->setTitleText(QStringLiteral("X1：1.00   X2：2.00"));
+    form->Chart1->setSubtitleText(QStringLiteral("ΔX：1.00"));
+    form->refreshDisplays();
+    EXPECT_EQ(textOf(form->Chart1, QAccessible::Description), QStringLiteral("X1：1.00   X2：2.00\nΔX：1.00"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Chart1)->role(), QAccessible::Chart);
+}
+
+} // namespace
