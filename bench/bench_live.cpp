@@ -1,16 +1,20 @@
 // bench_live: the device simulator streams over a pseudo-terminal into a running main window (offscreen,
 // real event loop, the refresh timer repainting the chart); reports frames lost, repaints per second and CPU.
 //
-//   bench_live [--rate FPS] [--seconds S] [--channels N] [--silence-us US]
+//   bench_live [--rate FPS] [--seconds S] [--channels N] [--silence-us US] [--record yes]
 #include "MainStatusBar.h"
 #include "MessageSeam.h"
+#include "RawRecordingControl.h"
 #include "ScopeChart.h"
 #include "TForm1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -30,6 +34,7 @@ struct Options {
     QString seconds = QStringLiteral("60");
     QString channels = QStringLiteral("10");
     QString silenceUs = QStringLiteral("0");
+    bool record = false; ///< "记录原始数据" on: every block also goes to a raw recording
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -46,6 +51,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.channels = v;
         else if (a == "--silence-us")
             o.silenceUs = v;
+        else if (a == "--record")
+            o.record = v == QStringLiteral("yes");
         else
             return false;
     }
@@ -70,7 +77,8 @@ long maxRssMiB() {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: %s [--rate FPS] [--seconds S] [--channels N] [--silence-us US]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--rate FPS] [--seconds S] [--channels N] [--silence-us US] [--record yes]\n",
+                     argv[0]);
         return 2;
     }
     QTemporaryDir root;
@@ -108,6 +116,11 @@ int main(int argc, char** argv) {
     if (box->currentText() != link) {
         std::fprintf(stderr, "bench_live: %s is not listed\n", qPrintable(link));
         return 1;
+    }
+
+    if (o.record) {
+        form.rawRecording->setFolder(root.path() + QStringLiteral("/recordings"));
+        form.rawRecording->Raw_Record_Item->setChecked(true);
     }
 
     long replots = 0;
@@ -166,6 +179,12 @@ int main(int argc, char** argv) {
                 100.0 * cpuStreaming / streamSeconds, maxRssMiB());
     std::printf("simulator CPU     %.2f s\n", simCpu);
     std::printf("port loss shown   %s\n", lastMessage.isEmpty() ? "no" : qPrintable(lastMessage));
+    if (o.record) {
+        const QFileInfoList files = QDir(root.path() + QStringLiteral("/recordings")).entryInfoList(QDir::Files);
+        std::printf("raw recording     %s, %lld bytes\n",
+                    files.isEmpty() ? "none" : qPrintable(files.front().fileName()),
+                    files.isEmpty() ? 0LL : static_cast<long long>(files.front().size()));
+    }
     tl::MessageSeam::uninstall();
     return sent == counted ? 0 : 3;
 }

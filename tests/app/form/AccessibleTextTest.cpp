@@ -1,9 +1,11 @@
 // What a screen reader reads from the main window: the painted panels, digit displays and chart texts.
 #include "FormFixture.h"
 #include "SegmentText.h"
+#include "TData_Info_Form.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -48,6 +50,23 @@ TEST_F(FormTest, TheChartDescribesItselfWithItsTitleLines) {
     form->refreshDisplays();
     EXPECT_EQ(textOf(form->Chart1, QAccessible::Description), QStringLiteral("X1：1.00   X2：2.00\nΔX：1.00"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Chart1)->role(), QAccessible::Chart);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormTest, TheStatisticsTextIsReadableByAssistiveTechnology) {
+    TData_Info_Form info(form->Chart1, form.get());
+    for (float v : {1.0f, 2.0f, 3.0f, 4.0f})
+        feed(makeFrame({v}));
+    info.Refresh_Info_ButtonClick();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(info.Info_Show_Box);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->textInterface(), nullptr);
+    const QString read = a->textInterface()->text(0, a->textInterface()->characterCount());
+    EXPECT_EQ(read, info.Info_Show_Box->toPlainText());
+    EXPECT_FALSE(read.isEmpty());
 }
 
 } // namespace
