@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-class QBoxLayout;
 class QKeyEvent;
 class QTimer;
 class TAbout_Form;

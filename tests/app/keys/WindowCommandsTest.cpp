@@ -72,6 +72,14 @@ TEST_F(WindowTest, SystemMenuAndChartMenuToggleFullScreenLikeTheKey) {
     expectNormal();
 }
 
+TEST_F(WindowTest, SystemMenuMinimisesAndFullScreenThenBringsTheNormalWindowBack) {
+    form->menus->SYS_Hide_Form_Item->trigger();
+    EXPECT_TRUE(form->windowState().testFlag(Qt::WindowMinimized));
+    form->menus->SYS_FullScreen_Item->trigger(); // not the normal state: back to normal
+    EXPECT_FALSE(form->windowState().testFlag(Qt::WindowMinimized));
+    expectNormal();
+}
+
 TEST_F(WindowTest, EnterWithoutAltOrWithItsSwitchOffLeavesTheWindow) {
     press(Qt::Key_Return);
     form->shortcuts->switchItem(QStringLiteral("SK_Full_Screen"))->trigger();
