@@ -30,6 +30,7 @@
 #include "TManual_Set_Display_Range_Form.h"
 #include "TMy_Showmessage_Form.h"
 #include "TView_3D_Form.h"
+#include "T_3D_Chart_Form.h"
 #include "Uninstaller.h"
 #include "VerticalAxisControl.h"
 #include "WindowCommands.h"
@@ -235,6 +236,14 @@ void TForm1::attachDataInfo(TData_Info_Form* dataInfo) {
 void TForm1::View_Data_Info_ItemClick() {
     if (Data_Info_Form)
         Data_Info_Form->showInfo();
+}
+
+void TForm1::attach3DChart(T_3D_Chart_Form* chart) {
+    _3D_Chart_Form = chart;
+    addSampleView(chart);
+    menus->Show_3D_Chart_Item->setEnabled(chart != nullptr);
+    connect(menus->Show_3D_Chart_Item, &QAction::triggered, this, &TForm1::Show_3D_Chart_ItemClick,
+            Qt::UniqueConnection);
 }
 
 void TForm1::My_Showmessage(const QString& caption, const QString& text) {
@@ -630,6 +639,13 @@ void TForm1::leaveOnTop() {
 
 void TForm1::FormKeyUp(QKeyEvent* e) {
     shortcuts->keyUp(*e);
+}
+
+void TForm1::Show_3D_Chart_ItemClick() {
+    if (!_3D_Chart_Form)
+        return;
+    _3D_Chart_Form->show();
+    _3D_Chart_Form->raise();
 }
 
 void TForm1::SYS_About_ItemClick() {

@@ -20,6 +20,7 @@ class TData_Info_Form;
 class TManual_Set_Display_Range_Form;
 class TMy_Showmessage_Form;
 class TView_3D_Form;
+class T_3D_Chart_Form;
 
 namespace tl {
 class CaptionBar;
@@ -70,6 +71,8 @@ public:
     void attachAirForm(TAir_Form* airForm);
     /// The statistics window (window 3), handed over once after its creation.
     void attachDataInfo(TData_Info_Form* dataInfo);
+    /// The 3D point chart: fed as a sample view, opened by "3D图表".
+    void attach3DChart(T_3D_Chart_Form* chart);
     /// The program's own message box (plain box until the message window exists).
     void My_Showmessage(const QString& caption, const QString& text);
 
@@ -140,6 +143,7 @@ public:
     // ---- keys
     /// Every key released in the window or any of its controls, before the control sees it.
     void FormKeyUp(QKeyEvent* e);
+    void Show_3D_Chart_ItemClick();
 
     // ---- statistics window
     void View_Data_Info_ItemClick();
@@ -188,6 +192,7 @@ public:
     TDel_Me_Form* Del_Me_Form = nullptr;
     TAir_Form* Air_Form = nullptr;
     tl::ShortcutKeys* shortcuts = nullptr; ///< "查看快捷键" and the key preview
+    T_3D_Chart_Form* _3D_Chart_Form = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -10,6 +10,7 @@
 #include "TManual_Set_Display_Range_Form.h"
 #include "TMy_Showmessage_Form.h"
 #include "TView_3D_Form.h"
+#include "T_3D_Chart_Form.h"
 
 #include <QApplication>
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     auto* delMe = new TDel_Me_Form(&form);
     auto* cube = new TView_3D_Form(&form);
     auto* messageBox = new TMy_Showmessage_Form(&form);
+    auto* chart3D = new T_3D_Chart_Form(&form); // 12
     form.attachWindows(about, rangeDialog, messageBox);
     form.attachUninstallWindow(delMe);
     auto* airForm = new TAir_Form(&form); // 13
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
     // Extension views are fed in this order: cube, horizon, 3D chart, independent channel view.
     form.attachCube(cube);
     form.attachAirForm(airForm);
+    form.attach3DChart(chart3D);
 
     form.show();
     return QApplication::exec();

@@ -1,0 +1,184 @@
+// The 3D chart's plain parts: the series, the axis scales and label texts, the view arithmetic.
+#include "AxisScale.h"
+#include "ChartView3D.h"
+#include "PointTrail3D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace tl;
+
+TEST(PointTrail3D, KeepsArrivalOrderAndLeavesNonFinitePointsOutOfDrawingAndBounds) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    PointTrail3D t;
+    EXPECT_TRUE(t.bounds().empty);
+    t.append(3, -1, 5);
+    t.append(nan, 100, 100);
+    t.append(-2, 4, 0);
+    t.append(1e30f, inf, 0);
+    t.append(-inf, 0, 0);
+    t.append(0, 0, -7);
+    EXPECT_EQ(t.size(), 6u);
+    ASSERT_EQ(t.drawable().size(), 3u);
+    EXPECT_EQ(t.drawable()[0].x, 3);
+    EXPECT_EQ(t.drawable()[1].x, -2);
+    EXPECT_EQ(t.drawable()[2].z, -7);
+    EXPECT_FALSE(t.bounds().empty);
+    EXPECT_EQ(t.bounds().lo.x, -2);
+    EXPECT_EQ(t.bounds().hi.x, 3);
+    EXPECT_EQ(t.bounds().lo.y, -1);
+    EXPECT_EQ(t.bounds().hi.y, 4);
+    EXPECT_EQ(t.bounds().lo.z, -7);
+    EXPECT_EQ(t.bounds().hi.z, 5);
+
+    const auto g = t.generation();
+    t.clear();
+    EXPECT_EQ(t.size(), 0u);
+    EXPECT_TRUE(t.drawable().empty());
+    EXPECT_TRUE(t.bounds().empty);
+    EXPECT_NE(t.generation(), g);
+}
+
+TEST(AxisScale, AutomaticRangeAlwaysHasALength) {
+    struct Case {
+        double lo, hi;
+        bool empty;
+        double min, max;
+    };
+    const Case cases[] = {
+        {0, 0, true, 0, 1},      // no data yet
+        {2, 8, false, 2, 8},     // the data's own range
+        {5, 5, false, 4.5, 5.5}, // one value: widened by a tenth of it
+        {0, 0, false, -1, 1},    // zero
+        {-3, -3, false, -3.3, -2.7},
+    };
+    for (const Case& c : cases) {
+        const AxisRange r = automaticRange(c.lo, c.hi, c.empty);
+        EXPECT_DOUBLE_EQ(r.min, c.min) << c.lo << " " << c.hi;
+        EXPECT_DOUBLE_EQ(r.max, c.max) << c.lo << " " << c.hi;
+    }
+}
+
+TEST(AxisScale, LabelsAreRoundMultiplesInsideTheRange) {
+    struct Case {
+        AxisRange r;
+        std::vector<double> labels;
+    };
+    const Case cases[] = {
+        {{0, 10}, {0, 2, 4, 6, 8, 10}},
+        {{-10, 10}, {-10, -5, 0, 5, 10}},
+        {{0.13, 0.61}, {0.2, 0.3, 0.4, 0.5, 0.6}},
+        {{-1, 1}, {-1, -0.5, 0, 0.5, 1}},
+        {{995, 1005}, {996, 998, 1000, 1002, 1004}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> got = axisLabels(c.r);
+        ASSERT_EQ(got.size(), c.labels.size()) << c.r.min << " " << c.r.max;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.labels[i], 1e-9) << c.r.min << " " << c.r.max;
+    }
+    EXPECT_TRUE(axisLabels({1, 1}).empty());
+    EXPECT_LE(axisLabels({-3.4e38, 3.4e38}).size(), 11u);
+}
+
+TEST(AxisScale, LabelTexts) {
+    struct Case {
+        double v;
+        const char* bottom; // "0.#"
+        const char* value;  // "#,##0.###"
+    };
+    const Case cases[] = {
+        {0, "0", "0"},
+        {2, "2", "2"},
+        {2.5, "2.5", "2.5"},
+        {-2.25, "-2.3", "-2.25"},
+        {0.04, "0", "0.04"},
+        {-0.04, "0", "-0.04"},
+        {1234567.891, "1234567.9", "1,234,567.891"},
+        {-1000, "-1000", "-1,000"},
+        {0.00049, "0", "0"},
+        {999.9996, "1000", "1,000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bottomLabelText(c.v), c.bottom) << c.v;
+        EXPECT_EQ(valueLabelText(c.v), c.value) << c.v;
+    }
+}
+
+TEST(ChartView3D, TurningWrapsTheRotationAndHoldsTheElevationInItsRange) {
+    struct Case {
+        int r0, e0, dx, dy;
+        int rotation, elevation;
+    };
+    const Case cases[] = {
+        {337, 337, 0, 0, 337, 337},  {337, 337, 40, 0, 357, 337},   {337, 337, 60, 0, 7, 337},
+        {10, 300, -40, 0, 350, 300}, {337, 337, 0, -200, 337, 360}, {337, 337, 0, 400, 337, 270},
+        {0, 270, 1, 1, 0, 270},
+    };
+    for (const Case& c : cases) {
+        ChartView3D v;
+        v.turnBy(c.r0, c.e0, c.dx, c.dy);
+        EXPECT_EQ(v.rotation, c.rotation) << c.r0 << " " << c.dx;
+        EXPECT_EQ(v.elevation, c.elevation) << c.e0 << " " << c.dy;
+    }
+}
+
+TEST(ChartView3D, ZoomAndScrollFreezeTheScalesUntilUndone) {
+    PointTrail3D t;
+    t.append(0, 0, 0);
+    t.append(10, 20, 30);
+    ChartView3D v;
+    EXPECT_DOUBLE_EQ(v.range(ChartView3D::Y, t.bounds()).max, 20);
+    v.wheelZoom(1, t.bounds());
+    const AxisRange x = v.range(ChartView3D::X, t.bounds());
+    EXPECT_DOUBLE_EQ(x.min, 0.5);
+    EXPECT_DOUBLE_EQ(x.max, 9.5);
+    // Frozen: new data no longer moves the scales.
+    t.append(100, 100, 100);
+    EXPECT_DOUBLE_EQ(v.range(ChartView3D::X, t.bounds()).max, 9.5);
+    v.scroll(0.5, -0.5, t.bounds());
+    EXPECT_DOUBLE_EQ(v.range(ChartView3D::X, t.bounds()).min, 5.0);
+    EXPECT_DOUBLE_EQ(v.range(ChartView3D::Y, t.bounds()).min, 1.0 - 9.0);
+    EXPECT_DOUBLE_EQ(v.range(ChartView3D::Z, t.bounds()).min, 1.5); // depth is not scrolled
+    v.rotation = 90;
+    v.undoZoom();
+    EXPECT_TRUE(v.automatic());
+    EXPECT_DOUBLE_EQ(v.range(ChartView3D::X, t.bounds()).max, 100);
+    EXPECT_EQ(v.rotation, 90);
+}
+
+TEST(ChartView3D, TheBoxMapsIntoThePictureAndOffsetsMoveItByPixels) {
+    ChartView3D v;
+    v.horizOffset = 0;
+    v.vertOffset = 0;
+    const QMatrix4x4 m = v.boxToClip(400, 400);
+    for (float x : {-1.f, 1.f})
+        for (float y : {-1.f, 1.f})
+            for (float z : {-1.f, 1.f}) {
+                const QVector3D p = m.map(QVector3D(x, y, z));
+                EXPECT_LT(std::fabs(p.x()), 1.0f);
+                EXPECT_LT(std::fabs(p.y()), 1.0f);
+            }
+    v.horizOffset = 20;
+    v.vertOffset = -40;
+    const QVector3D a = m.map(QVector3D(0, 0, 0));
+    const QVector3D b = v.boxToClip(400, 400).map(QVector3D(0, 0, 0));
+    EXPECT_NEAR((b.x() - a.x()) / 2 * 400, 20, 1e-3);   // right by 20 px
+    EXPECT_NEAR(-(b.y() - a.y()) / 2 * 400, -40, 1e-3); // up by 40 px
+}
+
+TEST(ChartView3D, DataMapsOntoTheBoxWithDepthIntoTheScreen) {
+    const std::array<AxisRange, 3> r = {AxisRange{0, 10}, AxisRange{-5, 5}, AxisRange{100, 200}};
+    const QMatrix4x4 m = ChartView3D::dataToBox(r);
+    const QVector3D lo = m.map(QVector3D(0, -5, 100));
+    const QVector3D hi = m.map(QVector3D(10, 5, 200));
+    EXPECT_NEAR(lo.x(), -1, 1e-6);
+    EXPECT_NEAR(lo.y(), -1, 1e-6);
+    EXPECT_NEAR(lo.z(), 1, 1e-6);
+    EXPECT_NEAR(hi.x(), 1, 1e-6);
+    EXPECT_NEAR(hi.y(), 1, 1e-6);
+    EXPECT_NEAR(hi.z(), -1, 1e-6);
+}

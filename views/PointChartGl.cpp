@@ -1,0 +1,298 @@
+#include "PointChartGl.h"
+
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace tl {
+
+namespace {
+
+constexpr std::size_t kFirstCapacity = 4096;
+const QColor kGridColour(0, 64, 0);
+const QColor kLineColour(255, 128, 0);
+const QColor kPointColour(0, 255, 255); // aqua
+constexpr int kLabelPixels = 21;
+
+void colour(const QColor& c) {
+    glColor3f(static_cast<float>(c.redF()), static_cast<float>(c.greenF()), static_cast<float>(c.blueF()));
+}
+
+/// Box coordinate (-1 ... 1) of value v on an axis; Z runs into the screen.
+float toBox(double v, const AxisRange& r, bool depth) {
+    const auto t = static_cast<float>(-1.0 + 2.0 * (v - r.min) / r.span());
+    return depth ? -t : t;
+}
+
+} // namespace
+
+PointChartGl::PointChartGl(const PointTrail3D& trail, ChartView3D& view, const ChartShown& shownParts, QWidget* parent)
+    : QOpenGLWidget(parent), trail_(trail), view_(view), shown_(shownParts) {
+    setFormat(surfaceFormat());
+}
+
+QSurfaceFormat PointChartGl::surfaceFormat() {
+    QSurfaceFormat f;
+    f.setRenderableType(QSurfaceFormat::OpenGL);
+    f.setVersion(2, 1);
+    f.setProfile(QSurfaceFormat::CompatibilityProfile);
+    f.setDepthBufferSize(0);
+    f.setStencilBufferSize(8); // the label painter clips with it
+    return f;
+}
+
+PointChartGl::~PointChartGl() {
+    disconnect(contextGone_); // the base class destroys the context after this object is gone
+    if (context()) {
+        makeCurrent();
+        releaseBuffer();
+        doneCurrent();
+    }
+}
+
+void PointChartGl::initializeGL() {
+    initializeOpenGLFunctions();
+    // A new context (first show, or the window moved to another top level) starts with no buffer.
+    vbo_ = 0;
+    capacity_ = uploaded_ = 0;
+    disconnect(contextGone_);
+    contextGone_ = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+        makeCurrent();
+        releaseBuffer();
+        doneCurrent();
+    });
+}
+
+void PointChartGl::releaseBuffer() {
+    if (vbo_ != 0 && QOpenGLContext::currentContext()) {
+        GLuint b = vbo_;
+        glDeleteBuffers(1, &b);
+    }
+    vbo_ = 0;
+    capacity_ = uploaded_ = 0;
+}
+
+void PointChartGl::uploadNewPoints() {
+    const std::vector<Point3f>& pts = trail_.drawable();
+    if (generation_ != trail_.generation() || pts.size() < uploaded_) {
+        generation_ = trail_.generation();
+        uploaded_ = 0;
+    }
+    if (pts.size() == uploaded_)
+        return;
+    if (vbo_ == 0) {
+        GLuint b = 0;
+        glGenBuffers(1, &b);
+        vbo_ = b;
+        capacity_ = 0;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (pts.size() > capacity_) {
+        // Doubling keeps the copies amortised O(1) per point; the whole series goes up once.
+        std::size_t cap = std::max(capacity_ * 2, kFirstCapacity);
+        while (cap < pts.size())
+            cap *= 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cap * sizeof(Point3f)), nullptr, GL_DYNAMIC_DRAW);
+        capacity_ = cap;
+        uploaded_ = 0;
+        ++allocations_;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(uploaded_ * sizeof(Point3f)),
+                    static_cast<GLsizeiptr>((pts.size() - uploaded_) * sizeof(Point3f)), pts.data() + uploaded_);
+    uploaded_ = pts.size();
+}
+
+void PointChartGl::resetState() {
+    // The label painter of the previous picture leaves its program, arrays and tests behind.
+    glUseProgram(0);
+    for (GLuint a = 0; a < 8; ++a)
+        glDisableVertexAttribArray(a);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LINE_STIPPLE);
+    glDisable(GL_LIGHTING);
+    const qreal dpr = devicePixelRatioF();
+    glViewport(0, 0, static_cast<GLsizei>(width() * dpr), static_cast<GLsizei>(height() * dpr));
+}
+
+void PointChartGl::paintGL() {
+    resetState();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    uploadNewPoints();
+
+    const Bounds3& b = trail_.bounds();
+    const std::array<AxisRange, 3> ranges = {view_.range(ChartView3D::X, b), view_.range(ChartView3D::Y, b),
+                                             view_.range(ChartView3D::Z, b)};
+    const QMatrix4x4 clip = view_.boxToClip(width(), height());
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(clip.constData());
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    if (shown_.grid)
+        drawGrid(ranges);
+    drawAxes();
+    drawTrail(ranges);
+    if (shown_.labels)
+        drawLabels(ranges);
+}
+
+void PointChartGl::drawGrid(const std::array<AxisRange, 3>& ranges) {
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, 0x3333);
+    colour(kGridColour);
+    glBegin(GL_LINES);
+    // Lines at every second label, on the back wall, the floor and the left wall.
+    const std::vector<double> xs = axisLabels(ranges[0]), ys = axisLabels(ranges[1]), zs = axisLabels(ranges[2]);
+    for (std::size_t i = 0; i < xs.size(); i += 2) {
+        const float x = toBox(xs[i], ranges[0], false);
+        glVertex3f(x, -1, -1), glVertex3f(x, 1, -1);
+        glVertex3f(x, -1, -1), glVertex3f(x, -1, 1);
+    }
+    for (std::size_t i = 0; i < ys.size(); i += 2) {
+        const float y = toBox(ys[i], ranges[1], false);
+        glVertex3f(-1, y, -1), glVertex3f(1, y, -1);
+        glVertex3f(-1, y, -1), glVertex3f(-1, y, 1);
+    }
+    for (std::size_t i = 0; i < zs.size(); i += 2) {
+        const float z = toBox(zs[i], ranges[2], true);
+        glVertex3f(-1, -1, z), glVertex3f(1, -1, z);
+        glVertex3f(-1, -1, z), glVertex3f(-1, 1, z);
+    }
+    glEnd();
+    glDisable(GL_LINE_STIPPLE);
+}
+
+void PointChartGl::drawAxes() {
+    glColor3f(0.5f, 0.5f, 0.5f);
+    glBegin(GL_LINES);
+    glVertex3f(-1, -1, 1), glVertex3f(-1, 1, 1); // left (Y)
+    glVertex3f(-1, -1, 1), glVertex3f(1, -1, 1); // bottom (X)
+    glVertex3f(1, -1, 1), glVertex3f(1, -1, -1); // depth (Z)
+    glEnd();
+}
+
+void PointChartGl::drawTrail(const std::array<AxisRange, 3>& ranges) {
+    if (uploaded_ == 0 || (!shown_.line && !shown_.points))
+        return;
+    // Points outside zoomed or scrolled scales are cut at the box.
+    const bool clipToBox = !view_.automatic();
+    if (clipToBox) {
+        const GLdouble planes[6][4] = {{1, 0, 0, 1},  {-1, 0, 0, 1}, {0, 1, 0, 1},
+                                       {0, -1, 0, 1}, {0, 0, 1, 1},  {0, 0, -1, 1}};
+        for (int i = 0; i < 6; ++i) {
+            glClipPlane(GL_CLIP_PLANE0 + i, planes[i]);
+            glEnable(GL_CLIP_PLANE0 + i);
+        }
+    }
+    glLoadMatrixf(ChartView3D::dataToBox(ranges).constData());
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(Point3f), nullptr);
+    const auto n = static_cast<GLsizei>(uploaded_);
+    if (shown_.line) {
+        colour(kLineColour);
+        glDrawArrays(GL_LINE_STRIP, 0, n);
+    }
+    if (shown_.points) {
+        colour(kPointColour);
+        glPointSize(3.0f);
+        glDrawArrays(GL_POINTS, 0, n);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glLoadIdentity();
+    for (int i = 0; i < 6; ++i)
+        glDisable(GL_CLIP_PLANE0 + i);
+}
+
+void PointChartGl::drawLabels(const std::array<AxisRange, 3>& ranges) {
+    const QMatrix4x4 clip = view_.boxToClip(width(), height());
+    const QPointF centre = [&] {
+        const QVector3D c = clip.map(QVector3D(0, -1, 1));
+        return QPointF((c.x() + 1) / 2 * width(), (1 - c.y()) / 2 * height());
+    }();
+    auto toScreen = [&](float x, float y, float z) {
+        const QVector3D ndc = clip.map(QVector3D(x, y, z));
+        return QPointF((ndc.x() + 1) / 2 * width(), (1 - ndc.y()) / 2 * height());
+    };
+    QPainter p(this);
+    QFont f = font();
+    f.setPixelSize(kLabelPixels);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    const QFontMetrics fm(f);
+    // Each label sits beside its tick on the side away from the box's front corner.
+    auto place = [&](QPointF at, const QString& text, QPointF away) {
+        const QSize s = fm.size(Qt::TextSingleLine, text);
+        QPointF topLeft(at.x() - s.width() / 2.0, at.y() - s.height() / 2.0);
+        topLeft += QPointF(away.x() * (s.width() / 2.0 + 4), away.y() * (s.height() / 2.0 + 2));
+        p.drawText(QRectF(topLeft, QSizeF(s)), Qt::AlignCenter, text);
+    };
+    for (double v : axisLabels(ranges[1])) {
+        const QPointF at = toScreen(-1, toBox(v, ranges[1], false), 1);
+        place(at, QString::fromStdString(valueLabelText(v)), {-1, 0});
+    }
+    for (double v : axisLabels(ranges[0])) {
+        const QPointF at = toScreen(toBox(v, ranges[0], false), -1, 1);
+        place(at, QString::fromStdString(bottomLabelText(v)), {0, 1});
+    }
+    for (double v : axisLabels(ranges[2])) {
+        const QPointF at = toScreen(1, -1, toBox(v, ranges[2], true));
+        const QPointF d = at - centre;
+        place(at, QString::fromStdString(valueLabelText(v)), {1, d.y() >= 0 ? 0.6 : -0.6});
+    }
+}
+
+void PointChartGl::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::RightButton && e->button() != Qt::LeftButton)
+        return QOpenGLWidget::mousePressEvent(e);
+    dragButton_ = e->button();
+    dragStart_ = lastPos_ = e->position().toPoint();
+    rotation0_ = view_.rotation;
+    elevation0_ = view_.elevation;
+}
+
+void PointChartGl::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    if (dragButton_ == Qt::RightButton) {
+        view_.turnBy(rotation0_, elevation0_, pos.x() - dragStart_.x(), pos.y() - dragStart_.y());
+        emit rotated();
+        update();
+    } else if (dragButton_ == Qt::LeftButton) {
+        const QPoint d = pos - lastPos_;
+        view_.scroll(-double(d.x()) / std::max(width(), 1), double(d.y()) / std::max(height(), 1), trail_.bounds());
+        emit scalesChanged();
+        update();
+    }
+    lastPos_ = pos;
+}
+
+void PointChartGl::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == dragButton_)
+        dragButton_ = Qt::NoButton;
+}
+
+void PointChartGl::wheelEvent(QWheelEvent* e) {
+    const int steps = e->angleDelta().y() / 120;
+    if (steps == 0)
+        return;
+    view_.wheelZoom(steps, trail_.bounds());
+    emit scalesChanged();
+    update();
+}
+
+} // namespace tl

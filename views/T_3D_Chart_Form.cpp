@@ -1,0 +1,242 @@
+#include "T_3D_Chart_Form.h"
+
+#include "DialogPlacement.h"
+#include "GlAvailability.h"
+#include "OnOffSwitch.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* limeLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("color: lime;"));
+    return l;
+}
+
+QSlider* trackBar(const char* name, Qt::Orientation o, int lo, int hi, int value, QWidget* parent) {
+    auto* s = new QSlider(o, parent);
+    s->setObjectName(QLatin1String(name));
+    s->setRange(lo, hi);
+    s->setValue(value);
+    // Vertical bars have their minimum at the top.
+    s->setInvertedAppearance(o == Qt::Vertical);
+    s->setInvertedControls(o == Qt::Vertical);
+    s->setFocusPolicy(Qt::NoFocus);
+    return s;
+}
+
+} // namespace
+
+T_3D_Chart_Form::T_3D_Chart_Form(QWidget* parent, const QSurfaceFormat& format) : QWidget(parent) {
+    setObjectName(QStringLiteral("_3D_Chart_Form"));
+    setWindowTitle(QStringLiteral("3D图表"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    resize(kClientWidth, kClientHeight);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Tool_Panel"));
+    panel->setFixedHeight(kPanelHeight);
+    column->addWidget(panel);
+    buildPanel(panel);
+
+    chartArea_ = new QWidget(this);
+    column->addWidget(chartArea_, 1);
+    if (tl::glContextAvailable(format)) {
+        Chart1 = new tl::PointChartGl(series_, view_, shown_, chartArea_);
+        Chart1->setFormat(format);
+        Chart1->setObjectName(QStringLiteral("Chart1"));
+        connect(Chart1, &tl::PointChartGl::scalesChanged, this, [this] { dirty_ = true; });
+    }
+    buildTrackBars(chartArea_);
+    chartArea_->installEventFilter(this);
+
+    connect(Button_UnDo_Zoom, &QPushButton::clicked, this, &T_3D_Chart_Form::Button_UnDo_ZoomClick);
+    connect(Clearn_3D_Button, &QPushButton::clicked, this, &T_3D_Chart_Form::Clearn_3D_ButtonClick);
+    connect(Slider_Line, &tl::OnOffSwitch::changing, this, &T_3D_Chart_Form::Slider_LineChanging);
+    connect(Slider_Point, &tl::OnOffSwitch::changing, this, &T_3D_Chart_Form::Slider_PointChanging);
+    connect(Slider_Grid, &tl::OnOffSwitch::changing, this, &T_3D_Chart_Form::Slider_GridChanging);
+    connect(Slider_Value, &tl::OnOffSwitch::changing, this, &T_3D_Chart_Form::Slider_ValueChanging);
+    FormCreate();
+    // Bars report changes only from here on; their design values do not touch the view.
+    connect(TrackBar_Rotation, &QSlider::valueChanged, this, &T_3D_Chart_Form::TrackBar_RotationChange);
+    connect(TrackBar_Elevation, &QSlider::valueChanged, this, &T_3D_Chart_Form::TrackBar_ElevationChange);
+    connect(TrackBar_Offset_X, &QSlider::valueChanged, this, &T_3D_Chart_Form::TrackBar_Offset_XChange);
+    connect(TrackBar_Offset_Y, &QSlider::valueChanged, this, &T_3D_Chart_Form::TrackBar_Offset_YChange);
+}
+
+T_3D_Chart_Form::~T_3D_Chart_Form() = default;
+
+void T_3D_Chart_Form::buildPanel(QWidget* panel) {
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(pal);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(6, 2, 6, 2);
+    row->setSpacing(10);
+
+    Button_UnDo_Zoom = new QPushButton(QStringLiteral("坐标重置"), panel);
+    Button_UnDo_Zoom->setObjectName(QStringLiteral("Button_UnDo_Zoom"));
+    row->addWidget(Button_UnDo_Zoom);
+
+    auto pair = [&](const QString& a, tl::OnOffSwitch*& sa, const char* na, bool onA, const QString& b,
+                    tl::OnOffSwitch*& sb, const char* nb, bool onB) {
+        auto* sub = new QWidget(panel);
+        auto* grid = new QGridLayout(sub);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setHorizontalSpacing(4);
+        grid->setVerticalSpacing(2);
+        sa = new tl::OnOffSwitch(sub);
+        sa->setObjectName(QLatin1String(na));
+        sa->setChecked(onA);
+        sb = new tl::OnOffSwitch(sub);
+        sb->setObjectName(QLatin1String(nb));
+        sb->setChecked(onB);
+        grid->addWidget(limeLabel(a, sub), 0, 0);
+        grid->addWidget(sa, 0, 1);
+        grid->addWidget(limeLabel(b, sub), 1, 0);
+        grid->addWidget(sb, 1, 1);
+        row->addWidget(sub);
+    };
+    pair(QStringLiteral("线条开关"), Slider_Line, "Slider_Line", true, QStringLiteral("描点开关"), Slider_Point,
+         "Slider_Point", false);
+    pair(QStringLiteral("网格开关"), Slider_Grid, "Slider_Grid", true, QStringLiteral("量值开关"), Slider_Value,
+         "Slider_Value", true);
+
+    Clearn_3D_Button = new QPushButton(QStringLiteral("清空"), panel);
+    Clearn_3D_Button->setObjectName(QStringLiteral("Clearn_3D_Button"));
+    row->addWidget(Clearn_3D_Button);
+    row->addStretch(1);
+}
+
+void T_3D_Chart_Form::buildTrackBars(QWidget* area) {
+    TrackBar_Rotation = trackBar("TrackBar_Rotation", Qt::Horizontal, 0, 360, 180, area);
+    TrackBar_Elevation = trackBar("TrackBar_Elevation", Qt::Vertical, 270, 360, 310, area);
+    TrackBar_Offset_X = trackBar("TrackBar_Offset_X", Qt::Horizontal, -240, 260, 10, area);
+    TrackBar_Offset_Y = trackBar("TrackBar_Offset_Y", Qt::Vertical, -200, 160, -20, area);
+}
+
+void T_3D_Chart_Form::placeTrackBars() {
+    // The chart fills the area; the bars lie inside its edges, above it.
+    const QRect r = chartArea_->rect();
+    if (Chart1)
+        Chart1->setGeometry(r);
+    constexpr int t = 20; // bar thickness
+    constexpr int inset = 24;
+    TrackBar_Offset_X->setGeometry(inset, 0, r.width() - 2 * inset, t);
+    TrackBar_Rotation->setGeometry(inset, r.height() - t, r.width() - 2 * inset, t);
+    TrackBar_Offset_Y->setGeometry(0, inset, t, r.height() - 2 * inset);
+    TrackBar_Elevation->setGeometry(r.width() - t, inset, t, r.height() - 2 * inset);
+    for (QSlider* s : {TrackBar_Offset_X, TrackBar_Rotation, TrackBar_Offset_Y, TrackBar_Elevation})
+        s->raise();
+}
+
+bool T_3D_Chart_Form::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == chartArea_ && event->type() == QEvent::Resize)
+        placeTrackBars();
+    return QWidget::eventFilter(watched, event);
+}
+
+void T_3D_Chart_Form::FormCreate() {
+    if (Chart1)
+        connect(Chart1, &tl::PointChartGl::rotated, this, &T_3D_Chart_Form::Chart_OnRotate);
+    TrackBar_Rotation->setValue(view_.rotation);
+    TrackBar_Elevation->setValue(view_.elevation);
+    series_.clear();
+}
+
+void T_3D_Chart_Form::takeSample(std::int32_t, const std::array<float, 10>& values) {
+    series_.append(values[0], values[1], values[2]);
+    dirty_ = true;
+}
+
+void T_3D_Chart_Form::refreshView() {
+    if (dirty_ && isVisible())
+        repaintChart();
+}
+
+void T_3D_Chart_Form::repaintChart() {
+    dirty_ = false;
+    if (Chart1)
+        Chart1->update();
+}
+
+void T_3D_Chart_Form::Button_UnDo_ZoomClick() {
+    view_.undoZoom();
+    repaintChart();
+}
+
+void T_3D_Chart_Form::Clearn_3D_ButtonClick() {
+    series_.clear();
+    repaintChart();
+}
+
+// Each switch acts before it flips: what it leaves decides what the chart shows.
+void T_3D_Chart_Form::Slider_LineChanging(bool currentlyOn) {
+    shown_.line = !currentlyOn;
+    repaintChart();
+}
+void T_3D_Chart_Form::Slider_PointChanging(bool currentlyOn) {
+    shown_.points = !currentlyOn;
+    repaintChart();
+}
+void T_3D_Chart_Form::Slider_GridChanging(bool currentlyOn) {
+    shown_.grid = !currentlyOn;
+    repaintChart();
+}
+void T_3D_Chart_Form::Slider_ValueChanging(bool currentlyOn) {
+    shown_.labels = !currentlyOn;
+    repaintChart();
+}
+
+void T_3D_Chart_Form::TrackBar_RotationChange() {
+    view_.rotation = TrackBar_Rotation->value();
+    repaintChart();
+}
+void T_3D_Chart_Form::TrackBar_ElevationChange() {
+    view_.elevation = TrackBar_Elevation->value();
+    repaintChart();
+}
+void T_3D_Chart_Form::TrackBar_Offset_XChange() {
+    view_.horizOffset = TrackBar_Offset_X->value();
+    repaintChart();
+}
+void T_3D_Chart_Form::TrackBar_Offset_YChange() {
+    view_.vertOffset = TrackBar_Offset_Y->value();
+    repaintChart();
+}
+
+void T_3D_Chart_Form::Chart_OnRotate() {
+    TrackBar_Rotation->setValue(view_.rotation);
+    TrackBar_Elevation->setValue(view_.elevation);
+}
+
+void T_3D_Chart_Form::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    tl::centreOnParent(*this);
+    Chart_3D_Showing = true;
+    repaintChart();
+}
+
+void T_3D_Chart_Form::closeEvent(QCloseEvent* event) {
+    Chart_3D_Showing = false;
+    event->accept();
+}

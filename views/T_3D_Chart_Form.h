@@ -1,0 +1,85 @@
+#pragma once
+// "3D图表": channels 1, 2, 3 of every frame as one point in space, joined in arrival order.
+
+#include "ChartView3D.h"
+#include "PointChartGl.h"
+#include "PointTrail3D.h"
+#include "SampleView.h"
+
+#include <QWidget>
+
+class QPushButton;
+class QSlider;
+
+namespace tl {
+class OnOffSwitch;
+}
+
+/// The 3D point chart window. Created once, shown and hidden afterwards; while shown every counted
+/// frame adds one point (X = channel 1, Y = channel 2, Z = channel 3). The points stay when the
+/// window is hidden and when the main chart is cleared; only "清空" removes them.
+class T_3D_Chart_Form : public QWidget, public tl::SampleView {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 434;
+    static constexpr int kClientHeight = 462;
+    static constexpr int kPanelHeight = 49;
+
+    explicit T_3D_Chart_Form(QWidget* parent = nullptr,
+                             const QSurfaceFormat& format = tl::PointChartGl::surfaceFormat());
+    ~T_3D_Chart_Form() override;
+
+    // tl::SampleView
+    bool viewShowing() const override { return Chart_3D_Showing; }
+    void takeSample(std::int32_t n, const std::array<float, 10>& values) override;
+    void refreshView() override;
+
+    void Button_UnDo_ZoomClick();
+    void Clearn_3D_ButtonClick();
+    void Slider_LineChanging(bool currentlyOn);
+    void Slider_PointChanging(bool currentlyOn);
+    void Slider_GridChanging(bool currentlyOn);
+    void Slider_ValueChanging(bool currentlyOn);
+    void TrackBar_RotationChange();
+    void TrackBar_ElevationChange();
+    void TrackBar_Offset_XChange();
+    void TrackBar_Offset_YChange();
+    /// The right button turned the view: the rotation and elevation bars follow, the offsets not.
+    void Chart_OnRotate();
+
+    const tl::PointTrail3D& Series1() const { return series_; }
+    const tl::ChartView3D& view() const { return view_; }
+    const tl::ChartShown& shown() const { return shown_; }
+    /// The drawing surface; null where no rendering context can be made (the area stays black).
+    tl::PointChartGl* Chart1 = nullptr;
+
+    QPushButton* Button_UnDo_Zoom = nullptr;
+    tl::OnOffSwitch* Slider_Line = nullptr;
+    tl::OnOffSwitch* Slider_Point = nullptr;
+    tl::OnOffSwitch* Slider_Grid = nullptr;
+    tl::OnOffSwitch* Slider_Value = nullptr;
+    QPushButton* Clearn_3D_Button = nullptr;
+    QSlider* TrackBar_Rotation = nullptr;
+    QSlider* TrackBar_Elevation = nullptr;
+    QSlider* TrackBar_Offset_X = nullptr;
+    QSlider* TrackBar_Offset_Y = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPanel(QWidget* panel);
+    void buildTrackBars(QWidget* area);
+    void placeTrackBars();
+    void FormCreate();
+    void repaintChart();
+
+    tl::PointTrail3D series_;
+    tl::ChartView3D view_;
+    tl::ChartShown shown_;
+    QWidget* chartArea_ = nullptr;
+    bool Chart_3D_Showing = false;
+    bool dirty_ = false;
+};
