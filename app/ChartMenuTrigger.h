@@ -4,24 +4,25 @@
 #include <QObject>
 
 class QMenu;
-class QWidget;
+class QMouseEvent;
 
 namespace tl {
 
-/// Watches the chart's mouse events as an event filter; the chart keeps its own handling.
+/// Fed by the chart's mouse handlers; keeps the right button's down and dragged flags.
 class ChartMenuTrigger : public QObject {
     Q_OBJECT
 public:
-    ChartMenuTrigger(QWidget* chart, QMenu* menu, QObject* parent = nullptr);
+    explicit ChartMenuTrigger(QMenu* menu, QObject* parent = nullptr);
+
+    void mouseDown(const QMouseEvent* e);
+    void mouseMove();
+    /// Pops the menu up at the cursor for a right release without movement, then clears both flags.
+    void mouseUp(const QMouseEvent* e);
 
     bool rightButtonDown() const { return Right_Button_Down; }
     bool rightButtonDragged() const { return Right_Button_Dragged; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
-    QWidget* chart_;
     QMenu* menu_;
     bool Right_Button_Down = false;
     bool Right_Button_Dragged = false;

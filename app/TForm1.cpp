@@ -4,6 +4,7 @@
 #include "AppIcon.h"
 #include "CaptionBar.h"
 #include "ChartMenuTrigger.h"
+#include "ChartMouseHook.h"
 #include "ConfigurationKey.h"
 #include "FrameFormat.h"
 #include "HorizontalAxisControl.h"
@@ -11,6 +12,7 @@
 #include "LinkHealthTip.h"
 #include "MainMenus.h"
 #include "MainStatusBar.h"
+#include "MeasurementTools.h"
 #include "MessageSeam.h"
 #include "PortControls.h"
 #include "RawRecordingControl.h"
@@ -132,7 +134,12 @@ void TForm1::buildWindow() {
     setWindowIcon(tl::appIcon());
     SkinForm->setIcon(tl::appIcon());
 
-    new tl::ChartMenuTrigger(Chart1, menus->Chart_Menu, this);
+    chartMenuTrigger_ = new tl::ChartMenuTrigger(menus->Chart_Menu, this);
+    measurementTools = new tl::MeasurementTools(Chart1, this);
+    new tl::ChartMouseHook(
+        Chart1, [this](QMouseEvent* e) { return Chart1MouseDown(e); },
+        [this](QMouseEvent* e) { return Chart1MouseMove(e); }, [this](QMouseEvent* e) { return Chart1MouseUp(e); },
+        this);
     Comm = new tl::SerialLink(this);
     portControls_ = new tl::PortControls(StatusBar, Comm, this);
     uninstaller_ = std::make_unique<tl::Uninstaller>(
@@ -187,6 +194,10 @@ void TForm1::connectCommands() {
     connect(menus->SYS_FullScreen_Item, &QAction::triggered, this, &TForm1::SYS_FullScreen_ItemClick);
     connect(menus->Full_Screen_Item, &QAction::triggered, this, &TForm1::Full_Screen_ItemClick);
     connect(StatusBar->OnTop_Button, &QToolButton::clicked, this, &TForm1::OnTop_ButtonClick);
+    connect(menus->Horizontal_Axis_Cal_Item, &QAction::triggered, this, &TForm1::Horizontal_Axis_Cal_ItemClick);
+    connect(menus->Vertical_Axis_Cal_Item, &QAction::triggered, this, &TForm1::Vertical_Axis_Cal_ItemClick);
+    connect(menus->Cross_Check_Axis_Item, &QAction::triggered, this, &TForm1::Cross_Check_Axis_ItemClick);
+    connect(menus->Zoom_Scope_Item, &QAction::triggered, this, &TForm1::Zoom_Scope_ItemClick);
     // A zoom or pan by mouse moves the bottom window; the fixed modes take it from there.
     auto syncBottom = [this] { horizontalAxis->syncFromChart(*Chart1); };
     connect(Chart1, &QCustomPlot::mouseRelease, this, syncBottom);
@@ -281,6 +292,14 @@ void TForm1::FormCreate() {
 
     // 8. clear the chart
     Clear_Chart_ItemClick();
+
+    // 9. the bands' resize events rewrite their texts
+    connect(measurementTools, &tl::MeasurementTools::horizontalBandResized, this, &TForm1::Horizontal_Line_Change,
+            Qt::UniqueConnection);
+    connect(measurementTools, &tl::MeasurementTools::verticalBandResized, this, &TForm1::Vertical_Line_Change,
+            Qt::UniqueConnection);
+    // 10. the title line starts empty and visible; the cross-hair label is placed in pixels and hidden
+    Chart1->setTitleText(QString());
 
     refreshTimer_->start();
 }
@@ -672,4 +691,49 @@ void TForm1::Deltete_Me() {
 void TForm1::Show_Air_Form_ItemClick() {
     if (Air_Form)
         Air_Form->showView();
+}
+
+// ---------------------------------------------------------------- chart mouse and measurement tools
+
+bool TForm1::Chart1MouseDown(QMouseEvent* e) {
+    chartMenuTrigger_->mouseDown(e);
+    return measurementTools->mouseDown(e);
+}
+
+bool TForm1::Chart1MouseMove(QMouseEvent* e) {
+    chartMenuTrigger_->mouseMove();
+    const bool taken = measurementTools->mouseMove(e);
+    StatusBar->Current_X_data_Show->setText(QStringLiteral(" X：") + measurementTools->readoutX());
+    StatusBar->Current_Y_data_Show->setText(QStringLiteral(" Y：") + measurementTools->readoutY());
+    return taken;
+}
+
+bool TForm1::Chart1MouseUp(QMouseEvent* e) {
+    const bool taken = measurementTools->mouseUp(e);
+    chartMenuTrigger_->mouseUp(e);
+    return taken;
+}
+
+void TForm1::Horizontal_Axis_Cal_ItemClick() {
+    menus->Horizontal_Axis_Cal_Item->setChecked(measurementTools->toggleHorizontalBand());
+}
+
+void TForm1::Vertical_Axis_Cal_ItemClick() {
+    menus->Vertical_Axis_Cal_Item->setChecked(measurementTools->toggleVerticalBand());
+}
+
+void TForm1::Horizontal_Line_Change() {
+    measurementTools->Horizontal_Line_Change();
+}
+
+void TForm1::Vertical_Line_Change() {
+    measurementTools->Vertical_Line_Change();
+}
+
+void TForm1::Cross_Check_Axis_ItemClick() {
+    menus->Cross_Check_Axis_Item->setChecked(measurementTools->toggleCrossHair());
+}
+
+void TForm1::Zoom_Scope_ItemClick() {
+    menus->Zoom_Scope_Item->setChecked(measurementTools->toggleMagnifier());
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QKeyEvent;
+class QMouseEvent;
 class QTimer;
 class TAbout_Form;
 class TAir_Form;
@@ -25,6 +26,8 @@ class T_3D_Chart_Form;
 namespace tl {
 class CaptionBar;
 class ChartTextAnnouncer;
+class ChartMenuTrigger;
+class MeasurementTools;
 class HorizontalAxisControl;
 class MainMenus;
 class VerticalAxisControl;
@@ -148,6 +151,17 @@ public:
     // ---- statistics window
     void View_Data_Info_ItemClick();
 
+    // ---- chart mouse and measurement tools (true: a tool took the event, the chart does not see it)
+    bool Chart1MouseDown(QMouseEvent* e);
+    bool Chart1MouseMove(QMouseEvent* e);
+    bool Chart1MouseUp(QMouseEvent* e);
+    void Horizontal_Axis_Cal_ItemClick();
+    void Vertical_Axis_Cal_ItemClick();
+    void Horizontal_Line_Change();
+    void Vertical_Line_Change();
+    void Cross_Check_Axis_ItemClick();
+    void Zoom_Scope_ItemClick();
+
     /// Pushes counters, displays and the chart to the screen if anything changed.
     void refreshDisplays();
 
@@ -181,6 +195,7 @@ public:
     tl::SerialLink* Comm = nullptr;                         ///< the serial component
     tl::HorizontalAxisControl* horizontalAxis = nullptr;    ///< "横轴显示模式" and the per-frame window
     tl::VerticalAxisControl* verticalAxis = nullptr;        ///< "纵轴显示模式"
+    tl::MeasurementTools* measurementTools = nullptr;       ///< readout, cross-hair, bands, magnifier
     tl::RawRecordingControl* rawRecording = nullptr;        ///< "记录原始数据"
     tl::LinkHealthTip* linkHealthTip = nullptr;             ///< tooltip of " R："
     std::unique_ptr<tl::ChartTextAnnouncer> chartAnnouncer; ///< the chart's title lines for screen readers
@@ -226,6 +241,7 @@ private:
     std::unique_ptr<tl::Uninstaller> uninstaller_;
     tl::PortControls* portControls_ = nullptr;
     tl::WindowCommands* windowCommands_ = nullptr;
+    tl::ChartMenuTrigger* chartMenuTrigger_ = nullptr;
     QString rememberedPortName_;
     QString shopAddress_;
     double launchCount_ = 0.0;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -72,6 +73,12 @@ TEST_F(DataInfoFormTest, AfterAClearARefreshCountsNothing) {
     clickRefresh();
     EXPECT_EQ(lines()[0], QStringLiteral("Number of values: 0"));
     EXPECT_EQ(lines()[2], QStringLiteral("Minimum value: 0"));
+}
+
+TEST_F(DataInfoFormTest, TextBoxHasBothScrollBars) {
+    form->showInfo();
+    EXPECT_TRUE(form->Info_Show_Box->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(form->Info_Show_Box->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(DataInfoFormTest, ClosingOnlyHides) {
