@@ -76,11 +76,11 @@ ShortcutHandler shortcutHandler(ShortcutCommand command) {
     case C::FixedDotsRefresh:
         return [](TForm1& f) { f.horizontalAxis->Fixed_Dot_Dis_Item2Click(); };
     case C::VerticalBand:
-        return nullptr; // Vertical_Axis_Cal_ItemClick
+        return [](TForm1& f) { f.Vertical_Axis_Cal_ItemClick(); };
     case C::HorizontalBand:
-        return nullptr; // Horizontal_Axis_Cal_ItemClick
+        return [](TForm1& f) { f.Horizontal_Axis_Cal_ItemClick(); };
     case C::Cross:
-        return nullptr; // Cross_Check_Axis_ItemClick
+        return [](TForm1& f) { f.Cross_Check_Axis_ItemClick(); };
     case C::SaveAs:
         return nullptr; // Menu_Save_ItemClick
     case C::LoadData:

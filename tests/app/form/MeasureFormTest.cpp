@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -297,6 +298,28 @@ TEST_F(MeasureTest, LensEnlargesTheTraceFromItsPoints) {
     EXPECT_TRUE(isTrace(lens.left() - 10, c.y() - 6) || isTrace(lens.left() - 10, c.y() - 5) ||
                 isTrace(lens.left() - 10, c.y() - 4))
         << "outside the lens the trace is where it was";
+}
+
+TEST_F(MeasureTest, AltXZCSwitchTheBandsAndTheCrossHair) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const struct {
+        Qt::Key key;
+        QAction* item;
+        std::function<bool()> on;
+    } cases[] = {
+        {Qt::Key_X, form->menus->Horizontal_Axis_Cal_Item, [&] { return tools->horizontalBandActive(); }},
+        {Qt::Key_Z, form->menus->Vertical_Axis_Cal_Item, [&] { return tools->verticalBandActive(); }},
+        {Qt::Key_C, form->menus->Cross_Check_Axis_Item, [&] { return tools->crossHairActive(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item->objectName().toStdString());
+        QTest::keyClick(form->windowHandle(), c.key, Qt::AltModifier);
+        EXPECT_TRUE(c.on());
+        EXPECT_TRUE(c.item->isChecked());
+        QTest::keyClick(form->windowHandle(), c.key, Qt::AltModifier);
+        EXPECT_FALSE(c.on());
+        EXPECT_FALSE(c.item->isChecked());
+    }
 }
 
 } // namespace
