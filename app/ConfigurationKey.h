@@ -21,6 +21,12 @@ inline constexpr QLatin1String kPortName{"PortName"};
 /// Addresses behind the status bar's two link labels; read when present, never written.
 inline constexpr QLatin1String kShopAddress{"ShopAddress"};
 inline constexpr QLatin1String kMakerAddress{"MakerAddress"};
+/// Addresses of the online resources window; read when present, never written.
+inline constexpr QLatin1String kMessageBoardAddress{"MessageBoardAddress"};
+inline constexpr QLatin1String kResourceCloudAddress{"ResourceCloudAddress"};
+inline constexpr QLatin1String kWebShopAddress{"WebShopAddress"};
+inline constexpr QLatin1String kForumAddress{"ForumAddress"};
+inline constexpr QLatin1String kResourceListAddress{"ResourceListAddress"};
 
 /// "CH1-Title" ... "CH10-Title": string titles of the independent channel view.
 inline QString channelTitle(int channel) {

@@ -16,9 +16,11 @@
 #include "MessageSeam.h"
 #include "PortControls.h"
 #include "RawRecordingControl.h"
+#include "ResourceCatalog.h"
 #include "SampleView.h"
 #include "ScopeChart.h"
 #include "SerialLink.h"
+#include "ServiceLinks.h"
 #include "SettingsEraser.h"
 #include "SettingsStore.h"
 #include "SevenSegmentDisplay.h"
@@ -31,6 +33,7 @@
 #include "TDel_Me_Form.h"
 #include "TManual_Set_Display_Range_Form.h"
 #include "TMy_Showmessage_Form.h"
+#include "TRes_Updata_Form.h"
 #include "TView_3D_Form.h"
 #include "T_3D_Chart_Form.h"
 #include "Uninstaller.h"
@@ -142,6 +145,7 @@ void TForm1::buildWindow() {
         this);
     Comm = new tl::SerialLink(this);
     portControls_ = new tl::PortControls(StatusBar, Comm, this);
+    resources = new tl::ResourceCatalog(this);
     uninstaller_ = std::make_unique<tl::Uninstaller>(
         &tl::eraseAllSettings, [this](const QString& text) { My_Showmessage(QStringLiteral("Tracelynx"), text); });
     rawRecording = new tl::RawRecordingControl(menus->Menu_PopupMenu, Comm, recordingFolder(), this);
@@ -339,6 +343,7 @@ bool TForm1::readSettings() {
         const QString maker = store.readString(tl::config::kMakerAddress).value_or(kDefaultMakerUrl);
         StatusBar->setLinks(shop, maker);
         shopAddress_ = shop;
+        resourceLinks_ = tl::readResourceLinks(store, shop);
         store.closeKey();
     }
     return true;
@@ -736,4 +741,21 @@ void TForm1::Cross_Check_Axis_ItemClick() {
 
 void TForm1::Zoom_Scope_ItemClick() {
     menus->Zoom_Scope_Item->setChecked(measurementTools->toggleMagnifier());
+}
+
+void TForm1::CHeck_Updata_ItemClick() {
+    // The window on top would cover the modal window: button up, back to a normal window.
+    StatusBar->OnTop_Button->setChecked(false);
+    if (windowFlags() & Qt::WindowStaysOnTopHint) {
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        if (shown)
+            show();
+    }
+    if (!paused())
+        Pause_All_ItemClick();
+    if (portOpen())
+        Open_Port_ButtonClick();
+    if (Res_Updata_Form)
+        tl::MessageSeam::exec(*Res_Updata_Form);
 }

@@ -2,6 +2,7 @@
 // The main window: chart, digit displays, caption bar, status bar, menus and the frame path.
 
 #include "FrameDecoder.h"
+#include "ResourceLinks.h"
 
 #include <QString>
 #include <QWidget>
@@ -17,6 +18,7 @@ class QTimer;
 class TAbout_Form;
 class TAir_Form;
 class TDel_Me_Form;
+class TRes_Updata_Form;
 class TData_Info_Form;
 class TManual_Set_Display_Range_Form;
 class TMy_Showmessage_Form;
@@ -39,6 +41,7 @@ class SampleView;
 class SerialLink;
 class ScopeChart;
 class SevenSegmentDisplay;
+class ResourceCatalog;
 class Uninstaller;
 class ShortcutKeys;
 class WindowCommands;
@@ -65,6 +68,8 @@ public:
                        TMy_Showmessage_Form* messageBox);
     /// The uninstall confirmation (window 6), handed over once at start.
     void attachUninstallWindow(TDel_Me_Form* window);
+    /// The online resources window (window 8), handed over once at start.
+    void attachResourcesWindow(TRes_Updata_Form* window) { Res_Updata_Form = window; }
     /// Registers an extension view fed by SNMP after the channel loop, in registration order
     /// (cube, horizon, 3D chart, independent channel view). The view outlives the main window's use.
     void addSampleView(tl::SampleView* view);
@@ -132,6 +137,10 @@ public:
     /// Deletes the settings and the program file (see tl::Uninstaller) and ends without the close handlers.
     void Deltete_Me();
     tl::Uninstaller& uninstaller() { return *uninstaller_; }
+    /// F1: on-top off, pause, close the port, then the online resources window.
+    void CHeck_Updata_ItemClick();
+    /// Addresses for the online resources window, from the settings or their examples.
+    const tl::ResourceLinks& resourceLinks() const { return resourceLinks_; }
     void Show_Air_Form_ItemClick();
     void SYS_FullScreen_ItemClick();
     void Full_Screen_ItemClick();
@@ -205,6 +214,8 @@ public:
     TMy_Showmessage_Form* My_Showmessage_Form = nullptr;
     TView_3D_Form* View_3D_Form = nullptr;
     TDel_Me_Form* Del_Me_Form = nullptr;
+    TRes_Updata_Form* Res_Updata_Form = nullptr;
+    tl::ResourceCatalog* resources = nullptr; ///< Res_List and its state, empty until fetched
     TAir_Form* Air_Form = nullptr;
     tl::ShortcutKeys* shortcuts = nullptr; ///< "查看快捷键" and the key preview
     T_3D_Chart_Form* _3D_Chart_Form = nullptr;
@@ -239,6 +250,7 @@ private:
     bool started_ = true;
     bool settingsErased_ = false; //!< the uninstall deleted them: nothing may write them again
     std::unique_ptr<tl::Uninstaller> uninstaller_;
+    tl::ResourceLinks resourceLinks_;
     tl::PortControls* portControls_ = nullptr;
     tl::WindowCommands* windowCommands_ = nullptr;
     tl::ChartMenuTrigger* chartMenuTrigger_ = nullptr;

@@ -9,6 +9,7 @@
 #include "TForm1.h"
 #include "TManual_Set_Display_Range_Form.h"
 #include "TMy_Showmessage_Form.h"
+#include "TRes_Updata_Form.h"
 #include "TView_3D_Form.h"
 #include "T_3D_Chart_Form.h"
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     auto* rangeDialog = new TManual_Set_Display_Range_Form(&form);
     auto* delMe = new TDel_Me_Form(&form);
     auto* cube = new TView_3D_Form(&form);
+    auto* resources = new TRes_Updata_Form(form.resources, form.resourceLinks(), &form);
+    form.attachResourcesWindow(resources);
     auto* messageBox = new TMy_Showmessage_Form(&form);
     auto* chart3D = new T_3D_Chart_Form(&form); // 12
     form.attachWindows(about, rangeDialog, messageBox);

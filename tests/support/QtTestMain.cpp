@@ -5,9 +5,13 @@
 #include <cstring>
 #include <memory>
 
-// Leaks inside the window system and font libraries are not ours to fix.
+// Leaks inside the window system and font libraries are not ours to fix. The browser engine's own library
+// frees with sized deletes ASan cannot match; the web kind turns that check off for its tests only.
+#ifndef TL_ASAN_OPTIONS
+#define TL_ASAN_OPTIONS "detect_leaks=0"
+#endif
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
+    return TL_ASAN_OPTIONS;
 }
 
 int main(int argc, char** argv) {
