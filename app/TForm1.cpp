@@ -744,14 +744,7 @@ void TForm1::Zoom_Scope_ItemClick() {
 }
 
 void TForm1::CHeck_Updata_ItemClick() {
-    // The window on top would cover the modal window: button up, back to a normal window.
-    StatusBar->OnTop_Button->setChecked(false);
-    if (windowFlags() & Qt::WindowStaysOnTopHint) {
-        const bool shown = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        if (shown)
-            show();
-    }
+    leaveOnTop(); // the window on top would cover the modal window
     if (!paused())
         Pause_All_ItemClick();
     if (portOpen())

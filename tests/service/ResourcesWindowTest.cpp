@@ -280,6 +280,16 @@ TEST_F(ResourcesWindowTest, PaneLoadsServedPagesAndKeepsNewWindows) {
     EXPECT_NE(form->WebBrowserx->WebBrowsers->title(), "/second"); // the catcher renders nothing itself
     EXPECT_EQ(form->findChildren<QWebEngineView*>().size(), 1);
 
+    // A link with a new-window target, clicked with the mouse.
+    server.serve("/linkpage", page("/linkpage", "<a href='/second' target='_blank' "
+                                                "style='display:block;position:fixed;inset:0'>new window</a>")
+                                  .toUtf8());
+    form->B_Get_Website(server.url("/linkpage").toString());
+    ASSERT_TRUE(paneShows("/linkpage"));
+    QTest::mouseClick(form->WebBrowserx->focusProxy(), Qt::LeftButton, {}, QPoint(100, 80));
+    ASSERT_TRUE(paneShows("/second"));
+    EXPECT_EQ(newWindows.count(), 2);
+
     // Closing brings the resource cloud back for the next opening.
     form->hide();
     EXPECT_TRUE(paneShows("/cloud"));
