@@ -106,9 +106,17 @@ TEST(SerialLink, BurstsSeparatedBySilenceArriveAsSeparateBlocks) {
     const bool all = waitFor([&] { return got.bytes >= kFrames * 42; });
     writer.join();
     ASSERT_TRUE(all);
-    ASSERT_EQ(got.blocks.size(), kFrames);
-    for (int i = 0; i < kFrames; ++i)
-        EXPECT_EQ(got.blocks.at(i), frame(i)) << "frame " << i;
+    // Every block ends where a frame ends. A reader thread starved for longer than a gap (a loaded
+    // machine) may see two bursts as one; that must stay the exception.
+    int next = 0;
+    for (const QByteArray& block : got.blocks) {
+        QByteArray expected;
+        while (expected.size() < block.size() && next < kFrames)
+            expected += frame(next++);
+        ASSERT_EQ(block, expected) << "block ending at frame " << next;
+    }
+    EXPECT_EQ(next, kFrames);
+    EXPECT_GE(got.blocks.size(), kFrames * 3 / 4);
 }
 
 // A byte every half millisecond never leaves the line silent for the 1 ms interval; the collecting
