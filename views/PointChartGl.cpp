@@ -1,5 +1,7 @@
 #include "PointChartGl.h"
 
+#include "TrailLevel.h"
+
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
@@ -34,6 +36,12 @@ float toBox(double v, const AxisRange& r, bool depth) {
 PointChartGl::PointChartGl(const PointTrail3D& trail, ChartView3D& view, const ChartShown& shownParts, QWidget* parent)
     : QOpenGLWidget(parent), trail_(trail), view_(view), shown_(shownParts) {
     setFormat(surfaceFormat());
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        detailNext_ = true;
+        update();
+    });
 }
 
 QSurfaceFormat PointChartGl::surfaceFormat() {
@@ -50,7 +58,7 @@ PointChartGl::~PointChartGl() {
     disconnect(contextGone_); // the base class destroys the context after this object is gone
     if (context()) {
         makeCurrent();
-        releaseBuffer();
+        releaseBuffers();
         doneCurrent();
     }
 }
@@ -58,53 +66,74 @@ PointChartGl::~PointChartGl() {
 void PointChartGl::initializeGL() {
     initializeOpenGLFunctions();
     // A new context (first show, or the window moved to another top level) starts with no buffer.
-    vbo_ = 0;
-    capacity_ = uploaded_ = 0;
+    full_ = {};
+    levels_.clear();
     disconnect(contextGone_);
     contextGone_ = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         makeCurrent();
-        releaseBuffer();
+        releaseBuffers();
         doneCurrent();
     });
 }
 
-void PointChartGl::releaseBuffer() {
-    if (vbo_ != 0 && QOpenGLContext::currentContext()) {
-        GLuint b = vbo_;
-        glDeleteBuffers(1, &b);
+void PointChartGl::releaseBuffers() {
+    if (QOpenGLContext::currentContext()) {
+        for (GpuPoints* b : {&full_}) {
+            GLuint id = b->id;
+            if (id != 0)
+                glDeleteBuffers(1, &id);
+        }
+        for (GpuPoints& b : levels_) {
+            GLuint id = b.id;
+            if (id != 0)
+                glDeleteBuffers(1, &id);
+        }
     }
-    vbo_ = 0;
-    capacity_ = uploaded_ = 0;
+    full_ = {};
+    levels_.clear();
 }
 
-void PointChartGl::uploadNewPoints() {
-    const std::vector<Point3f>& pts = trail_.drawable();
-    if (generation_ != trail_.generation() || pts.size() < uploaded_) {
-        generation_ = trail_.generation();
-        uploaded_ = 0;
-    }
-    if (pts.size() == uploaded_)
+void PointChartGl::upload(GpuPoints& b, const std::vector<Point3f>& pts) {
+    if (pts.size() < b.uploaded)
+        b.uploaded = 0;
+    if (pts.size() == b.uploaded)
         return;
-    if (vbo_ == 0) {
-        GLuint b = 0;
-        glGenBuffers(1, &b);
-        vbo_ = b;
-        capacity_ = 0;
+    if (b.id == 0) {
+        GLuint id = 0;
+        glGenBuffers(1, &id);
+        b.id = id;
+        b.capacity = 0;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (pts.size() > capacity_) {
+    glBindBuffer(GL_ARRAY_BUFFER, b.id);
+    if (pts.size() > b.capacity) {
         // Doubling keeps the copies amortised O(1) per point; the whole series goes up once.
-        std::size_t cap = std::max(capacity_ * 2, kFirstCapacity);
+        std::size_t cap = std::max(b.capacity * 2, kFirstCapacity);
         while (cap < pts.size())
             cap *= 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cap * sizeof(Point3f)), nullptr, GL_DYNAMIC_DRAW);
-        capacity_ = cap;
-        uploaded_ = 0;
-        ++allocations_;
+        b.capacity = cap;
+        b.uploaded = 0;
+        ++b.allocations;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(uploaded_ * sizeof(Point3f)),
-                    static_cast<GLsizeiptr>((pts.size() - uploaded_) * sizeof(Point3f)), pts.data() + uploaded_);
-    uploaded_ = pts.size();
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(b.uploaded * sizeof(Point3f)),
+                    static_cast<GLsizeiptr>((pts.size() - b.uploaded) * sizeof(Point3f)), pts.data() + b.uploaded);
+    b.uploaded = pts.size();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void PointChartGl::uploadNewPoints() {
+    if (generation_ != trail_.generation()) {
+        // Cleared: the buffers are kept for reuse, their contents are void.
+        generation_ = trail_.generation();
+        full_.uploaded = 0;
+        for (GpuPoints& b : levels_)
+            b.uploaded = 0;
+    }
+    upload(full_, trail_.drawable());
+    if (levels_.size() < trail_.levelCount())
+        levels_.resize(trail_.levelCount());
+    for (std::size_t l = 0; l < trail_.levelCount(); ++l)
+        upload(levels_[l], trail_.level(l).points());
 }
 
 void PointChartGl::resetState() {
@@ -185,8 +214,35 @@ void PointChartGl::drawAxes() {
     glEnd();
 }
 
+void PointChartGl::drawRun(const GpuPoints& b, std::size_t first, std::size_t count) {
+    if (count == 0)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, b.id);
+    glVertexPointer(3, GL_FLOAT, sizeof(Point3f), nullptr);
+    const auto f = static_cast<GLint>(first);
+    const auto n = static_cast<GLsizei>(count);
+    if (shown_.line) {
+        colour(kLineColour);
+        glDrawArrays(GL_LINE_STRIP, f, n);
+    }
+    if (shown_.points) {
+        colour(kPointColour);
+        glPointSize(3.0f);
+        glDrawArrays(GL_POINTS, f, n);
+    }
+}
+
 void PointChartGl::drawTrail(const std::array<AxisRange, 3>& ranges) {
-    if (uploaded_ == 0 || (!shown_.line && !shown_.points))
+    const std::size_t n = full_.uploaded;
+    // Lines and markers each draw every vertex: both on halves what fits.
+    const std::size_t budget = shown_.line && shown_.points ? budget_ / 2 : budget_;
+    const bool detailed = detailNext_ || n <= budget;
+    detailNext_ = false;
+    lastDetailed_ = detailed;
+    lastVertices_ = 0;
+    if (!detailed)
+        settle_.start(); // the full picture follows once the view and the data rest
+    if (n == 0 || (!shown_.line && !shown_.points))
         return;
     // Points outside zoomed or scrolled scales are cut at the box.
     const bool clipToBox = !view_.automatic();
@@ -199,18 +255,37 @@ void PointChartGl::drawTrail(const std::array<AxisRange, 3>& ranges) {
         }
     }
     glLoadMatrixf(ChartView3D::dataToBox(ranges).constData());
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(Point3f), nullptr);
-    const auto n = static_cast<GLsizei>(uploaded_);
-    if (shown_.line) {
-        colour(kLineColour);
-        glDrawArrays(GL_LINE_STRIP, 0, n);
+
+    // The finest level within the budget (or the coarsest there is), then the newest points that
+    // no completed group of that level covers yet, at full resolution.
+    std::size_t level = levels_.size();
+    if (!detailed) {
+        for (std::size_t l = 0; l < levels_.size(); ++l) {
+            level = l;
+            if (levels_[l].uploaded + (n - trail_.level(l).covered()) <= budget)
+                break;
+        }
     }
-    if (shown_.points) {
-        colour(kPointColour);
-        glPointSize(3.0f);
-        glDrawArrays(GL_POINTS, 0, n);
+    if (level == levels_.size()) {
+        drawRun(full_, 0, n);
+        lastVertices_ = n;
+    } else {
+        const GpuPoints& coarse = levels_[level];
+        const std::size_t covered = std::min(trail_.level(level).covered(), n);
+        drawRun(coarse, 0, coarse.uploaded);
+        drawRun(full_, covered, n - covered);
+        if (shown_.line && coarse.uploaded > 0 && covered < n) {
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            const Point3f& a = trail_.level(level).points()[coarse.uploaded - 1];
+            const Point3f& b = trail_.drawable()[covered];
+            colour(kLineColour);
+            glBegin(GL_LINES);
+            glVertex3f(a.x, a.y, a.z);
+            glVertex3f(b.x, b.y, b.z);
+            glEnd();
+        }
+        lastVertices_ = coarse.uploaded + (n - covered);
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

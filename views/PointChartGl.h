@@ -7,6 +7,9 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QTimer>
+
+#include <vector>
 
 namespace tl {
 
@@ -30,11 +33,21 @@ public:
     /// The format the chart asks for: 2.1 compatibility (fixed-function pipeline), no depth buffer.
     static QSurfaceFormat surfaceFormat();
 
-    /// Points held by the vertex buffer and its capacity (0 before the first repaint).
-    std::size_t uploadedPoints() const { return uploaded_; }
-    std::size_t bufferCapacity() const { return capacity_; }
-    /// Number of buffer (re)allocations so far; grows with the logarithm of the point count.
-    int bufferAllocations() const { return allocations_; }
+    /// Points held by the full-resolution vertex buffer and its capacity (0 before the first repaint).
+    std::size_t uploadedPoints() const { return full_.uploaded; }
+    std::size_t bufferCapacity() const { return full_.capacity; }
+    /// Number of full buffer (re)allocations so far; grows with the logarithm of the point count.
+    int bufferAllocations() const { return full_.allocations; }
+
+    /// Above this many points a picture taken while the view or the data changes is drawn from a
+    /// coarser level of the trajectory; once both rest for kSettleMs the full trajectory is drawn.
+    static constexpr std::size_t kDefaultDetailBudget = 120'000;
+    static constexpr int kSettleMs = 250;
+    void setDetailBudget(std::size_t points) { budget_ = points; }
+    /// Whether the last picture drew every point.
+    bool lastPictureDetailed() const { return lastDetailed_; }
+    /// Vertices in the last picture's trajectory.
+    std::size_t lastPictureVertices() const { return lastVertices_; }
 
 signals:
     /// The right button turned the view (rotation and elevation changed).
@@ -51,9 +64,19 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    void releaseBuffer();
+    /// A vertex buffer of points that grows by doubling and takes only what is new.
+    struct GpuPoints {
+        unsigned id = 0;
+        std::size_t capacity = 0;
+        std::size_t uploaded = 0;
+        int allocations = 0;
+    };
+
+    void releaseBuffers();
     void resetState();
+    void upload(GpuPoints& b, const std::vector<Point3f>& pts);
     void uploadNewPoints();
+    void drawRun(const GpuPoints& b, std::size_t first, std::size_t count);
     void drawGrid(const std::array<AxisRange, 3>& ranges);
     void drawAxes();
     void drawTrail(const std::array<AxisRange, 3>& ranges);
@@ -63,11 +86,14 @@ private:
     ChartView3D& view_;
     const ChartShown& shown_;
     QMetaObject::Connection contextGone_;
-    unsigned vbo_ = 0;
-    std::size_t capacity_ = 0;
-    std::size_t uploaded_ = 0;
+    GpuPoints full_;
+    std::vector<GpuPoints> levels_;
     std::uint64_t generation_ = 0;
-    int allocations_ = 0;
+    std::size_t budget_ = kDefaultDetailBudget;
+    bool detailNext_ = false;
+    bool lastDetailed_ = true;
+    std::size_t lastVertices_ = 0;
+    QTimer settle_;
 
     Qt::MouseButton dragButton_ = Qt::NoButton;
     QPoint dragStart_;

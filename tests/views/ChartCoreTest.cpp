@@ -2,6 +2,7 @@
 #include "AxisScale.h"
 #include "ChartView3D.h"
 #include "PointTrail3D.h"
+#include "TrailLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -181,4 +182,56 @@ TEST(ChartView3D, DataMapsOntoTheBoxWithDepthIntoTheScreen) {
     EXPECT_NEAR(hi.x(), 1, 1e-6);
     EXPECT_NEAR(hi.y(), 1, 1e-6);
     EXPECT_NEAR(hi.z(), -1, 1e-6);
+}
+
+TEST(PointTrail3D, CoarseLevelsKeepFirstPointsAndExtremesOfEveryGroup) {
+    PointTrail3D t;
+    constexpr int n = 16 * 16 * 16;
+    // A slow ramp: within a group only the ends are extremes.
+    for (int i = 0; i < n; ++i)
+        t.append(float(i), float(i) * 0.5f, float(-i));
+    t.append(2000.0f, 9000.0f, -2000.0f); // a spike in the middle of a group
+    for (int i = 0; i < 15 + 16 * 16; ++i)
+        t.append(float(n + i), float(n + i) * 0.5f, float(-n - i));
+    ASSERT_GE(t.levelCount(), 2u);
+    const std::size_t total = t.drawable().size();
+    for (std::size_t l = 0; l < 2; ++l) {
+        const TrailLevel& lv = t.level(l);
+        const std::size_t finer = l == 0 ? total : t.level(l - 1).points().size();
+        const std::size_t groups = finer / TrailLevel::kGroup;
+        // First and last of every group (the ramp's extremes), plus the spike's group keeping it.
+        EXPECT_GE(lv.points().size(), 2 * groups) << l;
+        EXPECT_LE(lv.points().size(), 2 * groups + 2) << l;
+        bool spike = false;
+        for (const Point3f& p : lv.points())
+            spike = spike || p.y == 9000.0f;
+        EXPECT_TRUE(spike) << "level " << l << " lost the spike";
+        // Arrival order is kept: X only grows along the ramp.
+        for (std::size_t i = 1; i < lv.points().size(); ++i) {
+            if (lv.points()[i].y != 9000.0f && lv.points()[i - 1].y != 9000.0f) {
+                ASSERT_GT(lv.points()[i].x, lv.points()[i - 1].x) << l << " " << i;
+            }
+        }
+        EXPECT_LT(total - lv.covered(), 16u * 16u) << l;
+    }
+    // Coverage: a kept point covers up to the end of its group, in full-resolution points.
+    EXPECT_EQ(t.level(0).coversOf(0), TrailLevel::kGroup);
+    EXPECT_EQ(t.level(0).coversOf(1), TrailLevel::kGroup);
+    EXPECT_EQ(t.level(0).coversOf(2), 2 * TrailLevel::kGroup);
+    EXPECT_EQ(t.level(1).coversOf(0), TrailLevel::kGroup * TrailLevel::kGroup / 2);
+    t.clear();
+    EXPECT_EQ(t.levelCount(), 0u);
+}
+
+TEST(TrailLevel, NoiseKeepsAtMostSevenPointsPerGroup) {
+    TrailLevel lv;
+    int gained = 0;
+    for (std::size_t i = 0; i < 16 * 100; ++i) {
+        const auto h = static_cast<float>((i * 2654435761u) % 1000u);
+        gained += lv.feed({h, float((i * 40503u) % 997u), float((i * 9973u) % 991u)}, i + 1);
+    }
+    EXPECT_EQ(std::size_t(gained), lv.points().size());
+    EXPECT_LE(lv.points().size(), 700u);
+    EXPECT_GE(lv.points().size(), 200u);
+    EXPECT_EQ(lv.covered(), 1600u);
 }

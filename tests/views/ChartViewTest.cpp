@@ -310,3 +310,33 @@ TEST(ChartViewNoContext, AFormatThePlatformCannotGiveLeavesTheChartBlack) {
     EXPECT_EQ(form.view().rotation, 5);
     EXPECT_EQ(form.Series1().size(), 0u);
 }
+
+TEST_F(ChartViewTest, ALongTrajectoryIsDrawnCoarseWhileMovingAndWholeOnceAtRest) {
+    form->Chart1->setDetailBudget(2000);
+    helix(40'000);
+    add(0, 5000, 0); // an outlier far above the rest that the coarse picture must still reach
+    helix(3000);
+    const QImage coarse = picture();
+    EXPECT_FALSE(form->Chart1->lastPictureDetailed());
+    EXPECT_LE(form->Chart1->lastPictureVertices(), 2000u);
+    // The chart repaints itself in full once nothing has changed for a moment.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Chart1->lastPictureDetailed(); }, 3000));
+    form->Chart1->setDetailBudget(1'000'000);
+    const QImage full = picture();
+    EXPECT_TRUE(form->Chart1->lastPictureDetailed());
+    EXPECT_EQ(form->Chart1->lastPictureVertices(), 43'001u);
+    shot(coarse, "chart3d_coarse");
+    shot(full, "chart3d_full");
+    // The coarse levels keep every group's farthest point, so the outlier's spike reaches as high.
+    auto extent = [](const QImage& img) {
+        QRect r;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if ((img.pixel(x, y) & 0xffffff) == (kOrange & 0xffffff))
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    };
+    const QRect a = extent(coarse), b = extent(full);
+    EXPECT_LE(std::abs(a.top() - b.top()), 1);
+    EXPECT_LT(b.top(), full.height() / 4);
+}
