@@ -43,8 +43,8 @@ MeasurementTools::MeasurementTools(ScopeChart* chart, QObject* parent) : QObject
     // Bands behind the traces and the axes: right above the grid.
     chart->addLayer(QString::fromLatin1(kBandLayer), chart->layer(QStringLiteral("grid")), QCustomPlot::limAbove);
     bandLayer_ = chart->layer(QString::fromLatin1(kBandLayer));
-    // Cross-hair, label and lens on top, buffered: a mouse move replots this layer alone.
-    chart->addLayer(QString::fromLatin1(kToolLayer), chart->layer(chart->layerCount() - 1), QCustomPlot::limAbove);
+    // Cross-hair, label and lens on the plot's top layer, which has a buffer of its own (the zoom
+    // rectangle shares it): a mouse move redraws this layer alone, never the traces.
     toolLayer_ = chart->layer(QString::fromLatin1(kToolLayer));
     toolLayer_->setMode(QCPLayer::lmBuffered);
 

@@ -20,7 +20,7 @@ class ScopeChart;
 
 /// The tools are independent; any combination can be on. Nothing is persisted and clearing the
 /// chart leaves them alone. The bands sit on a layer behind the traces and axes; cross-hair, label
-/// and lens on a buffered layer of their own on top, so a mouse move redraws only that layer.
+/// and lens on the buffered top layer, so a mouse move redraws only that layer.
 /// The mouse handlers return true when a tool took the event (an edge or the lens is dragged), so
 /// the chart's own zoom rectangle does not start.
 class MeasurementTools : public QObject {
@@ -29,7 +29,7 @@ public:
     static constexpr int kLabelOffsetX = 8;  ///< label's left edge right of the mouse, pixels
     static constexpr int kLabelOffsetY = 18; ///< label's top below the mouse, pixels
     static inline const char* const kBandLayer = "measureBands";
-    static inline const char* const kToolLayer = "measureTools";
+    static inline const char* const kToolLayer = "overlay"; ///< QCustomPlot's buffered top layer
 
     explicit MeasurementTools(ScopeChart* chart, QObject* parent = nullptr);
     ~MeasurementTools() override;

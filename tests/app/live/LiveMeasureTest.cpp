@@ -94,6 +94,7 @@ TEST_F(LiveFormTest, ToolsDrawOverALiveTraceAndTheStatisticsWindowListsIt) {
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Maximum value: 0.9")) &&
                 lines[1].contains(QStringLiteral(" at position ")))
         << lines[1].toStdString();
+    pumpEvents(50); // the text box lays out its scroll bars
     keep(info->grab().toImage(), "statistics-window.png");
 }
 
