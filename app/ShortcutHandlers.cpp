@@ -50,7 +50,7 @@ ShortcutHandler shortcutHandler(ShortcutCommand command) {
                 f.horizontalAxis->syncFromChart(*f.Chart1);
         };
     case C::Help:
-        return nullptr; // CHeck_Updata_ItemClick
+        return [](TForm1& f) { f.CHeck_Updata_ItemClick(); };
     case C::AllChannels:
         return [](TForm1& f) { f.allChannelsOff() ? f.Turn_ON__All_Display() : f.Shutdown_All_Display(); };
     case C::DigitDisplays:

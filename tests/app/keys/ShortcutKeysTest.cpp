@@ -2,7 +2,9 @@
 #include "ShortcutKeys.h"
 #include "FormFixture.h"
 #include "HorizontalAxisControl.h"
+#include "MessageSeam.h"
 #include "TData_Info_Form.h"
+#include "TRes_Updata_Form.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -319,6 +321,25 @@ TEST_F(KeyTest, AltDOpensTheStatisticsWindowUnlessItsSwitchIsOff) {
     EXPECT_FALSE(info->isVisible()) << "D without Alt";
     press(Qt::Key_D, Qt::AltModifier);
     EXPECT_TRUE(info->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KeyTest, F1OpensTheOnlineResourcesWindowUnlessItsSwitchIsOff) {
+    QStringList opened;
+    tl::MessageSeam::install([&](const QString& caption, const QString&) { opened << caption; });
+    form->attachResourcesWindow(new TRes_Updata_Form(form->resources, form->resourceLinks(), form.get()));
+    form->shortcuts->switchItem(QStringLiteral("SK_Help"))->trigger();
+    press(Qt::Key_F1);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(form->paused());
+    form->shortcuts->switchItem(QStringLiteral("SK_Help"))->trigger();
+    press(Qt::Key_F1);
+    tl::MessageSeam::uninstall();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Orbvex  最新资源浏览")});
+    EXPECT_TRUE(form->paused()) << "the resources command pauses first";
 }
 
 } // namespace
