@@ -26,13 +26,13 @@ class DigitDisplayAccessible : public QAccessibleWidget {
 public:
     explicit DigitDisplayAccessible(SevenSegmentDisplay* w) : QAccessibleWidget(w, QAccessible::Indicator) {}
     QString text(QAccessible::Text t) const override {
-        const auto* d = static_cast<const SevenSegmentDisplay*>(widget());
+        const auto* display = static_cast<const SevenSegmentDisplay*>(widget());
         if (t == QAccessible::Name) {
             const QString own = QAccessibleWidget::text(t);
-            return own.isEmpty() ? d->objectName() : own;
+            return own.isEmpty() ? display->objectName() : own;
         }
         if (t == QAccessible::Value)
-            return d->powered() ? d->shownText().trimmed() : QStringLiteral("off");
+            return display->powered() ? display->shownText().trimmed() : QStringLiteral("off");
         return QAccessibleWidget::text(t);
     }
 };

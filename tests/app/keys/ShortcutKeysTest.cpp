@@ -136,9 +136,9 @@ TEST_P(KeyTable, KeyActsOnlyWhileItsSwitchAndTheKeysAreOn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::ValuesIn(kCases), [](const auto& testInfo) {
     std::string name;
-    for (const char* p = info.param.what; *p; ++p)
+    for (const char* p = testInfo.param.what; *p; ++p)
         if (std::isalnum(static_cast<unsigned char>(*p)))
             name += *p;
     return name;

@@ -13,9 +13,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Saves a picture into $TL_SHOT_DIR when that is set (for looking at it), otherwise nowhere.
+/// Saves a picture into $TL_SCREENSHOT_DIR when that is set (for looking at it), otherwise nowhere.
 void keep(const QImage& image, const char* name) {
-    const QByteArray dir = qgetenv("TL_SHOT_DIR");
+    const QByteArray dir = qgetenv("TL_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         image.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
 }

@@ -82,9 +82,11 @@ TEST(ShortcutTable, CaptionsEndWithTheirKeyName) {
         {"SK_Full_Screen", " Alt+Enter"}, {"SK_Help", " F1"},     {"SK_Zoom_In", " ="}, {"SK_Zoom_Out", " -"},
         {"SK_Undo_Zoom", " BkSp"},        {"SK_On_top", " Alt+T"}};
     for (const auto& [name, end] : ends)
-        for (const tl::ShortcutSwitch& s : tl::kShortcutSwitches)
-            if (std::string(s.name) == name)
+        for (const tl::ShortcutSwitch& s : tl::kShortcutSwitches) {
+            if (std::string(s.name) == name) {
                 EXPECT_TRUE(std::string(s.caption).ends_with(end)) << name;
+            }
+        }
 }
 
 } // namespace
