@@ -29,6 +29,7 @@
 #include "StatusPanel.h"
 #include "TAbout_Form.h"
 #include "TAir_Form.h"
+#include "TChart_Alone_Form.h"
 #include "TData_Info_Form.h"
 #include "TDel_Me_Form.h"
 #include "TManual_Set_Display_Range_Form.h"
@@ -194,6 +195,7 @@ void TForm1::connectCommands() {
     connect(menus->SYS_About_Item, &QAction::triggered, this, &TForm1::SYS_About_ItemClick);
     connect(menus->Del_Me, &QAction::triggered, this, &TForm1::Del_MeClick);
     connect(menus->Show_Air_Form_Item, &QAction::triggered, this, &TForm1::Show_Air_Form_ItemClick);
+    connect(menus->Channel_Alone_Item, &QAction::triggered, this, &TForm1::Channel_Alone_ItemClick);
     connect(menus->View_Data_Info_Item, &QAction::triggered, this, &TForm1::View_Data_Info_ItemClick);
     connect(menus->SYS_FullScreen_Item, &QAction::triggered, this, &TForm1::SYS_FullScreen_ItemClick);
     connect(menus->Full_Screen_Item, &QAction::triggered, this, &TForm1::Full_Screen_ItemClick);
@@ -242,6 +244,12 @@ void TForm1::attachAirForm(TAir_Form* airForm) {
     Air_Form = airForm;
     addSampleView(airForm);
     menus->Show_Air_Form_Item->setEnabled(airForm != nullptr);
+}
+
+void TForm1::attachChannelView(TChart_Alone_Form* view) {
+    Chart_Alone_Form = view;
+    addSampleView(view);
+    menus->Channel_Alone_Item->setEnabled(view != nullptr);
 }
 
 void TForm1::attachDataInfo(TData_Info_Form* dataInfo) {
@@ -751,4 +759,9 @@ void TForm1::CHeck_Updata_ItemClick() {
         Open_Port_ButtonClick();
     if (Res_Updata_Form)
         tl::MessageSeam::exec(*Res_Updata_Form);
+}
+
+void TForm1::Channel_Alone_ItemClick() {
+    if (Chart_Alone_Form)
+        Chart_Alone_Form->showView();
 }

@@ -17,6 +17,7 @@ class QMouseEvent;
 class QTimer;
 class TAbout_Form;
 class TAir_Form;
+class TChart_Alone_Form;
 class TDel_Me_Form;
 class TRes_Updata_Form;
 class TData_Info_Form;
@@ -77,6 +78,9 @@ public:
     void attachCube(TView_3D_Form* cube);
     /// The horizon window: fed as a sample view, opened by "地平仪" once it is attached.
     void attachAirForm(TAir_Form* airForm);
+    /// The independent channel view: fed as a sample view (its Sub_Chart_Updata), opened by "通道独立",
+    /// cleared with the main chart.
+    void attachChannelView(TChart_Alone_Form* view);
     /// The statistics window (window 3), handed over once after its creation.
     void attachDataInfo(TData_Info_Form* dataInfo);
     /// The 3D point chart: fed as a sample view, opened by "3D图表".
@@ -142,6 +146,7 @@ public:
     /// Addresses for the online resources window, from the settings or their examples.
     const tl::ResourceLinks& resourceLinks() const { return resourceLinks_; }
     void Show_Air_Form_ItemClick();
+    void Channel_Alone_ItemClick();
     void SYS_FullScreen_ItemClick();
     void Full_Screen_ItemClick();
     bool fullScreen() const;
@@ -219,6 +224,7 @@ public:
     TAir_Form* Air_Form = nullptr;
     tl::ShortcutKeys* shortcuts = nullptr; ///< "查看快捷键" and the key preview
     T_3D_Chart_Form* _3D_Chart_Form = nullptr;
+    TChart_Alone_Form* Chart_Alone_Form = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,15 +1,18 @@
 // Program entry: one running copy, every window created once in its order, then the event loop.
 #include "CommandLine.h"
+#include "ConfigTitleStore.h"
 #include "MessageSeam.h"
 #include "SingleInstanceGuard.h"
 #include "TAbout_Form.h"
 #include "TAir_Form.h"
+#include "TChart_Alone_Form.h"
 #include "TData_Info_Form.h"
 #include "TDel_Me_Form.h"
 #include "TForm1.h"
 #include "TManual_Set_Display_Range_Form.h"
 #include "TMy_Showmessage_Form.h"
 #include "TRes_Updata_Form.h"
+#include "TSet_Sub_Chart_Labels_Form.h"
 #include "TView_3D_Form.h"
 #include "T_3D_Chart_Form.h"
 
@@ -33,6 +36,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    tl::ConfigTitleStore titleStore; // outlives every window below
     TForm1 form;
     if (!form.started())
         return 1;
@@ -46,15 +50,18 @@ int main(int argc, char** argv) {
     auto* resources = new TRes_Updata_Form(form.resources, form.resourceLinks(), &form);
     form.attachResourcesWindow(resources);
     auto* messageBox = new TMy_Showmessage_Form(&form);
-    auto* chart3D = new T_3D_Chart_Form(&form); // 12
     form.attachWindows(about, rangeDialog, messageBox);
     form.attachUninstallWindow(delMe);
-    auto* airForm = new TAir_Form(&form); // 13
+    auto* titlesDialog = new TSet_Sub_Chart_Labels_Form(&form);                               // 10
+    auto* channelView = new TChart_Alone_Form(titlesDialog, &titleStore, form.Chart1, &form); // 11
+    auto* chart3D = new T_3D_Chart_Form(&form);                                               // 12
+    auto* airForm = new TAir_Form(&form);                                                     // 13
 
     // Extension views are fed in this order: cube, horizon, 3D chart, independent channel view.
     form.attachCube(cube);
     form.attachAirForm(airForm);
     form.attach3DChart(chart3D);
+    form.attachChannelView(channelView);
 
     form.show();
     return QApplication::exec();

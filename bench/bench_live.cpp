@@ -2,11 +2,20 @@
 // real event loop, the refresh timer repainting the chart); reports frames lost, repaints per second and CPU.
 //
 //   bench_live [--rate FPS] [--seconds S] [--channels N] [--silence-us US] [--record yes]
+//              [--views horizon,channels] [--waves SET] [--shots DIR]
+// --views opens those extension views for the run; --shots saves a picture of every open window at the end.
+#include "Air_Show.h"
+#include "ChannelBarChart.h"
+#include "ChannelPlot.h"
+#include "ConfigTitleStore.h"
 #include "MainStatusBar.h"
 #include "MessageSeam.h"
 #include "RawRecordingControl.h"
 #include "ScopeChart.h"
+#include "TAir_Form.h"
+#include "TChart_Alone_Form.h"
 #include "TForm1.h"
+#include "TSet_Sub_Chart_Labels_Form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +44,9 @@ struct Options {
     QString channels = QStringLiteral("10");
     QString silenceUs = QStringLiteral("0");
     bool record = false; ///< "记录原始数据" on: every block also goes to a raw recording
+    QString waves = QStringLiteral("counter");
+    QStringList views;
+    QString shots;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -53,6 +65,12 @@ bool parse(int argc, char** argv, Options& o) {
             o.silenceUs = v;
         else if (a == "--record")
             o.record = v == QStringLiteral("yes");
+        else if (a == "--waves")
+            o.waves = v;
+        else if (a == "--views")
+            o.views = v.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else if (a == "--shots")
+            o.shots = v;
         else
             return false;
     }
@@ -77,7 +95,9 @@ long maxRssMiB() {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: %s [--rate FPS] [--seconds S] [--channels N] [--silence-us US] [--record yes]\n",
+        std::fprintf(stderr,
+                     "usage: %s [--rate FPS] [--seconds S] [--channels N] [--silence-us US] [--record yes] "
+                     "[--views horizon,channels] [--waves SET] [--shots DIR]\n",
                      argv[0]);
         return 2;
     }
@@ -98,12 +118,23 @@ int main(int argc, char** argv) {
     if (!form.started())
         return 1;
     form.show();
+    // extension views, created and attached as the program does
+    tl::ConfigTitleStore titleStore;
+    auto* titlesDialog = new TSet_Sub_Chart_Labels_Form(&form);
+    auto* channelView = new TChart_Alone_Form(titlesDialog, &titleStore, form.Chart1, &form);
+    auto* airForm = new TAir_Form(&form);
+    form.attachAirForm(airForm);
+    form.attachChannelView(channelView);
+    if (o.views.contains(QStringLiteral("horizon")))
+        airForm->showView();
+    if (o.views.contains(QStringLiteral("channels")))
+        channelView->showView();
 
     QProcess sim;
     sim.start(QStringLiteral(TL_DEVSIM_PATH),
-              {QStringLiteral("--quiet"), QStringLiteral("--waves"), QStringLiteral("counter"),
-               QStringLiteral("--channels"), o.channels, QStringLiteral("--rate"), o.rate,
-               QStringLiteral("--silence-us"), o.silenceUs, QStringLiteral("--duration"), o.seconds});
+              {QStringLiteral("--quiet"), QStringLiteral("--waves"), o.waves, QStringLiteral("--channels"), o.channels,
+               QStringLiteral("--rate"), o.rate, QStringLiteral("--silence-us"), o.silenceUs,
+               QStringLiteral("--duration"), o.seconds});
     if (!sim.waitForStarted(10000) || !sim.waitForReadyRead(10000)) {
         std::fprintf(stderr, "bench_live: the simulator did not start\n");
         return 1;
@@ -139,6 +170,7 @@ int main(int argc, char** argv) {
     // shows the port lost, after every block before it was delivered.
     double streamSeconds = 0;
     long replotsStreaming = 0;
+    int horizonPaints = 0, barRepaints = 0, plotRepaints = 0; // the fewest of the ten plots
     double cpuStreaming = 0;
     QEventLoop loop;
     QTimer poll;
@@ -147,6 +179,11 @@ int main(int argc, char** argv) {
         if (!form.portOpen() || wall.elapsed() > limitMs) {
             streamSeconds = double(wall.nsecsElapsed()) / 1e9;
             replotsStreaming = replots;
+            horizonPaints = airForm->Air_Show_->paintCount();
+            barRepaints = channelView->Chart_ST->replotCount();
+            plotRepaints = channelView->Plot(1)->replotCount();
+            for (int c = 2; c <= 10; ++c)
+                plotRepaints = std::min(plotRepaints, channelView->Plot(c)->replotCount());
             cpuStreaming = cpuSeconds(RUSAGE_SELF) - cpu0;
             loop.quit();
         }
@@ -162,6 +199,13 @@ int main(int argc, char** argv) {
     const long long sent = m.hasMatch() ? m.captured(1).toLongLong() : -1;
     const long long counted = form.sampleIndex();
     const double simCpu = cpuSeconds(RUSAGE_CHILDREN);
+    if (!o.shots.isEmpty()) {
+        form.grab().save(o.shots + QStringLiteral("/main.png"));
+        if (airForm->isVisible())
+            airForm->grab().save(o.shots + QStringLiteral("/horizon.png"));
+        if (channelView->isVisible())
+            channelView->grab().save(o.shots + QStringLiteral("/channels.png"));
+    }
     const tl::LinkStats& stats = form.linkStats();
 
     std::printf("rate asked        %s frames/s, %s channel(s), silence %s us, %s s\n", qPrintable(o.rate),
@@ -175,6 +219,13 @@ int main(int argc, char** argv) {
                 stats.blocks ? double(stats.framesAccepted) / double(stats.blocks) : 0.0);
     std::printf("repaints          %ld (%.1f per second)\n", replotsStreaming,
                 double(replotsStreaming) / streamSeconds);
+    if (airForm->isVisible())
+        std::printf("horizon repaints  %d (%.1f per second)\n", horizonPaints, double(horizonPaints) / streamSeconds);
+    if (channelView->isVisible())
+        std::printf("channel view      bars %d (%.1f per second), fewest of the plots %d (%.1f per second), %zu points "
+                    "per plot\n",
+                    barRepaints, double(barRepaints) / streamSeconds, plotRepaints,
+                    double(plotRepaints) / streamSeconds, channelView->Plot(1)->pointCount());
     std::printf("program CPU       %.2f s (%.0f %% of one core), max RSS %ld MiB\n", cpuStreaming,
                 100.0 * cpuStreaming / streamSeconds, maxRssMiB());
     std::printf("simulator CPU     %.2f s\n", simCpu);

@@ -38,13 +38,16 @@ QCPRange TracePlottable::getKeyRange(bool& foundRange, QCP::SignDomain inSignDom
     if (!foundRange)
         return {};
     if (inSignDomain == QCP::sdPositive) {
-        foundRange = n > 1;
-        return foundRange ? QCPRange(1, double(n - 1)) : QCPRange();
+        const double skip = keyOffset_ > 0 ? 0 : std::floor(-keyOffset_) + 1; // points at keys <= 0
+        foundRange = double(n) > skip;
+        return foundRange ? QCPRange(keyOffset_ + skip, keyOffset_ + double(n - 1)) : QCPRange();
     }
-    return QCPRange(0, double(n - 1));
+    return QCPRange(keyOffset_, keyOffset_ + double(n - 1));
 }
 
 bool TracePlottable::valueRangeIn(double lo, double hi, float& vmin, float& vmax) const {
+    lo -= keyOffset_;
+    hi -= keyOffset_;
     if (!(lo <= hi) || hi < 0)
         return false;
     const double first = std::max(0.0, std::ceil(lo));
@@ -80,8 +83,8 @@ bool TracePlottable::window(double& lo, double& hi, int& pixels) const {
         return false;
     const QRect r = key->axisRect()->rect();
     pixels = key->orientation() == Qt::Horizontal ? r.width() : r.height();
-    lo = key->range().lower;
-    hi = key->range().upper;
+    lo = key->range().lower - keyOffset_; // in point indices from here on
+    hi = key->range().upper - keyOffset_;
     return pixels > 0;
 }
 
@@ -117,7 +120,7 @@ void TracePlottable::drawPoints(QCPPainter* painter, double lo, double hi) {
     for (std::size_t i = first; i < last; ++i) {
         const float v = store_.value(i);
         if (std::isfinite(v))
-            addVertex(double(i), v);
+            addVertex(double(i) + keyOffset_, v);
         else
             flush(painter);
     }
@@ -167,7 +170,7 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
         havePrevious = true;
         prevLo = ownLo;
         prevHi = ownHi;
-        const double key = x0 + (double(c) + 0.5) * step;
+        const double key = x0 + (double(c) + 0.5) * step + keyOffset_;
         const QPointF a = coordsToPixels(key, vlo), z = coordsToPixels(key, vhi);
         strokes_.append(QLineF(clampPixel(a.x()), clampPixel(a.y()), clampPixel(z.x()), clampPixel(z.y())));
     }

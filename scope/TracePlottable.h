@@ -28,6 +28,11 @@ public:
     TraceStore& store() { return store_; }
     const TraceStore& store() const { return store_; }
 
+    /// Point i is drawn at key keyOffset() + i (0 on the main chart; a plot whose keys are sample
+    /// indices gives each unbroken stretch of them its own trace starting at its first index).
+    void setKeyOffset(double offset) { keyOffset_ = offset; }
+    double keyOffset() const { return keyOffset_; }
+
     void setActive(bool active) { setVisible(active); }
     bool active() const { return visible(); }
 
@@ -36,7 +41,7 @@ public:
     QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
                            const QCPRange& inKeyRange = QCPRange()) const override;
 
-    /// Smallest and largest finite value of the points whose index lies in [lo, hi]; false if none.
+    /// Smallest and largest finite value of the points whose key lies in [lo, hi]; false if none.
     bool valueRangeIn(double lo, double hi, float& vmin, float& vmax) const;
 
 protected:
@@ -62,6 +67,7 @@ private:
     void flush(QCPPainter* painter);
 
     TraceStore store_;
+    double keyOffset_ = 0;
     // Reused between frames so that steady-state drawing does not allocate.
     QPolygonF line_;
     QList<QLineF> strokes_;

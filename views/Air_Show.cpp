@@ -142,13 +142,13 @@ void Air_Show::paintRollScale(QPainter& p, bool valid, double roll) const {
             p.drawText(QRectF(-12, -kRingRadius, 24, 11), Qt::AlignCenter, QString::number(std::abs(deg)));
         p.restore();
     }
-    // Pointer on the ring: turns with the ball, so it reads the roll off the fixed scale.
+    // Pointer on the ring, tip at the ball's edge: it turns with the ball and reads the roll off the scale.
     if (valid) {
         p.rotate(-roll);
         QPolygonF pointer;
-        pointer << QPointF(0, -kBallRadius) << QPointF(-7, -kBallRadius + 12) << QPointF(7, -kBallRadius + 12);
+        pointer << QPointF(0, -kBallRadius) << QPointF(-7, -kBallRadius - 13) << QPointF(7, -kBallRadius - 13);
         p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
+        p.setBrush(aircraftColour());
         p.drawPolygon(pointer);
     }
     p.restore();

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -107,6 +108,15 @@ TEST_F(AirShowPixels, ReadOutsShowTwoDecimalsInLime) {
         lime += inBox;
     }
     EXPECT_GT(lime, 30);
+}
+
+TEST_F(AirShowPixels, RollPointerTurnsWithTheBall) {
+    const int r = Air_Show::kBallRadius + 5;
+    const QImage level = paint(0, 0);
+    EXPECT_EQ(at(level, 0, -r), Air_Show::aircraftColour());
+    const QImage right = paint(0, 30); // the ball turns counter-clockwise, and the pointer with it
+    EXPECT_NE(at(right, 0, -r), Air_Show::aircraftColour());
+    EXPECT_EQ(at(right, int(std::lround(-r * 0.5)), int(std::lround(-r * 0.866))), Air_Show::aircraftColour());
 }
 
 TEST_F(AirShowPixels, CourseTapeIsPurpleWithWhiteMarks) {

@@ -1,0 +1,71 @@
+#include "TSet_Sub_Chart_Labels_Form.h"
+
+#include "ChannelTitles.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TSet_Sub_Chart_Labels_Form::TSet_Sub_Chart_Labels_Form(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("Set_Sub_Chart_Labels_Form"));
+    setWindowTitle(QStringLiteral("通道标题设置"));
+    setFixedSize(kClientWidth, kClientHeight);
+
+    QFont bold = font();
+    bold.setBold(true);
+    for (int c = 1; c <= 10; ++c) {
+        const int column = (c - 1) % 2, row = (c - 1) / 2;
+        const int x = 3 + column * 124, y = 6 + row * 25;
+        // channels 1 to 9 end in a full-width colon; channel 10 in an ASCII colon and a blank
+        auto* label = new QLabel(c < 10 ? QStringLiteral("CH%1：").arg(c) : QStringLiteral("CH10: "), this);
+        label->setFont(bold);
+        label->setGeometry(x, y, 38, 21);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* edit = new QLineEdit(tl::defaultTitle(c), this);
+        edit->setObjectName(QStringLiteral("LabeledEdit%1").arg(c));
+        edit->setMaxLength(kMaxTitleLength);
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setGeometry(x + 38, y, 81, 21);
+        label->setBuddy(edit);
+        connect(edit, &QLineEdit::textChanged, this, [this, c] { LabeledEditChange(c); });
+        edits_[std::size_t(c - 1)] = edit;
+        labels_[std::size_t(c - 1)] = label;
+    }
+    Button1 = new QPushButton(QStringLiteral("- 恢复默认标题 -"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    Button1->setGeometry(8, 129, kClientWidth - 16, 23);
+    connect(Button1, &QPushButton::clicked, this, &TSet_Sub_Chart_Labels_Form::Button1Click);
+    // Every way of closing (Escape, the window manager, done()) ends in finished.
+    connect(this, &QDialog::finished, this, &TSet_Sub_Chart_Labels_Form::FormClose);
+}
+
+void TSet_Sub_Chart_Labels_Form::bindPlots(std::function<void(int, const QString&)> setTitle,
+                                           std::function<QString(int)> title, tl::ChannelTitleStore* store) {
+    setTitle_ = std::move(setTitle);
+    title_ = std::move(title);
+    store_ = store;
+}
+
+void TSet_Sub_Chart_Labels_Form::LabeledEditChange(int channel) {
+    if (setTitle_)
+        setTitle_(channel, LabeledEdit(channel)->text());
+}
+
+void TSet_Sub_Chart_Labels_Form::Button1Click() {
+    for (int c = 1; c <= 10; ++c) {
+        if (setTitle_)
+            setTitle_(c, tl::defaultTitle(c));
+        LabeledEdit(c)->setText(tl::defaultTitle(c));
+    }
+}
+
+void TSet_Sub_Chart_Labels_Form::FormClose() {
+    if (!title_)
+        return;
+    tl::ChannelTitleArray titles;
+    for (int c = 1; c <= 10; ++c)
+        titles[std::size_t(c - 1)] = title_(c);
+    tl::storeTitles(store_, titles);
+}
