@@ -16,6 +16,7 @@ TEST_F(ChannelViewTest, MenuItemOpensTheWindowWithItsMenu) {
     QAction* item = form->menus->Channel_Alone_Item;
     EXPECT_TRUE(item->isEnabled());
     EXPECT_EQ(item->text(), QStringLiteral("通道独立"));
+    EXPECT_TRUE(form->menus->Extensions_Menu->actions().contains(item)) << "in 扩展功能";
     EXPECT_FALSE(view->viewShowing());
     item->trigger();
     EXPECT_TRUE(view->isVisible());
@@ -225,24 +226,44 @@ TEST_F(ChannelViewTest, DoubleClickOnTheBarChartTogglesTheValueMarks) {
     EXPECT_EQ(view->Series1->name(), QStringLiteral("Channel_All"));
 }
 
-TEST_F(ChannelViewTest, RowsFollowThePlotAreaAtOddSizes) {
+struct RowsCase {
+    int windowWidth, plotAreaHeight; ///< the plot area height set by the splitter; 0 leaves it alone
+    int rowHeight, topRowY, oddWidth, evenX;
+};
+
+class Rows : public ChannelViewTest, public ::testing::WithParamInterface<RowsCase> {};
+
+TEST_P(Rows, FollowThePlotAreaAtOddSizes) {
+    const RowsCase& c = GetParam();
     view->showView();
-    for (const QSize size : {QSize(784, 482), QSize(787, 500), QSize(1001, 777)}) {
-        view->resize(size);
+    view->resize(c.windowWidth, TChart_Alone_Form::kClientHeight + 40);
+    QApplication::processEvents();
+    EXPECT_EQ(view->Chart_Panel_A->height(), 346) << "the plot area keeps its height, the bar chart takes the rest";
+    if (c.plotAreaHeight) {
+        const QList<int> sizes = view->Splitter1->sizes();
+        view->Splitter1->setSizes({sizes[0] + sizes[1] - c.plotAreaHeight, c.plotAreaHeight});
         QApplication::processEvents();
-        const int w = view->Chart_Panel_A->width(), h = view->Chart_Panel_A->height();
-        const int rowHeight = int(std::nearbyint(h / 5.0));
-        for (int r = 0; r < 5; ++r) {
-            EXPECT_EQ(view->RowPanel(r)->geometry(), QRect(0, h - (5 - r) * rowHeight, w, rowHeight));
-            EXPECT_EQ(view->Plot(2 * r + 1)->geometry(), QRect(0, 0, int(w / 2), rowHeight));
-            const int even = int(std::nearbyint(w / 2.0));
-            EXPECT_EQ(view->Plot(2 * r + 2)->geometry(), QRect(w - even, 0, even, rowHeight));
-        }
-        EXPECT_EQ(h, 346) << "the plot area keeps its height, the bar chart takes the rest";
+    }
+    ASSERT_EQ(view->Chart_Panel_A->width(), c.windowWidth);
+    ASSERT_EQ(view->Chart_Panel_A->height(), c.plotAreaHeight ? c.plotAreaHeight : 346);
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(view->RowPanel(r)->geometry(), QRect(0, c.topRowY + r * c.rowHeight, c.windowWidth, c.rowHeight))
+            << "row " << r;
+        EXPECT_EQ(view->Plot(2 * r + 1)->geometry(), QRect(0, 0, c.oddWidth, c.rowHeight));
+        EXPECT_EQ(view->Plot(2 * r + 2)->geometry(), QRect(c.evenX, 0, c.windowWidth - c.evenX, c.rowHeight));
     }
     EXPECT_EQ(view->RowPanel(0)->objectName(), QStringLiteral("Panel_B"));
     EXPECT_EQ(view->RowPanel(4)->objectName(), QStringLiteral("Panel_A"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Rows,
+                         ::testing::Values(RowsCase{784, 0, 69, 1, 392, 392},      // 69.2: 1 px free at the top
+                                           RowsCase{785, 0, 69, 1, 392, 393},      // 392.5: both 392, 1 px between
+                                           RowsCase{787, 0, 69, 1, 393, 393},      // 393.5: the even plot 394 wide
+                                           RowsCase{784, 345, 69, 0, 392, 392},    // exactly five rows
+                                           RowsCase{784, 347, 69, 2, 392, 392},    // 69.4 rounds down
+                                           RowsCase{784, 349, 70, -1, 392, 392},   // 69.8 rounds up: overhangs
+                                           RowsCase{1001, 352, 70, 2, 500, 501})); // 70.4; 500.5 ties to 500
 
 TEST_F(ChannelViewTest, PlotsDrawTheirChannelInItsTraceColour) {
     view->showView();

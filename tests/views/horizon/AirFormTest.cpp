@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -50,6 +51,7 @@ TEST_F(AirFormTest, MenuItemOpensTheWindowAndSetsItsFlag) {
     QAction* item = form->menus->Show_Air_Form_Item;
     EXPECT_TRUE(item->isEnabled());
     EXPECT_EQ(item->text(), QStringLiteral("地平仪"));
+    EXPECT_TRUE(form->menus->Extensions_Menu->actions().contains(item)) << "in 扩展功能";
     EXPECT_FALSE(air->viewShowing());
     item->trigger();
     EXPECT_TRUE(air->isVisible());
