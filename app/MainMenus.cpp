@@ -68,7 +68,7 @@ MainMenus::MainMenus(QWidget* owner) : QObject(owner) {
 
     // Commands whose windows come later stay visible but inert until then.
     for (QAction* a :
-         {Menu_Save_Item, Normal_Load_Item, Show_3D_Item, Show_Air_Form_Item, Show_3D_Chart_Item, Channel_Alone_Item})
+         {Show_3D_Item, Show_Air_Form_Item, Show_3D_Chart_Item, Channel_Alone_Item})
         a->setEnabled(false);
 }
 

@@ -60,9 +60,9 @@ ShortcutHandler shortcutHandler(ShortcutCommand command) {
     case C::ClearChart:
         return [](TForm1& f) { f.Clear_Chart_ItemClick(); };
     case C::QuickSave:
-        return nullptr; // Quick_Save_Data
+        return [](TForm1& f) { f.Quick_Save_Data(); };
     case C::QuickCapture:
-        return nullptr; // Quick_Screen_Capture
+        return [](TForm1& f) { f.Quick_Screen_Capture(); };
     case C::FullScreen:
         return [](TForm1& f) { f.Full_Screen_ItemClick(); };
     case C::Pause:
@@ -82,9 +82,9 @@ ShortcutHandler shortcutHandler(ShortcutCommand command) {
     case C::Cross:
         return [](TForm1& f) { f.Cross_Check_Axis_ItemClick(); };
     case C::SaveAs:
-        return nullptr; // Menu_Save_ItemClick
+        return [](TForm1& f) { f.Menu_Save_ItemClick(); };
     case C::LoadData:
-        return nullptr; // Normal_Load_ItemClick
+        return [](TForm1& f) { f.Normal_Load_ItemClick(); };
     case C::OnTop:
         return [](TForm1& f) { f.toggleOnTop(); };
     }

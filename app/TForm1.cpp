@@ -6,10 +6,13 @@
 #include "ChartMenuTrigger.h"
 #include "ChartMouseHook.h"
 #include "ConfigurationKey.h"
+#include "DataFilesControl.h"
+#include "FormDataHost.h"
 #include "FrameFormat.h"
 #include "HorizontalAxisControl.h"
 #include "LinkHealth.h"
 #include "LinkHealthTip.h"
+#include "LoadControl.h"
 #include "MainMenus.h"
 #include "MainStatusBar.h"
 #include "MeasurementTools.h"
@@ -31,6 +34,7 @@
 #include "TAir_Form.h"
 #include "TChart_Alone_Form.h"
 #include "TData_Info_Form.h"
+#include "TData_In_Form.h"
 #include "TDel_Me_Form.h"
 #include "TManual_Set_Display_Range_Form.h"
 #include "TMy_Showmessage_Form.h"
@@ -157,6 +161,8 @@ void TForm1::buildWindow() {
     horizontalAxis->menu()->setTitle(QStringLiteral("横轴显示模式"));
     menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, horizontalAxis->menu());
     shortcuts = new tl::ShortcutKeys(this, menus->Shortcut_Menu);
+    dataHost_ = std::make_unique<tl::FormDataHost>(*this);
+    dataFiles = new tl::DataFilesControl(*dataHost_, this);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -204,6 +210,8 @@ void TForm1::connectCommands() {
     connect(menus->Vertical_Axis_Cal_Item, &QAction::triggered, this, &TForm1::Vertical_Axis_Cal_ItemClick);
     connect(menus->Cross_Check_Axis_Item, &QAction::triggered, this, &TForm1::Cross_Check_Axis_ItemClick);
     connect(menus->Zoom_Scope_Item, &QAction::triggered, this, &TForm1::Zoom_Scope_ItemClick);
+    connect(menus->Menu_Save_Item, &QAction::triggered, this, &TForm1::Menu_Save_ItemClick);
+    connect(menus->Normal_Load_Item, &QAction::triggered, this, &TForm1::Normal_Load_ItemClick);
     // A zoom or pan by mouse moves the bottom window; the fixed modes take it from there.
     auto syncBottom = [this] { horizontalAxis->syncFromChart(*Chart1); };
     connect(Chart1, &QCustomPlot::mouseRelease, this, syncBottom);
@@ -220,6 +228,11 @@ void TForm1::attachWindows(TAbout_Form* about, TManual_Set_Display_Range_Form* r
         verticalAxis->menu()->setTitle(QStringLiteral("纵轴显示模式"));
         menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, verticalAxis->menu());
     }
+}
+
+void TForm1::attachDataInForm(TData_In_Form* preview) {
+    Data_In_Form = preview;
+    dataFiles->loader()->attachPreview(preview);
 }
 
 void TForm1::attachUninstallWindow(TDel_Me_Form* window) {
@@ -297,6 +310,9 @@ void TForm1::FormCreate() {
     // 3. port list and the remembered port
     Scan_Prt();
     portControls_->restoreSelection(rememberedPortName_);
+
+    // 4. data folder
+    dataFiles->setUpDataFolder();
 
     // 7. channel mask
     for (int i = 1; i <= 10; ++i)
@@ -687,6 +703,27 @@ void TForm1::SYS_About_ItemClick() {
     menus->Pause_All_Item->setChecked(true);
     if (About_Form)
         tl::MessageSeam::exec(*About_Form);
+}
+
+// ---------------------------------------------------------------- data files and pictures
+
+void TForm1::Menu_Save_ItemClick() {
+    dataFiles->Menu_Save_ItemClick();
+}
+void TForm1::Quick_Save_Data() {
+    dataFiles->Quick_Save_Data();
+}
+void TForm1::Save_Channel_Data() {
+    dataFiles->Save_Channel_Data();
+}
+void TForm1::Normal_Load_ItemClick() {
+    dataFiles->loader()->Normal_Load_ItemClick();
+}
+void TForm1::Quick_Screen_Capture() {
+    dataFiles->Quick_Screen_Capture();
+}
+void TForm1::snapscreen(int left, int top, int right, int bottom) {
+    dataFiles->snapscreen(left, top, right, bottom);
 }
 
 void TForm1::Del_MeClick() {

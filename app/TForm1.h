@@ -18,6 +18,7 @@ class QTimer;
 class TAbout_Form;
 class TAir_Form;
 class TChart_Alone_Form;
+class TData_In_Form;
 class TDel_Me_Form;
 class TRes_Updata_Form;
 class TData_Info_Form;
@@ -31,6 +32,8 @@ class CaptionBar;
 class ChartTextAnnouncer;
 class ChartMenuTrigger;
 class MeasurementTools;
+class DataFilesControl;
+class FormDataHost;
 class HorizontalAxisControl;
 class MainMenus;
 class VerticalAxisControl;
@@ -85,6 +88,8 @@ public:
     void attachDataInfo(TData_Info_Form* dataInfo);
     /// The 3D point chart: fed as a sample view, opened by "3D图表".
     void attach3DChart(T_3D_Chart_Form* chart);
+    /// The preview window of the load command (window 5), handed over once at start.
+    void attachDataInForm(TData_In_Form* preview);
     /// The program's own message box (plain box until the message window exists).
     void My_Showmessage(const QString& caption, const QString& text);
 
@@ -176,6 +181,14 @@ public:
     void Cross_Check_Axis_ItemClick();
     void Zoom_Scope_ItemClick();
 
+    // ---- data files and pictures (tl::DataFilesControl)
+    void Menu_Save_ItemClick();
+    void Quick_Save_Data();
+    void Save_Channel_Data();
+    void Normal_Load_ItemClick();
+    void Quick_Screen_Capture();
+    void snapscreen(int left, int top, int right, int bottom);
+
     /// Pushes counters, displays and the chart to the screen if anything changed.
     void refreshDisplays();
 
@@ -225,6 +238,8 @@ public:
     tl::ShortcutKeys* shortcuts = nullptr; ///< "查看快捷键" and the key preview
     T_3D_Chart_Form* _3D_Chart_Form = nullptr;
     TChart_Alone_Form* Chart_Alone_Form = nullptr;
+    TData_In_Form* Data_In_Form = nullptr;
+    tl::DataFilesControl* dataFiles = nullptr; ///< save, quick save, load, capture and the data folder
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -257,6 +272,7 @@ private:
     bool settingsErased_ = false; //!< the uninstall deleted them: nothing may write them again
     std::unique_ptr<tl::Uninstaller> uninstaller_;
     tl::ResourceLinks resourceLinks_;
+    std::unique_ptr<tl::FormDataHost> dataHost_;
     tl::PortControls* portControls_ = nullptr;
     tl::WindowCommands* windowCommands_ = nullptr;
     tl::ChartMenuTrigger* chartMenuTrigger_ = nullptr;

@@ -7,6 +7,7 @@
 #include "TAir_Form.h"
 #include "TChart_Alone_Form.h"
 #include "TData_Info_Form.h"
+#include "TData_In_Form.h"
 #include "TDel_Me_Form.h"
 #include "TForm1.h"
 #include "TManual_Set_Display_Range_Form.h"
@@ -45,12 +46,14 @@ int main(int argc, char** argv) {
     auto* dataInfo = new TData_Info_Form(form.Chart1, &form);
     form.attachDataInfo(dataInfo);
     auto* rangeDialog = new TManual_Set_Display_Range_Form(&form);
+    auto* dataIn = new TData_In_Form(&form);
     auto* delMe = new TDel_Me_Form(&form);
     auto* cube = new TView_3D_Form(&form);
     auto* resources = new TRes_Updata_Form(form.resources, form.resourceLinks(), &form);
     form.attachResourcesWindow(resources);
     auto* messageBox = new TMy_Showmessage_Form(&form);
     form.attachWindows(about, rangeDialog, messageBox);
+    form.attachDataInForm(dataIn);
     form.attachUninstallWindow(delMe);
     auto* titlesDialog = new TSet_Sub_Chart_Labels_Form(&form);                               // 10
     auto* channelView = new TChart_Alone_Form(titlesDialog, &titleStore, form.Chart1, &form); // 11

@@ -1,0 +1,121 @@
+#include "FormDataHost.h"
+
+#include "CaptionBar.h"
+#include "HorizontalAxisControl.h"
+#include "MainMenus.h"
+#include "MainStatusBar.h"
+#include "MessageSeam.h"
+#include "TForm1.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace tl {
+
+QWidget* FormDataHost::mainWindow() {
+    return &form_;
+}
+
+ScopeChart* FormDataHost::chart() {
+    return form_.Chart1;
+}
+
+void FormDataHost::leaveOnTop() {
+    form_.leaveOnTop();
+}
+
+bool FormDataHost::paused() const {
+    return form_.paused();
+}
+
+void FormDataHost::togglePause() {
+    form_.Pause_All_ItemClick();
+}
+
+void FormDataHost::setPauseButton(bool pressed) {
+    QToolButton* button = form_.StatusBar->Pause_All_Button;
+    // The latching group refuses to release its only button; releasing goes around it.
+    if (QButtonGroup* g = button->group(); g && !pressed) {
+        g->setExclusive(false);
+        button->setChecked(false);
+        g->setExclusive(true);
+    } else {
+        button->setChecked(pressed);
+    }
+}
+
+bool FormDataHost::digitsHidden() const {
+    return form_.digitsHidden();
+}
+
+void FormDataHost::toggleDigits() {
+    form_.Hide_Digital_Num_ItemClick();
+}
+
+bool FormDataHost::portOpen() const {
+    return form_.portOpen();
+}
+
+void FormDataHost::togglePort() {
+    form_.Open_Port_ButtonClick();
+}
+
+void FormDataHost::clearChart() {
+    form_.Clear_Chart_ItemClick();
+}
+
+void FormDataHost::selectFixedScrolling() {
+    form_.horizontalAxis->Fixed_Dot_Dis_ItemClick();
+}
+
+void FormDataHost::setChannelShown(int channel, bool shown) {
+    form_.Set_Channel_Shown(channel, shown);
+}
+
+bool FormDataHost::loading() const {
+    return form_.loading();
+}
+
+void FormDataHost::setLoading(bool on) {
+    form_.setLoading(on);
+}
+
+void FormDataHost::setChannelSlot(int channel, float v) {
+    form_.setChannelSlot(channel, v);
+}
+
+void FormDataHost::dispatchSlots() {
+    form_.SNMP(0);
+}
+
+void FormDataHost::setFeedingControls(bool feeding) {
+    form_.StatusBar->Open_Port_Button->setEnabled(!feeding);
+    form_.menus->Normal_Load_Item->setEnabled(!feeding);
+    form_.menus->Menu_Save_Item->setEnabled(!feeding);
+    form_.StatusBar->Pause_All_Button->setText(feeding ? QStringLiteral("终止载入") : QStringLiteral("暂停更新"));
+}
+
+void FormDataHost::setRateTimer(bool running) {
+    if (running)
+        form_.Timerx1->start();
+    else
+        form_.Timerx1->stop();
+}
+
+void FormDataHost::showMessage(const QString& text) {
+    form_.My_Showmessage(QStringLiteral("Tracelynx"), text);
+}
+
+void FormDataHost::showPlainMessage(const QString& text) {
+    tl::showPlainMessage(&form_, text);
+}
+
+void FormDataHost::showNotice(const QString& text) {
+    form_.SkinForm->showNotice(text);
+    form_.Timerx3->start();
+}
+
+} // namespace tl

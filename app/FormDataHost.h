@@ -1,0 +1,42 @@
+#pragma once
+// The main window as the data-file commands see it.
+
+#include "DataHost.h"
+
+class TForm1;
+
+namespace tl {
+
+/// Runs the main window's own handlers for the save, load and capture commands.
+class FormDataHost : public DataHost {
+public:
+    explicit FormDataHost(TForm1& form) : form_(form) {}
+
+    QWidget* mainWindow() override;
+    ScopeChart* chart() override;
+    void leaveOnTop() override;
+    bool paused() const override;
+    void togglePause() override;
+    void setPauseButton(bool pressed) override;
+    bool digitsHidden() const override;
+    void toggleDigits() override;
+    bool portOpen() const override;
+    void togglePort() override;
+    void clearChart() override;
+    void selectFixedScrolling() override;
+    void setChannelShown(int channel, bool shown) override;
+    bool loading() const override;
+    void setLoading(bool on) override;
+    void setChannelSlot(int channel, float v) override;
+    void dispatchSlots() override;
+    void setFeedingControls(bool feeding) override;
+    void setRateTimer(bool running) override;
+    void showMessage(const QString& text) override;
+    void showPlainMessage(const QString& text) override;
+    void showNotice(const QString& text) override;
+
+private:
+    TForm1& form_;
+};
+
+} // namespace tl

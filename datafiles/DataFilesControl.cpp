@@ -1,0 +1,185 @@
+#include "DataFilesControl.h"
+
+#include "ChartPicture.h"
+#include "DataFolder.h"
+#include "DataHost.h"
+#include "FileNames.h"
+#include "LayoutWriter.h"
+#include "LoadControl.h"
+#include "SafeFileWrite.h"
+#include "ScopeChart.h"
+#include "TraceSource.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace tl {
+
+namespace {
+
+const QString kNothingToSave = QStringLiteral("没有数据可以保存！");
+const QString kSaved = QStringLiteral("数据保存完毕！");
+const QString kSaveFailed = QStringLiteral("数据保存失败！");
+const char* const kExtensions[] = {"txt", "csv", "bmp", "jpg", "png"};
+
+LocalMinute minuteNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return {now.date().year(), now.date().month(), now.date().day(), now.time().hour(), now.time().minute()};
+}
+
+std::int32_t next(std::int32_t n) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(n) + 1u);
+}
+
+} // namespace
+
+const QStringList& DataFilesControl::saveFilters() {
+    static const QStringList filters = {
+        QStringLiteral("文本文件(.txt) (*.txt)"), QStringLiteral("文本表格(.csv) (*.csv)"),
+        QStringLiteral("BMP图片(.bmp) (*.bmp)"),  QStringLiteral("JPG图片(.jpg) (*.jpg)"),
+        QStringLiteral("PNG图片(.png) (*.png)"),
+    };
+    return filters;
+}
+
+DataFilesControl::DataFilesControl(DataHost& host, QObject* parent) : QObject(parent), host_(host) {
+    SaveDialog = new QFileDialog(host.mainWindow(), QStringLiteral("保存通道数据"));
+    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog->setFileMode(QFileDialog::AnyFile);
+    SaveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    loader_ = new LoadControl(host, this);
+}
+
+DataFilesControl::~DataFilesControl() = default;
+
+void DataFilesControl::setUpDataFolder() {
+    setDataFolder(defaultDataFolder());
+}
+
+void DataFilesControl::setDataFolder(const QString& folder) {
+    dataFolder_ = folder;
+    dataFolderFlag_ = QFileInfo(folder).isDir();
+}
+
+QString DataFilesControl::stemNow(std::int32_t counter) const {
+    return QString::fromStdString(fileNameStem(minuteNow(), counter));
+}
+
+// ---------------------------------------------------------------- save dialog
+
+void DataFilesControl::Menu_Save_ItemClick() {
+    host_.leaveOnTop();
+    ScopeChart* chart = host_.chart();
+    if (TraceSource(*chart).total() == 0) {
+        host_.showMessage(kNothingToSave);
+        return;
+    }
+    if (!host_.paused())
+        host_.togglePause();
+    if (!host_.digitsHidden())
+        host_.toggleDigits();
+
+    saveCounter_ = next(saveCounter_);
+    // The program's folder is read-only once installed: the dialog opens in the data folder when
+    // it exists, else in the documents folder.
+    QString start = dataFolder_;
+    if (!QFileInfo(start).isDir())
+        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    SaveDialog->setDirectory(QFileInfo(start).isDir() ? start : QDir::homePath());
+    SaveDialog->setNameFilters(saveFilters());
+    SaveDialog->selectNameFilter(saveFilters().at(saveFilterIndex_ - 1));
+    SaveDialog->selectFile(stemNow(saveCounter_));
+
+    if (SaveDialog->exec() == QDialog::Accepted && !SaveDialog->selectedFiles().isEmpty()) {
+        const int chosen = static_cast<int>(saveFilters().indexOf(SaveDialog->selectedNameFilter())) + 1;
+        if (chosen >= 1)
+            saveFilterIndex_ = chosen;
+        QString path = SaveDialog->selectedFiles().constFirst();
+        // A bare name takes the extension of the selected filter; the layout follows the filter only.
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QLatin1Char('.') + QLatin1String(kExtensions[saveFilterIndex_ - 1]);
+        const QString failure = writeChosen(saveFilterIndex_, path);
+        if (!failure.isEmpty())
+            host_.showMessage(kSaveFailed + QStringLiteral("\r\n") + failure);
+        else if (saveFilterIndex_ <= 2)
+            host_.showPlainMessage(kSaved);
+    }
+    if (host_.digitsHidden())
+        host_.toggleDigits();
+}
+
+QString DataFilesControl::writeChosen(int index, const QString& path) {
+    ScopeChart& chart = *host_.chart();
+    const TraceSource source(chart);
+    switch (index) {
+    case 1: {
+        const LocalMinute now = minuteNow();
+        return writeFileSafely(path, [&](ByteSink& sink) { return writeTxt(source, now, sink); });
+    }
+    case 2:
+        return writeFileSafely(path, [&](ByteSink& sink) { return writeCsv(source, sink); });
+    case 3:
+        return saveChartPicture(chart, path, PictureFormat::Bmp);
+    case 4:
+        return saveChartPicture(chart, path, PictureFormat::Jpg);
+    default:
+        return saveChartPicture(chart, path, PictureFormat::Png);
+    }
+}
+
+// ---------------------------------------------------------------- quick save
+
+void DataFilesControl::Quick_Save_Data() {
+    Save_Channel_Data();
+}
+
+void DataFilesControl::Save_Channel_Data() {
+    // Creating the folder does not set the flag: the next quick save finds it again.
+    if (!dataFolderFlag_ && !createFolder(dataFolder_))
+        return;
+    const TraceSource source(*host_.chart());
+    if (source.total() == 0)
+        return;
+    quickFileCounter_ = next(quickFileCounter_);
+    const QString path = dataFolder_ + stemNow(quickFileCounter_) + QStringLiteral(".csv");
+    const QString failure = writeFileSafely(path, [&](ByteSink& sink) { return writeCsv(source, sink); });
+    if (!failure.isEmpty()) {
+        host_.showMessage(kSaveFailed + QStringLiteral("\r\n") + failure);
+        return;
+    }
+    host_.showNotice(QStringLiteral("数据已保存在：") + dataFolder_ + QStringLiteral(" 目录下"));
+}
+
+// ---------------------------------------------------------------- quick capture
+
+void DataFilesControl::Quick_Screen_Capture() {
+    if (!dataFolderFlag_) {
+        if (!createFolder(dataFolder_))
+            return;
+        dataFolderFlag_ = true;
+    }
+    const QRect frame = host_.mainWindow()->frameGeometry();
+    snapscreen(frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height());
+}
+
+void DataFilesControl::snapscreen(int left, int top, int right, int bottom) {
+    if (captureGuard_)
+        return;
+    captureGuard_ = true;
+    // Failures are not reported; a failed capture leaves no file and shows no notice.
+    const QPixmap shot = grabScreenArea(left, top, right, bottom, host_.mainWindow());
+    quickFileCounter_ = next(quickFileCounter_);
+    const QString path = dataFolder_ + stemNow(quickFileCounter_) + QStringLiteral(".bmp");
+    const QString failure = shot.isNull()
+                                ? QStringLiteral("no picture")
+                                : replaceFileSafely(path, [&](const QString& temp) { return shot.save(temp, "BMP"); });
+    if (failure.isEmpty())
+        host_.showNotice(QStringLiteral("图像已保存在：") + dataFolder_ + QStringLiteral(" 目录下"));
+    captureGuard_ = false;
+}
+
+} // namespace tl

@@ -1,0 +1,237 @@
+#include "LoadControl.h"
+
+#include "DataHost.h"
+#include "TData_In_Form.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace tl {
+
+namespace {
+
+constexpr qint64 kSliceMs = 15;         // a normal load's work between two turns of the event loop
+constexpr int kReplayTickMs = 10;       // the replay's pacing tick
+constexpr qint64 kReplayCatchUpMs = 50; // after a stall at most this much is fed at once
+
+const QString kLoadFailed = QStringLiteral("载入失败！");
+
+} // namespace
+
+LoadControl::LoadControl(DataHost& host, QObject* parent) : QObject(parent), host_(host) {
+    OpenDialog = new QFileDialog(host.mainWindow(), QStringLiteral("打开数据文件"));
+    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog->setOptions(QFileDialog::DontUseNativeDialog);
+    OpenDialog->setNameFilter(QStringLiteral("文本表格(*.csv) (*.csv)"));
+    timer_ = new QTimer(this);
+    timer_->setTimerType(Qt::PreciseTimer);
+    connect(timer_, &QTimer::timeout, this, &LoadControl::feedSlice);
+}
+
+LoadControl::~LoadControl() = default;
+
+void LoadControl::attachPreview(TData_In_Form* preview) {
+    preview_ = preview;
+    if (preview)
+        preview->attachLoader(this);
+}
+
+bool LoadControl::chooseFile() {
+    if (chosenPath_.isEmpty()) {
+        const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        OpenDialog->setDirectory(QFileInfo(docs).isDir() ? docs : QDir::homePath());
+    }
+    if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
+        return false;
+    chosenPath_ = OpenDialog->selectedFiles().constFirst();
+    return true;
+}
+
+std::shared_ptr<CsvDocument> LoadControl::readChosen(bool report) {
+    auto doc = std::make_shared<CsvDocument>();
+    const CsvDocument::ReadResult r = doc->readFile(QFile::encodeName(chosenPath_).toStdString());
+    if (r.status == CsvDocument::Status::TooLarge) {
+        if (report)
+            host_.showMessage(kLoadFailed +
+                              QStringLiteral("\r\n文件大于 %1 MB。").arg(CsvDocument::kMaxFileBytes >> 20));
+        return nullptr;
+    }
+    if (r.status != CsvDocument::Status::Ok) {
+        if (report)
+            host_.showMessage(kLoadFailed);
+        return nullptr;
+    }
+    return doc;
+}
+
+void LoadControl::Normal_Load_ItemClick() {
+    if (feeding_)
+        return;
+    host_.leaveOnTop();
+    if (!host_.paused())
+        host_.togglePause();
+    if (host_.portOpen())
+        host_.togglePort();
+    if (!chooseFile())
+        return;
+    std::shared_ptr<CsvDocument> doc = readChosen(true);
+    if (!doc)
+        return;
+    if (doc->textEmpty()) {
+        host_.showMessage(QStringLiteral("不能载入空文件！"));
+        return;
+    }
+    if (!doc->headerMarked()) {
+        host_.showMessage(QStringLiteral("文件格式错误！"));
+        return;
+    }
+    host_.clearChart();
+    // The file read for the checks fills the preview; it is not read a second time.
+    document_ = std::move(doc);
+    if (!preview_)
+        return;
+    preview_->showDocument(document_);
+    preview_->exec();
+}
+
+void LoadControl::Reload_ButtonClick() {
+    if (!chooseFile())
+        return;
+    host_.clearChart();
+    document_.reset();
+    if (preview_)
+        preview_->showDocument(nullptr);
+    document_ = readChosen(false);
+    if (preview_ && document_)
+        preview_->showDocument(document_);
+}
+
+void LoadControl::Load_ButtonClick() {
+    const std::size_t rows = document_ ? document_->lineCount() : 0;
+    if (rows < 2 || rows > 11) {
+        host_.showMessage(QStringLiteral("载入数据错误！"));
+        return;
+    }
+    for (int c = 1; c <= 10; ++c)
+        host_.setChannelSlot(c, 0.0f);
+    const bool manyColumns = document_->columns() > kMinColumnsForced;
+    const bool replay = preview_ && preview_->Message_Button->isChecked();
+    if (manyColumns == replay)
+        host_.selectFixedScrolling();
+    if (preview_)
+        preview_->accept();
+    // The feeding begins once the preview has closed and the load command has returned.
+    QTimer::singleShot(0, this, &LoadControl::Loading_Data_Pro);
+}
+
+void LoadControl::Loading_Data_Pro() {
+    if (feeding_ || !document_)
+        return;
+    feeding_ = true;
+    fed_ = 0;
+    badCell_ = false;
+    replay_ = preview_ && preview_->Message_Button->isChecked();
+    rate_ = preview_ ? preview_->Rate_SpinBox->value() : kDefaultReplayRate;
+
+    host_.setFeedingControls(true);
+    host_.setPauseButton(false);
+    const std::size_t rows = document_->lineCount();
+    channels_ = rows >= 2 && rows <= 11 ? rows - 1 : 0;
+    if (channels_ == 0) {
+        finish();
+        return;
+    }
+    for (std::size_t c = 1; c <= 10; ++c)
+        host_.setChannelShown(static_cast<int>(c), c <= channels_);
+    host_.setLoading(true);
+    host_.setRateTimer(true);
+
+    samples_ = document_->columns() - 1;
+    cursors_.clear();
+    for (std::size_t k = 1; k <= channels_; ++k)
+        cursors_.emplace_back(*document_, k, 1);
+    column_.assign(channels_, 0.0f);
+    clock_.start();
+    timer_->start(replay_ ? kReplayTickMs : 0);
+}
+
+bool LoadControl::feedOne() {
+    if (host_.paused() || !host_.loading() || fed_ >= samples_)
+        return false;
+    // The whole column is read first: a sample with a cell that is not a number is not fed at all.
+    for (std::size_t k = 0; k < channels_; ++k) {
+        const std::optional<float> v = csv::parseNumber(cursors_[k].next());
+        if (!v) {
+            badCell_ = true;
+            badChannel_ = k + 1;
+            return false;
+        }
+        column_[k] = *v;
+    }
+    for (std::size_t k = 0; k < channels_; ++k)
+        host_.setChannelSlot(static_cast<int>(k + 1), column_[k]);
+    host_.dispatchSlots();
+    ++fed_;
+    return true;
+}
+
+void LoadControl::feedSlice() {
+    if (!feeding_)
+        return;
+    if (replay_) {
+        // Due samples follow the clock, so the pace stays steady whatever a repaint costs.
+        const qint64 elapsed = clock_.elapsed();
+        const auto due = static_cast<std::size_t>(elapsed * rate_ / 1000);
+        std::size_t budget = due > fed_ ? due - fed_ : 0;
+        const auto catchUp = static_cast<std::size_t>(std::max<qint64>(1, kReplayCatchUpMs * rate_ / 1000));
+        if (budget > catchUp) {
+            budget = catchUp;
+        }
+        for (std::size_t i = 0; i < budget; ++i)
+            if (!feedOne()) {
+                finish();
+                return;
+            }
+        if (fed_ >= samples_)
+            finish();
+        return;
+    }
+    QElapsedTimer slice;
+    slice.start();
+    for (;;) {
+        for (int i = 0; i < 256; ++i)
+            if (!feedOne()) {
+                finish();
+                return;
+            }
+        if (slice.elapsed() >= kSliceMs)
+            return;
+    }
+}
+
+void LoadControl::finish() {
+    timer_->stop();
+    feeding_ = false;
+    cursors_.clear();
+    host_.setRateTimer(false);
+    host_.setFeedingControls(false);
+    host_.setPauseButton(true);
+    if (host_.loading()) {
+        host_.setLoading(false);
+        QString text = QStringLiteral("数据载入完毕！");
+        if (badCell_)
+            text += QStringLiteral("\r\n通道 %1 的第 %2 个数据不是数字，载入停在此处。").arg(badChannel_).arg(fed_ + 1);
+        host_.showMessage(text);
+    }
+    Q_EMIT feedingFinished();
+}
+
+} // namespace tl
