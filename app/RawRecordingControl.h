@@ -26,6 +26,7 @@ public:
     bool recording() const;
     /// The file being written, empty while none.
     QString currentPath() const { return current_; }
+    QString folder() const { return folder_; }
     void setFolder(const QString& folder) { folder_ = folder; }
 
 signals:

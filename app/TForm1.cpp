@@ -7,6 +7,7 @@
 #include "ChartMouseHook.h"
 #include "ConfigurationKey.h"
 #include "DataFilesControl.h"
+#include "DataFolder.h"
 #include "FormDataHost.h"
 #include "FrameFormat.h"
 #include "HorizontalAxisControl.h"
@@ -33,8 +34,8 @@
 #include "TAbout_Form.h"
 #include "TAir_Form.h"
 #include "TChart_Alone_Form.h"
-#include "TData_Info_Form.h"
 #include "TData_In_Form.h"
+#include "TData_Info_Form.h"
 #include "TDel_Me_Form.h"
 #include "TManual_Set_Display_Range_Form.h"
 #include "TMy_Showmessage_Form.h"
@@ -53,7 +54,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,11 +65,6 @@ namespace {
 const QString kRcvPrefix = QStringLiteral(" R：");
 const QString kFpsPrefix = QStringLiteral(" FPS：");
 const QString kDefaultMakerUrl = QStringLiteral("https://www.orbvex.example/");
-
-/// Where raw recordings go: the user's documents folder, beside the data files.
-QString recordingFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Orbvex/Tracelynx");
-}
 
 /// The sample index wraps like the 32-bit counter it is instead of overflowing.
 std::int32_t nextCount(std::int32_t n) {
@@ -153,7 +148,8 @@ void TForm1::buildWindow() {
     resources = new tl::ResourceCatalog(this);
     uninstaller_ = std::make_unique<tl::Uninstaller>(
         &tl::eraseAllSettings, [this](const QString& text) { My_Showmessage(QStringLiteral("Tracelynx"), text); });
-    rawRecording = new tl::RawRecordingControl(menus->Menu_PopupMenu, Comm, recordingFolder(), this);
+    // Raw recordings go to the data folder, beside quick saves and captures.
+    rawRecording = new tl::RawRecordingControl(menus->Menu_PopupMenu, Comm, tl::defaultDataFolder(), this);
     chartAnnouncer = std::make_unique<tl::ChartTextAnnouncer>(Chart1);
     linkHealthTip = new tl::LinkHealthTip(
         StatusBar->Rcv_Count_Label, [this] { return linkHealthText(); }, this);

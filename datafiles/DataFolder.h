@@ -1,5 +1,5 @@
 #pragma once
-// Where quick saves and quick captures go.
+// Where quick saves, quick captures and raw recordings go.
 
 #include <QString>
 

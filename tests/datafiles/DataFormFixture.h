@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -77,8 +78,11 @@ inline void answerFileDialog(const QString& path, int filterIndex = 0, Proposal*
         }
         if (filterIndex > 0)
             d->selectNameFilter(d->nameFilters().at(filterIndex - 1));
-        // Typed into the name field, as a user does (selectFile leaves a focused field alone).
+        // Typed into the name field, as a user does (selectFile leaves a focused field alone). A file
+        // still selected in the list from an earlier use would win over the typed name.
         d->setDirectory(QFileInfo(path).absolutePath());
+        if (auto* list = d->findChild<QListView*>(QStringLiteral("listView")))
+            list->selectionModel()->clearSelection();
         auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
         name->setText(QFileInfo(path).fileName());

@@ -261,6 +261,45 @@ TEST_F(LoadTest, RowCountsOutsideOneToTenChannelsStayInThePreview) {
     }
 }
 
+TEST_F(LoadTest, ElevenLinesLoadTenChannels) {
+    load(writeFile(QStringLiteral("ten.csv"), csvFile(10, 4)));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("数据载入完毕！")});
+    for (int c = 1; c <= 10; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_TRUE(form->channelShown(c));
+        ASSERT_EQ(points(c), 4u);
+        EXPECT_EQ(form->Chart1->trace(c - 1).value(3), static_cast<float>(c * 1000 + 3));
+    }
+}
+
+// Ten million fields in one line: in a channel line beyond the header's columns they are skipped; in the
+// header they make ten million columns, which the preview shows without a widget or string per cell.
+TEST_F(LoadTest, ALineOfTenMillionFieldsNeitherHangsNorExhaustsMemory) {
+    constexpr int kFields = 10'000'000;
+    QByteArray many;
+    many.reserve(2 * kFields);
+    for (int i = 0; i < kFields; ++i)
+        many += ",7";
+    {
+        SCOPED_TRACE("a long channel line");
+        load(writeFile(QStringLiteral("longrow.csv"), "Tracelynx,1,2\r\nCH1:" + many + "\r\n"));
+        EXPECT_EQ(preview->model()->columnCount(), 3);
+        EXPECT_EQ(points(1), 2u);
+        EXPECT_EQ(messages, QStringList{QStringLiteral("数据载入完毕！")});
+    }
+    {
+        SCOPED_TRACE("a long header line");
+        messages.clear();
+        load(writeFile(QStringLiteral("longhead.csv"), "Tracelynx" + many + "\r\nCH1:,1,2\r\n"));
+        EXPECT_EQ(preview->model()->columnCount(), kFields + 1);
+        EXPECT_EQ(preview->Label2->text(), QString::number(kFields));
+        EXPECT_EQ(preview->model()->index(0, kFields).data().toString(), QStringLiteral("7"));
+        EXPECT_EQ(points(1), 2u) << "the short channel line ends the feeding at its third sample";
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].endsWith(QStringLiteral("通道 1 的第 3 个数据不是数字，载入停在此处。")));
+    }
+}
+
 TEST_F(LoadTest, ThePreviewShowsTheCellsThroughAModel) {
     const QString path =
         writeFile(QStringLiteral("p.csv"), "\xEF\xBB\xBFTracelynx,1,2,\r\nCH1:, 1.5 ,\"2\"\r\nCH2:,,3\r\n");

@@ -1,6 +1,7 @@
 // Files are replaced only by complete new contents; every failure is reported and leaves nothing behind.
 #include "ByteSink.h"
 #include "SafeFileWrite.h"
+#include "TestDisks.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,41 @@ TEST_F(SafeWriteTest, AFullDiskLeavesTheOldFileAndSaysWhy) {
     expectOnly({QStringLiteral("data.csv")});
 }
 
+// A real full disk: a tmpfs of 256 KiB holding the old file; the new content does not fit.
+TEST(SafeWriteFullDiskTest, AFullTmpfsLeavesTheOldFileAndNamesTheReason) {
+    test::SmallTmpfs disk(256);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no right to mount a tmpfs here; the file size limit test covers the path";
+    const QString target = disk.folder() + QStringLiteral("data.csv");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the good old content\r\n");
+    }
+    for (const bool picture : {false, true}) {
+        SCOPED_TRACE(picture ? "picture writer" : "layout writer");
+        const QString reason = picture ? replaceFileSafely(target,
+                                                           [](const QString& temp) {
+                                                               QFile f(temp);
+                                                               const QByteArray block(1 << 16, 'p');
+                                                               if (!f.open(QIODevice::WriteOnly))
+                                                                   return false;
+                                                               for (int i = 0; i < 16; ++i)
+                                                                   if (f.write(block) != block.size())
+                                                                       return false;
+                                                               return f.flush();
+                                                           })
+                                       : writeFileSafely(target, blocks(16, 'b'));
+        EXPECT_FALSE(reason.isEmpty());
+        if (!picture) {
+            EXPECT_TRUE(reason.contains(QStringLiteral("space"), Qt::CaseInsensitive)) << reason.toStdString();
+        }
+        EXPECT_EQ(readAll(target), "the good old content\r\n");
+        EXPECT_EQ(QDir(disk.folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("data.csv")});
+    }
+}
+
 struct PathCase {
     const char* name;
     QString path;
@@ -85,11 +121,14 @@ struct PathCase {
 
 TEST_F(SafeWriteTest, PathsThatCannotBeWrittenAreReported) {
     QDir(dir.path()).mkdir(QStringLiteral("folder.csv"));
+    test::UnwritableFolder readOnly;
     const PathCase cases[] = {
         {"missing folder", dir.filePath(QStringLiteral("none/data.csv"))},
         {"a folder under a file", dir.filePath(QStringLiteral("data.csv/x.csv"))},
         {"the target is a folder", dir.filePath(QStringLiteral("folder.csv"))},
-        {"a folder nobody may write", QStringLiteral("/proc/tl_data.csv")},
+        {"a folder of the kernel's", QStringLiteral("/proc/tl_data.csv")},
+        {"a folder this user may not write",
+         readOnly.usable() ? readOnly.folder() + QStringLiteral("data.csv") : QStringLiteral("/proc/tl_data.csv")},
     };
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,6 +140,9 @@ TEST_F(SafeWriteTest, PathsThatCannotBeWrittenAreReported) {
     }
     expectOnly({QStringLiteral("data.csv"), QStringLiteral("folder.csv")});
     EXPECT_EQ(readAll(target), "the good old content\r\n");
+    if (readOnly.usable()) {
+        EXPECT_TRUE(QDir(readOnly.folder()).isEmpty());
+    }
 }
 
 TEST_F(SafeWriteTest, APictureWriterThatFailsLeavesNoTemporaryFile) {

@@ -5,6 +5,8 @@
 #include "FileNames.h"
 #include "MainMenus.h"
 #include "MainStatusBar.h"
+#include "RawRecordingControl.h"
+#include "TestDisks.h"
 
 #include <QAction>
 #include <QImage>
@@ -41,6 +43,7 @@ TEST_F(SaveTest, QuickSaveWritesTheTracesAsCsvIntoTheDataFolder) {
     EXPECT_EQ(form->dataFiles->dataFolder(), dataFolder());
     EXPECT_FALSE(form->dataFiles->dataFolderFlag()) << "the folder is not created at start";
     EXPECT_FALSE(QFileInfo::exists(dataFolder()));
+    EXPECT_EQ(form->rawRecording->folder(), dataFolder()) << "raw recordings share the folder";
     feedWorkedExample();
     form->Set_Channel_Shown(2, false); // a hidden channel is written like a shown one
     form->Quick_Save_Data();
@@ -109,6 +112,26 @@ TEST_F(SaveTest, AQuickSaveThatCannotWriteSaysSoAndLeavesNoFile) {
     EXPECT_FALSE(form->SkinForm->noticeVisible());
     for (const QString& name : filesIn(dataFolder()))
         EXPECT_TRUE(QFileInfo(dataFolder() + name).isDir()) << "left behind: " << name.toStdString();
+}
+
+TEST_F(SaveTest, AQuickSaveOntoAFullDiskSaysWhyAndLeavesNothing) {
+    SmallTmpfs disk(64);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no right to mount a tmpfs here";
+    // About 170 KB of text: ten channels of 1000 values of 17 characters.
+    for (int i = 0; i < 1000; ++i) {
+        std::vector<float> v(10);
+        for (int k = 0; k < 10; ++k)
+            v[k] = 0.1f + static_cast<float>(i * 10 + k) * 1.0e-3f;
+        feed(v);
+    }
+    form->dataFiles->setDataFolder(disk.folder());
+    form->Quick_Save_Data();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("数据保存失败！\r\n"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("space"), Qt::CaseInsensitive)) << messages[0].toStdString();
+    EXPECT_FALSE(form->SkinForm->noticeVisible());
+    EXPECT_TRUE(filesIn(disk.folder()).isEmpty()) << filesIn(disk.folder()).join(' ').toStdString();
 }
 
 TEST_F(SaveTest, SaveDialogProposesTheCountedNameAndTheCsvFilterFirst) {
@@ -200,14 +223,16 @@ TEST_F(SaveTest, ChartPicturesAreDrawnWithTheDigitDisplaysHidden) {
 }
 
 TEST_F(SaveTest, AFailedDialogSaveIsReportedAndTheDigitsComeBack) {
+    UnwritableFolder folder;
+    if (!folder.usable())
+        GTEST_SKIP() << "no folder that this user cannot write";
     feedWorkedExample();
-    // A folder where no file can be created, whoever runs the test.
-    answerFileDialog(QStringLiteral("/proc/tracelynx.csv"), 2);
+    answerFileDialog(folder.folder() + QStringLiteral("tracelynx.csv"), 2);
     form->Menu_Save_ItemClick();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("数据保存失败！\r\n"))) << messages[0].toStdString();
     EXPECT_FALSE(form->digitsHidden());
-    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/tracelynx.csv")));
+    EXPECT_TRUE(filesIn(folder.folder()).isEmpty());
 }
 
 TEST_F(SaveTest, TheMenuItemsRunTheCommands) {
