@@ -1,6 +1,7 @@
 #include "PointChartGl.h"
 
 #include "TrailLevel.h"
+#include "TrailRuns.h"
 
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -41,6 +42,14 @@ PointChartGl::PointChartGl(const PointTrail3D& trail, ChartView3D& view, const C
     connect(&settle_, &QTimer::timeout, this, [this] {
         detailNext_ = true;
         update();
+    });
+    // A turned picture's way to the screen sets the budget of the next one.
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
+        if (!timingTurn_)
+            return;
+        timingTurn_ = false;
+        if (adaptive_)
+            turning_.pictureTook(double(turnClock_.nsecsElapsed()) / 1e6, turnLimited_);
     });
 }
 
@@ -157,6 +166,9 @@ void PointChartGl::resetState() {
 }
 
 void PointChartGl::paintGL() {
+    timingTurn_ = viewMoving_ && !detailNext_;
+    if (timingTurn_)
+        turnClock_.start();
     resetState();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -235,11 +247,14 @@ void PointChartGl::drawRun(const GpuPoints& b, std::size_t first, std::size_t co
 void PointChartGl::drawTrail(const std::array<AxisRange, 3>& ranges) {
     const std::size_t n = full_.uploaded;
     // Lines and markers each draw every vertex: both on halves what fits.
-    const std::size_t budget = shown_.line && shown_.points ? budget_ / 2 : budget_;
+    const std::size_t whole = viewMoving_ ? turnBudget() : dataBudget_;
+    viewMoving_ = false;
+    const std::size_t budget = shown_.line && shown_.points ? whole / 2 : whole;
     const bool detailed = detailNext_ || n <= budget;
     detailNext_ = false;
     lastDetailed_ = detailed;
     lastVertices_ = 0;
+    turnLimited_ = !detailed;
     if (!detailed)
         settle_.start(); // the full picture follows once the view and the data rest
     if (n == 0 || (!shown_.line && !shown_.points))
@@ -257,35 +272,30 @@ void PointChartGl::drawTrail(const std::array<AxisRange, 3>& ranges) {
     glLoadMatrixf(ChartView3D::dataToBox(ranges).constData());
     glEnableClientState(GL_VERTEX_ARRAY);
 
-    // The finest level within the budget (or the coarsest there is), then the newest points that
-    // no completed group of that level covers yet, at full resolution.
-    std::size_t level = levels_.size();
-    if (!detailed) {
-        for (std::size_t l = 0; l < levels_.size(); ++l) {
-            level = l;
-            if (levels_[l].uploaded + (n - trail_.level(l).covered()) <= budget)
-                break;
+    // The finest level within the budget, its uncovered end filled from the finer levels.
+    const std::size_t full = trail_.levelCount();
+    const std::vector<TrailRun> runs = trailRuns(trail_, detailed ? full : pickLevel(trail_, budget));
+    auto pointOf = [&](std::size_t level, std::size_t i) -> const Point3f& {
+        return level == full ? trail_.drawable()[i] : trail_.level(level).points()[i];
+    };
+    std::vector<Point3f> joins; // line pieces from the end of one run to the start of the next
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const TrailRun& r = runs[k];
+        drawRun(r.level == full ? full_ : levels_[r.level], r.first, r.count);
+        lastVertices_ += r.count;
+        if (k > 0) {
+            const TrailRun& prev = runs[k - 1];
+            joins.push_back(pointOf(prev.level, prev.first + prev.count - 1));
+            joins.push_back(pointOf(r.level, r.first));
         }
     }
-    if (level == levels_.size()) {
-        drawRun(full_, 0, n);
-        lastVertices_ = n;
-    } else {
-        const GpuPoints& coarse = levels_[level];
-        const std::size_t covered = std::min(trail_.level(level).covered(), n);
-        drawRun(coarse, 0, coarse.uploaded);
-        drawRun(full_, covered, n - covered);
-        if (shown_.line && coarse.uploaded > 0 && covered < n) {
-            glBindBuffer(GL_ARRAY_BUFFER, 0);
-            const Point3f& a = trail_.level(level).points()[coarse.uploaded - 1];
-            const Point3f& b = trail_.drawable()[covered];
-            colour(kLineColour);
-            glBegin(GL_LINES);
-            glVertex3f(a.x, a.y, a.z);
-            glVertex3f(b.x, b.y, b.z);
-            glEnd();
-        }
-        lastVertices_ = coarse.uploaded + (n - covered);
+    if (shown_.line && !joins.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        colour(kLineColour);
+        glBegin(GL_LINES);
+        for (const Point3f& p : joins)
+            glVertex3f(p.x, p.y, p.z);
+        glEnd();
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -332,6 +342,11 @@ void PointChartGl::drawLabels(const std::array<AxisRange, 3>& ranges) {
     }
 }
 
+void PointChartGl::viewChanged() {
+    viewMoving_ = true;
+    update();
+}
+
 void PointChartGl::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::RightButton && e->button() != Qt::LeftButton)
         return QOpenGLWidget::mousePressEvent(e);
@@ -346,12 +361,12 @@ void PointChartGl::mouseMoveEvent(QMouseEvent* e) {
     if (dragButton_ == Qt::RightButton) {
         view_.turnBy(rotation0_, elevation0_, pos.x() - dragStart_.x(), pos.y() - dragStart_.y());
         emit rotated();
-        update();
+        viewChanged();
     } else if (dragButton_ == Qt::LeftButton) {
         const QPoint d = pos - lastPos_;
         view_.scroll(-double(d.x()) / std::max(width(), 1), double(d.y()) / std::max(height(), 1), trail_.bounds());
         emit scalesChanged();
-        update();
+        viewChanged();
     }
     lastPos_ = pos;
 }
@@ -367,7 +382,7 @@ void PointChartGl::wheelEvent(QWheelEvent* e) {
         return;
     view_.wheelZoom(steps, trail_.bounds());
     emit scalesChanged();
-    update();
+    viewChanged();
 }
 
 } // namespace tl

@@ -3,7 +3,9 @@
 
 #include "ChartView3D.h"
 #include "PointTrail3D.h"
+#include "TurnBudget.h"
 
+#include <QElapsedTimer>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QPoint>
@@ -39,11 +41,21 @@ public:
     /// Number of full buffer (re)allocations so far; grows with the logarithm of the point count.
     int bufferAllocations() const { return full_.allocations; }
 
-    /// Above this many points a picture taken while the view or the data changes is drawn from a
-    /// coarser level of the trajectory; once both rest for kSettleMs the full trajectory is drawn.
-    static constexpr std::size_t kDefaultDetailBudget = 120'000;
+    /// A picture taken while the view turns, shifts or zooms draws at most the turning budget of
+    /// vertices, one taken while only new points arrive at most kDataBudget; beyond that it is drawn
+    /// from a coarser level of the trajectory. Once view and data rest for kSettleMs the full
+    /// trajectory is drawn. The turning budget follows how long turned pictures take to reach the
+    /// screen (TurnBudget), unless setDetailBudgets() fixes both.
+    static constexpr std::size_t kDataBudget = 120'000;
     static constexpr int kSettleMs = 250;
-    void setDetailBudget(std::size_t points) { budget_ = points; }
+    void setDetailBudgets(std::size_t turning, std::size_t arriving) {
+        turnBudget_ = turning;
+        dataBudget_ = arriving;
+        adaptive_ = false;
+    }
+    std::size_t turnBudget() const { return adaptive_ ? turning_.vertices() : turnBudget_; }
+    /// The view changed: repaint, within the turning budget.
+    void viewChanged();
     /// Whether the last picture drew every point.
     bool lastPictureDetailed() const { return lastDetailed_; }
     /// Vertices in the last picture's trajectory.
@@ -89,7 +101,14 @@ private:
     GpuPoints full_;
     std::vector<GpuPoints> levels_;
     std::uint64_t generation_ = 0;
-    std::size_t budget_ = kDefaultDetailBudget;
+    std::size_t turnBudget_ = TurnBudget::kStart;
+    TurnBudget turning_;
+    std::size_t dataBudget_ = kDataBudget;
+    bool viewMoving_ = false; ///< the view changed since the last picture
+    bool adaptive_ = true;
+    bool timingTurn_ = false; ///< a turned picture is on its way to the screen
+    bool turnLimited_ = false;
+    QElapsedTimer turnClock_;
     bool detailNext_ = false;
     bool lastDetailed_ = true;
     std::size_t lastVertices_ = 0;

@@ -177,9 +177,15 @@ void T_3D_Chart_Form::repaintChart() {
         Chart1->update();
 }
 
+void T_3D_Chart_Form::repaintTurned() {
+    dirty_ = false;
+    if (Chart1)
+        Chart1->viewChanged();
+}
+
 void T_3D_Chart_Form::Button_UnDo_ZoomClick() {
     view_.undoZoom();
-    repaintChart();
+    repaintTurned();
 }
 
 void T_3D_Chart_Form::Clearn_3D_ButtonClick() {
@@ -207,19 +213,19 @@ void T_3D_Chart_Form::Slider_ValueChanging(bool currentlyOn) {
 
 void T_3D_Chart_Form::TrackBar_RotationChange() {
     view_.rotation = TrackBar_Rotation->value();
-    repaintChart();
+    repaintTurned();
 }
 void T_3D_Chart_Form::TrackBar_ElevationChange() {
     view_.elevation = TrackBar_Elevation->value();
-    repaintChart();
+    repaintTurned();
 }
 void T_3D_Chart_Form::TrackBar_Offset_XChange() {
     view_.horizOffset = TrackBar_Offset_X->value();
-    repaintChart();
+    repaintTurned();
 }
 void T_3D_Chart_Form::TrackBar_Offset_YChange() {
     view_.vertOffset = TrackBar_Offset_Y->value();
-    repaintChart();
+    repaintTurned();
 }
 
 void T_3D_Chart_Form::Chart_OnRotate() {

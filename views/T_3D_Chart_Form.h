@@ -75,6 +75,8 @@ private:
     void placeTrackBars();
     void FormCreate();
     void repaintChart();
+    /// Repaint after a change of the view (turn, shift, scales): may draw coarse until it rests.
+    void repaintTurned();
 
     tl::PointTrail3D series_;
     tl::ChartView3D view_;

@@ -1,5 +1,7 @@
 #include "TrailLevel.h"
 
+#include <algorithm>
+
 namespace tl {
 
 int TrailLevel::feed(const Point3f& p, std::size_t covers) {
@@ -38,6 +40,10 @@ int TrailLevel::feed(const Point3f& p, std::size_t covers) {
     }
     covered_ = covers;
     return gained;
+}
+
+std::size_t TrailLevel::firstBeyond(std::size_t covers) const {
+    return static_cast<std::size_t>(std::upper_bound(covers_.begin(), covers_.end(), covers) - covers_.begin());
 }
 
 } // namespace tl

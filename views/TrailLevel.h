@@ -25,6 +25,8 @@ public:
     std::size_t covered() const { return covered_; }
     /// Full-resolution points covered up to and including point i of this level.
     std::size_t coversOf(std::size_t i) const { return covers_[i]; }
+    /// Index of the first point whose group reaches beyond `covers` full-resolution points.
+    std::size_t firstBeyond(std::size_t covers) const;
 
 private:
     std::vector<Point3f> points_;

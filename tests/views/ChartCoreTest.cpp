@@ -3,6 +3,8 @@
 #include "ChartView3D.h"
 #include "PointTrail3D.h"
 #include "TrailLevel.h"
+#include "TrailRuns.h"
+#include "TurnBudget.h"
 
 #include <gtest/gtest.h>
 
@@ -234,4 +236,95 @@ TEST(TrailLevel, NoiseKeepsAtMostSevenPointsPerGroup) {
     EXPECT_LE(lv.points().size(), 700u);
     EXPECT_GE(lv.points().size(), 200u);
     EXPECT_EQ(lv.covered(), 1600u);
+}
+
+TEST(TrailRuns, EveryLevelDrawsTheWholeTrajectoryInOrderWithoutSkippingMoreThanAGroup) {
+    PointTrail3D t;
+    // X is the arrival index, so a drawn point tells which sample it is; Y and Z wander.
+    constexpr int n = 16 * 16 * 16 * 3 + 123;
+    for (int i = 0; i < n; ++i)
+        t.append(float(i), float((i * 7919) % 101), float((i * 104729) % 97));
+    ASSERT_GE(t.levelCount(), 2u);
+    // From the full resolution through ever coarser levels.
+    std::vector<std::size_t> order = {t.levelCount()};
+    for (std::size_t l = 0; l < t.levelCount(); ++l)
+        order.push_back(l);
+    std::size_t previousVertices = 0;
+    for (std::size_t level : order) {
+        const std::vector<TrailRun> runs = trailRuns(t, level);
+        std::vector<float> xs;
+        for (const TrailRun& r : runs) {
+            ASSERT_GT(r.count, 0u);
+            const std::vector<Point3f>& pts = r.level == t.levelCount() ? t.drawable() : t.level(r.level).points();
+            ASSERT_LE(r.first + r.count, pts.size());
+            for (std::size_t i = r.first; i < r.first + r.count; ++i)
+                xs.push_back(pts[i].x);
+        }
+        ASSERT_FALSE(xs.empty());
+        EXPECT_EQ(xs.front(), 0.0f) << level;
+        EXPECT_EQ(xs.back(), float(n - 1)) << level;
+        // A point kept at level l stands for at most 16^(l+1) samples of its group.
+        const float widest = level == t.levelCount() ? 1.0f : std::pow(16.0f, float(level + 1));
+        for (std::size_t i = 1; i < xs.size(); ++i) {
+            ASSERT_GT(xs[i], xs[i - 1]) << "level " << level << " point " << i;
+            ASSERT_LT(xs[i] - xs[i - 1], 2 * widest) << "level " << level << " point " << i;
+        }
+        EXPECT_EQ(runVertices(runs), xs.size());
+        if (level < t.levelCount()) {
+            EXPECT_LT(xs.size(), previousVertices) << "level " << level << " is no coarser";
+        }
+        previousVertices = xs.size();
+    }
+}
+
+TEST(TrailRuns, PickLevelTakesTheFinestThatFits) {
+    PointTrail3D t;
+    for (int i = 0; i < 200'000; ++i)
+        t.append(std::cos(float(i) * 1e-3f) * 100, float((i * 7919) % 101), std::sin(float(i) * 1e-3f) * 100);
+    const std::size_t full = t.levelCount();
+    for (std::size_t budget : {std::size_t(0), std::size_t(500), std::size_t(5'000), std::size_t(50'000),
+                               std::size_t(199'999), std::size_t(200'000)}) {
+        const std::size_t level = pickLevel(t, budget);
+        const std::size_t v = runVertices(trailRuns(t, level));
+        if (budget >= t.drawable().size()) {
+            EXPECT_EQ(level, full) << budget;
+            continue;
+        }
+        ASSERT_LT(level, full) << budget;
+        if (v <= budget) {
+            // The next finer picture would not fit.
+            EXPECT_GT(runVertices(trailRuns(t, level == 0 ? full : level - 1)), budget) << budget;
+        } else {
+            // Nothing fits: the cheapest picture there is.
+            for (std::size_t l = 0; l <= full; ++l)
+                EXPECT_LE(v, runVertices(trailRuns(t, l))) << budget << " level " << l;
+        }
+    }
+}
+
+TEST(TurnBudget, FollowsTheAverageTimeOfTurnedPictures) {
+    struct Case {
+        const char* what;
+        std::vector<double> ms;
+        bool limited;
+        std::size_t after;
+    };
+    const Case cases[] = {
+        {"in time", {25, 25, 25, 25}, true, 30'000},
+        {"slow: a third less", {40}, true, 20'000},
+        {"slow even with every point drawn", {40}, false, 20'000},
+        {"one slow picture among quick ones is not enough", {24, 24, 24, 40}, true, 30'000},
+        {"quick while detail was held back: a third more", {10}, true, 40'000},
+        {"quick with nothing held back", {10, 10, 10}, false, 30'000},
+        {"each step is judged afresh", {40, 40}, true, 13'332},
+        {"never below the floor", std::vector<double>(20, 100.0), true, TurnBudget::kMin},
+        {"never above the ceiling", std::vector<double>(20, 1.0), true, TurnBudget::kMax},
+    };
+    for (const Case& c : cases) {
+        TurnBudget b;
+        ASSERT_EQ(b.vertices(), TurnBudget::kStart);
+        for (double ms : c.ms)
+            b.pictureTook(ms, c.limited);
+        EXPECT_EQ(b.vertices(), c.after) << c.what;
+    }
 }

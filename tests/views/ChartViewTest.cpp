@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMatrix4x4>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QVector3D>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -96,6 +99,62 @@ TEST_F(ChartViewTest, PictureOfAKnownTrajectory) {
     EXPECT_GT(count(img, kOrange), 300);                     // the joined line
     EXPECT_EQ(count(img, kAqua), 0);                         // markers hidden at start
     EXPECT_EQ(img.pixel(img.width() / 2, 2) & 0xffffff, 0u); // black background
+}
+
+TEST_F(ChartViewTest, AKnownPathLandsWhereTheViewPutsIt) {
+    // An L in the plane z = 0: along +X on the floor, then up +Y on the right.
+    add(0, 0, 0);
+    add(10, 0, 0);
+    add(10, 10, 0);
+    QTest::mouseClick(form->Slider_Value, Qt::LeftButton); // no label text over the path
+    auto orangeNear = [](const QImage& img, QPointF at) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint p(int(at.x()) + dx, int(at.y()) + dy);
+                if (img.rect().contains(p) && (img.pixel(p) & 0xffffff) == (kOrange & 0xffffff))
+                    return true;
+            }
+        return false;
+    };
+
+    // The plain front view: X runs to the right and Y up, whatever the matrices say.
+    form->TrackBar_Rotation->setValue(360);
+    form->TrackBar_Elevation->setValue(360);
+    form->TrackBar_Offset_X->setValue(0);
+    form->TrackBar_Offset_Y->setValue(0);
+    QImage img = picture();
+    QRect extent;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) == (kOrange & 0xffffff))
+                extent |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(extent.isEmpty());
+    EXPECT_GT(extent.width(), img.width() / 4);
+    EXPECT_GT(extent.height(), img.height() / 4);
+    EXPECT_TRUE(orangeNear(img, QPointF(extent.left() + 1, extent.bottom())));   // start: bottom left
+    EXPECT_TRUE(orangeNear(img, QPointF(extent.right(), extent.top() + 1)));     // end: top right
+    EXPECT_FALSE(orangeNear(img, QPointF(extent.left() + 2, extent.top() + 2))); // the corner it never visits
+
+    // At the design view every point of the path is drawn where the view's own mapping puts it.
+    form->TrackBar_Rotation->setValue(337);
+    form->TrackBar_Elevation->setValue(337);
+    form->TrackBar_Offset_X->setValue(11);
+    form->TrackBar_Offset_Y->setValue(-20);
+    img = picture();
+    const tl::Bounds3& b = form->Series1().bounds();
+    const std::array<tl::AxisRange, 3> ranges = {form->view().range(tl::ChartView3D::X, b),
+                                                 form->view().range(tl::ChartView3D::Y, b),
+                                                 form->view().range(tl::ChartView3D::Z, b)};
+    const QMatrix4x4 m = form->view().boxToClip(img.width(), img.height()) * tl::ChartView3D::dataToBox(ranges);
+    auto screen = [&](float x, float y, float z) {
+        const QVector3D ndc = m.map(QVector3D(x, y, z));
+        return QPointF((ndc.x() + 1) / 2 * img.width(), (1 - ndc.y()) / 2 * img.height());
+    };
+    for (float t : {0.25f, 0.5f, 0.75f}) {
+        EXPECT_TRUE(orangeNear(img, screen(10 * t, 0, 0))) << "first leg at " << t;
+        EXPECT_TRUE(orangeNear(img, screen(10, 10 * t, 0))) << "second leg at " << t;
+    }
+    EXPECT_FALSE(orangeNear(img, screen(3, 7, 0))); // inside the L, off the path
 }
 
 TEST_F(ChartViewTest, SwitchesActOnTheStateTheyLeave) {
@@ -312,7 +371,7 @@ TEST(ChartViewNoContext, AFormatThePlatformCannotGiveLeavesTheChartBlack) {
 }
 
 TEST_F(ChartViewTest, ALongTrajectoryIsDrawnCoarseWhileMovingAndWholeOnceAtRest) {
-    form->Chart1->setDetailBudget(2000);
+    form->Chart1->setDetailBudgets(2000, 2000);
     helix(40'000);
     add(0, 5000, 0); // an outlier far above the rest that the coarse picture must still reach
     helix(3000);
@@ -321,7 +380,7 @@ TEST_F(ChartViewTest, ALongTrajectoryIsDrawnCoarseWhileMovingAndWholeOnceAtRest)
     EXPECT_LE(form->Chart1->lastPictureVertices(), 2000u);
     // The chart repaints itself in full once nothing has changed for a moment.
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Chart1->lastPictureDetailed(); }, 3000));
-    form->Chart1->setDetailBudget(1'000'000);
+    form->Chart1->setDetailBudgets(1'000'000, 1'000'000);
     const QImage full = picture();
     EXPECT_TRUE(form->Chart1->lastPictureDetailed());
     EXPECT_EQ(form->Chart1->lastPictureVertices(), 43'001u);
@@ -339,4 +398,29 @@ TEST_F(ChartViewTest, ALongTrajectoryIsDrawnCoarseWhileMovingAndWholeOnceAtRest)
     const QRect a = extent(coarse), b = extent(full);
     EXPECT_LE(std::abs(a.top() - b.top()), 1);
     EXPECT_LT(b.top(), full.height() / 4);
+}
+
+TEST_F(ChartViewTest, TurningDrawsWithinItsOwnBudgetAndNewPointsWithinTheirs) {
+    form->Chart1->setDetailBudgets(2000, 50'000);
+    helix(20'000);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool detailed;
+    };
+    const Step steps[] = {
+        {"new points only", [&] { helix(10); }, true},
+        {"rotation bar", [&] { form->TrackBar_Rotation->setValue(100); }, false},
+        {"new points after the turn", [&] { helix(10); }, true},
+        {"offset bar", [&] { form->TrackBar_Offset_Y->setValue(40); }, false},
+        {"reset of the scales", [&] { QTest::mouseClick(form->Button_UnDo_Zoom, Qt::LeftButton); }, false},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        picture();
+        EXPECT_EQ(form->Chart1->lastPictureDetailed(), s.detailed) << s.what;
+        if (!s.detailed) {
+            EXPECT_LE(form->Chart1->lastPictureVertices(), 2000u) << s.what;
+        }
+    }
 }
