@@ -1,9 +1,9 @@
 #include "FrameDecoder.h"
 
 #include "FrameFormat.h"
+#include "PhaseChooser.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 // Evidence model. A frame carries only two marker bytes (start 0x24 and trailer), so on random bytes a
@@ -16,70 +16,69 @@
 // ends right after it. A frame cut into pieces counts that block end only while block ends mean silence (long
 // blocks on average, or whole-block frames seen). A mismatch takes the best verified length change, else the
 // fitting frame itself, else a block that is exactly one frame (a device reset), else hunting starts again.
+// Phases. Values that stay constant can form a second chain of frames shifted against the real one (a channel
+// holding the bytes 29 24 puts a trailer before a start byte in every ten-channel frame). Nothing in the values
+// tells the two chains apart, so:
+//  - while blocks are frames (whole-block frames seen lately, SilenceEvidence), block boundaries decide: a frame
+//    that straddles a block which is exactly one frame is no candidate, and a locked frame left open when such
+//    a block arrives gives way to that block (at once when silence framing is trusted, else the second time);
+//  - a lost lock is looked for first where the stream would have continued (PhaseChooser): the old phase, then
+//    one to three bytes lost, then one to three gained, over the next few frames, before hunting starts anywhere
+//    and takes the first position that chains.
 
 namespace tl {
 
 namespace {
-
-constexpr std::size_t kChainFrames = 3;            ///< chained frames that lock without block-boundary evidence
-constexpr std::uint32_t kWholeBlockRunToTrust = 2; ///< whole-block frames in a row that prove silence framing
+constexpr std::size_t kChainFrames = 3; ///< chained frames that lock without block-boundary evidence
 constexpr std::size_t kLengthStep = 4;
-constexpr int kMaxPiecesPerFrame = 3;    ///< blocks a frame may arrive in for its block end to count as evidence
-constexpr unsigned kMeanShift = 4;       ///< fixed-point fraction bits of the mean block length
-constexpr unsigned kMeanWeightShift = 3; ///< each block moves the mean by 1/8 of its difference
-constexpr std::size_t kMeanBlockForSilence = frame::kMaxDeviceFrame << kMeanShift;
-
+constexpr std::uint32_t kEstablishedRun = 16; ///< frames after which a lock is trusted over weak evidence
 } // namespace
-
-FrameDecoder::FrameDecoder() : meanBlock_(frame::kMaxBlock << kMeanShift) {}
 
 void FrameDecoder::feed(const std::uint8_t* data, std::size_t length, FrameSink& sink) {
     ++stats_.blocks;
     if (length == 0) {
         return;
     }
-    const std::size_t sample = std::min(length, frame::kMaxBlock) << kMeanShift;
-    meanBlock_ = meanBlock_ - (meanBlock_ >> kMeanWeightShift) + (sample >> kMeanWeightShift);
-    if (head_ == tail_ && length == lockedLength_ && data[0] == frame::kStartByte && data[length - 1] == length - 1) {
+    silence_.onBlock(length);
+    if (rx_.empty() && length == lockedLength_ && data[0] == frame::kStartByte && data[length - 1] == length - 1) {
         // The locked stream framed by silence: the block is the next frame, taken where it lies.
-        head_ = tail_ = 0;
-        tailIsBlockEnd_ = true;
-        wholeBlockRun_ = std::min(wholeBlockRun_ + 1, kWholeBlockRunToTrust);
+        rx_.clear();
+        silence_.onFrame(true);
+        silence_.clearStraddles();
+        ++lockRun_;
         ++stats_.framesAccepted;
         sink.onFrame(data, static_cast<std::uint16_t>(length));
         return;
     }
+    bool wholeBlockFirst = false;
+    if (lockedLength_ != 0 && !rx_.empty() && rx_.pending() % lockedLength_ != 0 && frame::isFrame(data, length)) {
+        // A block that is exactly one frame while a frame of the locked stream is open: under silence framing
+        // whole-block frames win, and the open bytes were garbage or a shifted chain.
+        wholeBlockFirst = silence_.wholeBlockInsideLockedFrame();
+    } else {
+        silence_.clearStraddles();
+    }
     bool firstPiece = true;
     do {
-        const std::size_t kept = tail_ - head_;
-        if (head_ != 0) {
-            std::memmove(buf_, buf_ + head_, kept);
-            std::memmove(blockStart_, blockStart_ + head_, kept);
-            head_ = 0;
-            tail_ = kept;
-        }
-        assert(kept < kCapacity / 2); // pending evidence is bounded, so every piece finds room
-        const std::size_t n = std::min(length, kCapacity - tail_);
-        std::memcpy(buf_ + tail_, data, n);
-        std::memset(blockStart_ + tail_, 0, n);
-        if (firstPiece && n != 0) {
-            blockStart_[tail_] = 1;
-        }
-        tail_ += n;
+        const std::size_t n = rx_.append(data, length, firstPiece);
         data += n;
         length -= n;
-        tailIsBlockEnd_ = length == 0;
         firstPiece = false;
+        if (wholeBlockFirst) {
+            wholeBlockFirst = false;
+            silence_.clearStraddles();
+            takeWholeBlockFrom(rx_.head(), rx_.tail(), sink);
+        }
         process(sink);
     } while (length != 0);
 }
 
 void FrameDecoder::reset() {
-    drop(tail_ - head_);
-    head_ = tail_ = 0;
-    tailIsBlockEnd_ = true;
+    drop(rx_.pending());
+    rx_.clear();
     lockedLength_ = 0;
-    wholeBlockRun_ = 0;
+    lockRun_ = 0;
+    silence_.reset();
 }
 
 void FrameDecoder::process(FrameSink& sink) {
@@ -89,21 +88,22 @@ void FrameDecoder::process(FrameSink& sink) {
 
 // Hunting: returns false when the bytes at hand cannot decide yet.
 bool FrameDecoder::stepHunting(FrameSink& sink) {
-    const void* start = std::memchr(buf_ + head_, frame::kStartByte, tail_ - head_);
+    const std::uint8_t* bytes = rx_.bytes();
+    const void* start = std::memchr(bytes + rx_.head(), frame::kStartByte, rx_.pending());
     if (start == nullptr) {
-        drop(tail_ - head_);
+        drop(rx_.pending());
         return false;
     }
-    drop(static_cast<std::size_t>(static_cast<const std::uint8_t*>(start) - (buf_ + head_)));
-    const std::size_t p = head_;
-    const bool blockStart = blockStart_[p] != 0;
+    drop(static_cast<std::size_t>(static_cast<const std::uint8_t*>(start) - (bytes + rx_.head())));
+    const std::size_t p = rx_.head();
+    const bool blockStart = rx_.isBlockStart(p);
     bool wait = false;
     if (blockStart) {
         std::size_t length = 0;
-        const Verdict v = wholeBlockAt(p, length);
+        const Verdict v = rx_.wholeBlockAt(p, length);
         if (v == Verdict::Pass) {
-            deliver(p, length, sink);
             lockedLength_ = length;
+            deliver(p, length, sink);
             return true;
         }
         wait = v == Verdict::Wait;
@@ -122,14 +122,15 @@ bool FrameDecoder::stepHunting(FrameSink& sink) {
         started = started || (v == Verdict::Wait && frames != 0);
     }
     if (best != 0) {
-        deliver(p, best, sink);
         lockedLength_ = best;
+        deliver(p, best, sink);
         return true;
     }
     if (wait) {
         // No candidate has a whole frame yet, and a later block, after silence, is exactly one frame: a sender
         // framing by silence restarted there.
-        return !started && blockEndsMeanSilence() && takeWholeBlockFrom(p + 1, tail_, sink) == Verdict::Pass;
+        return !started && silence_.blockEndsMeanSilence() &&
+               takeWholeBlockFrom(p + 1, rx_.tail(), sink) == Verdict::Pass;
     }
     drop(1);
     return true;
@@ -139,35 +140,37 @@ bool FrameDecoder::stepHunting(FrameSink& sink) {
 bool FrameDecoder::stepLocked(FrameSink& sink) {
     const std::size_t length = lockedLength_;
     const auto trailer = static_cast<std::uint8_t>(length - 1);
+    const std::uint8_t* buf = rx_.bytes();
+    const std::size_t tail = rx_.tail();
     // Hot path: a frame followed by a frame of the same length whose start and trailer fit too (values can
     // imitate the markers of one frame, rarely of two).
-    while (tail_ - head_ > length) {
-        const std::size_t q = head_;
+    while (tail - rx_.head() > length) {
+        const std::size_t q = rx_.head();
         const std::size_t next = q + length;
-        if (buf_[q] != frame::kStartByte || buf_[next - 1] != trailer) {
+        if (buf[q] != frame::kStartByte || buf[next - 1] != trailer) {
             break;
         }
-        if (buf_[next] != frame::kStartByte || next + length > tail_ || buf_[next + length - 1] != trailer) {
+        if (buf[next] != frame::kStartByte || next + length > tail || buf[next + length - 1] != trailer) {
             break;
         }
         deliver(q, length, sink);
     }
-    const std::size_t q = head_;
-    const std::size_t avail = tail_ - q;
+    const std::size_t q = rx_.head();
+    const std::size_t avail = tail - q;
     if (avail == 0) {
         return false;
     }
-    if (buf_[q] == frame::kStartByte) {
+    if (buf[q] == frame::kStartByte) {
         if (avail < length) {
             // A silence-framed sender that shrank its frames: take its whole-block frame now.
-            return wholeBlockRun_ >= kWholeBlockRunToTrust && takeWholeBlockFrom(q, tail_, sink) == Verdict::Pass;
+            return silence_.framingTrusted() && takeWholeBlockFrom(q, tail, sink) == Verdict::Pass;
         }
-        if (buf_[q + length - 1] == trailer) {
+        if (buf[q + length - 1] == trailer) {
             if (closesFrame(q, length)) {
                 deliver(q, length, sink);
                 return true;
             }
-            if (avail == length || (buf_[q + length] == frame::kStartByte && q + 2 * length > tail_)) {
+            if (avail == length || (buf[q + length] == frame::kStartByte && q + 2 * length > tail)) {
                 return false; // the bytes after it decide
             }
         }
@@ -175,40 +178,42 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
     return recover(sink);
 }
 
-// The locked length does not fit at head_ or is not followed by a frame start: take the strongest verified
-// length change, else the locked frame itself, else a whole block after a device reset, else resynchronise.
+// The locked length does not fit at the head or is not followed by a frame start: take the strongest verified
+// length change, else the locked frame itself, else the locked length where the stream would have continued,
+// else a weaker length change, else a whole block after a device reset, else resynchronise.
 // Returns false when the bytes at hand cannot decide yet.
 bool FrameDecoder::recover(FrameSink& sink) {
     enum Evidence { kNone, kBlockEnd, kFollowingFrame, kChainOfTwo, kChainOfThree };
-    const std::size_t q = head_;
+    const std::size_t q = rx_.head();
     const std::size_t locked = lockedLength_;
-    bool wait = false;
-    if (buf_[q] == frame::kStartByte) {
-        if (blockStart_[q] != 0) {
+    int best = kNone;
+    std::size_t bestLength = 0;
+    if (rx_[q] == frame::kStartByte) {
+        bool wait = false;
+        if (rx_.isBlockStart(q) && silence_.blockEndsMeanSilence()) {
             std::size_t length = 0;
-            const Verdict v = wholeBlockAt(q, length);
+            const Verdict v = rx_.wholeBlockAt(q, length);
             if (v == Verdict::Pass) {
-                deliver(q, length, sink);
                 lockedLength_ = length;
+                deliver(q, length, sink);
                 return true;
             }
             wait = v == Verdict::Wait;
         }
         // Only the byte after a fitting frame disagreed: overriding it takes a chain of three of the new length.
-        const bool lockedFits = frameAt(q, locked) == Verdict::Pass;
-        int best = lockedFits ? kChainOfTwo : kNone;
-        std::size_t bestLength = 0;
+        const bool lockedFits = rx_.frameAt(q, locked) == Verdict::Pass && !straddlesWholeBlock(q, locked);
+        best = lockedFits ? kChainOfTwo : kNone;
         bool started = false; // some candidate has a whole frame already
         for (std::size_t length = frame::kMinFrame; length <= frame::kMaxDeviceFrame; length += kLengthStep) {
             std::size_t frames = 0;
             const Verdict v = length == locked ? Verdict::Fail : chainAt(q, length, false, frames);
             // A frame that ends where the received bytes end, at a block end, waits for no more evidence.
-            const bool endsReceived = frames != 0 && q + length == tail_ && closesFrame(q, length);
+            const bool endsReceived = frames != 0 && q + length == rx_.tail() && closesFrame(q, length);
             wait = wait || (v == Verdict::Wait && !endsReceived);
             if (frames == 0) {
                 continue;
             }
-            const Verdict following = deviceFrameAt(q + length);
+            const Verdict following = rx_.deviceFrameAt(q + length);
             wait = wait || (following == Verdict::Wait && !endsReceived);
             started = true;
             const int evidence = frames >= kChainFrames       ? kChainOfThree
@@ -222,18 +227,41 @@ bool FrameDecoder::recover(FrameSink& sink) {
             }
         }
         if (wait) {
-            // As while hunting: no candidate has a whole frame yet, and a later block is exactly one frame.
-            return !started && !lockedFits && blockEndsMeanSilence() &&
-                   takeWholeBlockFrom(q + 1, tail_, sink) == Verdict::Pass;
+            // As while hunting: no candidate has a whole frame yet, and a later block is exactly one frame. A
+            // lock that runs through short reads would take a cut that happens to fit for a restart: only a
+            // sender seen framing by silence restarts that way.
+            return !started && !lockedFits && silence_.blocksAreFrames() &&
+                   takeWholeBlockFrom(q + 1, rx_.tail(), sink) == Verdict::Pass;
         }
-        if (bestLength != 0 || lockedFits) {
+        // An established stream changes its length only on a chain of three: after damage, two chained frames
+        // of another length turn up in values about as often as a new length.
+        if (lockedFits || best >= (lockRun_ >= kEstablishedRun ? kChainOfThree : kChainOfTwo)) {
             const std::size_t length = bestLength != 0 ? bestLength : locked;
-            deliver(q, length, sink); // a fitting frame that garbage or a reset follows keeps the lock
             lockedLength_ = length;
+            deliver(q, length, sink); // a fitting frame that garbage or a reset follows keeps the lock
             return true;
         }
     }
-    const Verdict v = takeWholeBlockFrom(q + 1, std::min(q + locked, tail_), sink);
+    // The frame at q is damaged. A stream that ran for a while most likely goes on at its old phase, moved by
+    // the byte or two the damage cost; a chain found anywhere else may be shifted against the real frames. So it
+    // does not change its length on weak evidence (the start and trailer of whatever follows, a block end).
+    const bool weakChange = bestLength != 0 && lockRun_ < kEstablishedRun;
+    if (lockRun_ >= kChainFrames) {
+        const Verdict v = takeNearPhase(sink);
+        if (v == Verdict::Pass) {
+            return true;
+        }
+        // A block that is exactly one frame, after silence, does not wait for the search.
+        if (v == Verdict::Wait && !weakChange) {
+            return silence_.blocksAreFrames() && takeWholeBlockFrom(q + 1, rx_.tail(), sink) == Verdict::Pass;
+        }
+    }
+    if (weakChange) {
+        lockedLength_ = bestLength;
+        deliver(q, bestLength, sink);
+        return true;
+    }
+    const Verdict v = takeWholeBlockFrom(q + 1, std::min(q + locked, rx_.tail()), sink);
     if (v == Verdict::Pass) {
         return true;
     }
@@ -242,127 +270,57 @@ bool FrameDecoder::recover(FrameSink& sink) {
     }
     ++stats_.resyncs;
     lockedLength_ = 0;
-    wholeBlockRun_ = 0;
+    lockRun_ = 0;
+    silence_.onLockLost();
     return true;
+}
+
+// The locked length where the stream after the damaged frame at the head would have continued: taken with the
+// lock kept, the bytes before it dropped.
+FrameDecoder::Verdict FrameDecoder::takeNearPhase(FrameSink& sink) {
+    const PhaseChooser chooser(rx_, lockedLength_, silence_.blocksAreFrames(), silence_.blockEndsMeanSilence());
+    std::size_t pos = 0;
+    const Verdict v = chooser.nearPhase(pos);
+    if (v == Verdict::Pass) {
+        ++stats_.resyncs;
+        drop(pos - rx_.head());
+        deliver(pos, lockedLength_, sink);
+    }
+    return v;
 }
 
 // The first block beginning in [from, to) that is exactly one frame: drops the bytes before it, accepts it
 // and locks on its length.
 FrameDecoder::Verdict FrameDecoder::takeWholeBlockFrom(std::size_t from, std::size_t to, FrameSink& sink) {
-    while (from < to) {
-        const void* hit = std::memchr(blockStart_ + from, 1, to - from);
-        if (hit == nullptr) {
-            return Verdict::Fail;
-        }
-        const auto b = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - blockStart_);
+    for (std::size_t b = rx_.nextBlockStart(from, to); b != to; b = rx_.nextBlockStart(b + 1, to)) {
         std::size_t length = 0;
-        const Verdict v = wholeBlockAt(b, length);
+        const Verdict v = rx_.wholeBlockAt(b, length);
         if (v == Verdict::Pass) {
-            drop(b - head_);
-            deliver(b, length, sink);
+            drop(b - rx_.head());
             lockedLength_ = length;
+            deliver(b, length, sink);
             return v;
         }
         if (v == Verdict::Wait) {
             return v; // that block reaches the tail: no later block to look at
         }
-        from = b + 1;
     }
     return Verdict::Fail;
 }
 
-FrameDecoder::Verdict FrameDecoder::boundaryAt(std::size_t pos) const {
-    if (pos < tail_) {
-        return blockStart_[pos] != 0 ? Verdict::Pass : Verdict::Fail;
-    }
-    return pos == tail_ && tailIsBlockEnd_ ? Verdict::Pass : Verdict::Wait;
-}
-
-FrameDecoder::Verdict FrameDecoder::frameAt(std::size_t pos, std::size_t length) const {
-    if (pos >= tail_) {
-        return Verdict::Wait;
-    }
-    if (buf_[pos] != frame::kStartByte) {
-        return Verdict::Fail;
-    }
-    if (pos + length > tail_) {
-        return Verdict::Wait;
-    }
-    return buf_[pos + length - 1] == length - 1 ? Verdict::Pass : Verdict::Fail;
-}
-
-// A block ends right after the frame at pos. When the frame came in pieces (at most three), that block end
-// counts only while block ends mean silence: a continuous stream cut into short blocks, or a sender that
-// trickles its bytes, puts block ends anywhere.
-bool FrameDecoder::closesFrame(std::size_t pos, std::size_t length) const {
-    if (boundaryAt(pos + length) != Verdict::Pass) {
-        return false;
-    }
-    const bool silence = blockEndsMeanSilence();
-    int inside = 0;
-    for (std::size_t from = pos + 1; from < pos + length; ++inside) {
-        const void* hit = std::memchr(blockStart_ + from, 1, pos + length - from);
-        if (hit == nullptr) {
-            break;
-        }
-        if (!silence || inside == kMaxPiecesPerFrame - 1) {
-            return false;
-        }
-        from = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - blockStart_) + 1;
-    }
-    return true;
-}
-
-// Long blocks on average, or whole-block frames seen: cuts seldom fall inside a frame by chance.
-bool FrameDecoder::blockEndsMeanSilence() const {
-    return meanBlock_ >= kMeanBlockForSilence || wholeBlockRun_ != 0;
-}
-
-// A frame of any device length at pos.
-FrameDecoder::Verdict FrameDecoder::deviceFrameAt(std::size_t pos) const {
-    Verdict verdict = Verdict::Fail;
-    for (std::size_t length = frame::kMinFrame; length <= frame::kMaxDeviceFrame; length += kLengthStep) {
-        const Verdict v = frameAt(pos, length);
-        if (v == Verdict::Pass) {
-            return v;
-        }
-        if (v == Verdict::Wait) {
-            verdict = v;
-        }
-    }
-    return verdict;
-}
-
-// The block beginning at pos (a block start) taken as one candidate frame, as the one-block-one-frame rule does.
-FrameDecoder::Verdict FrameDecoder::wholeBlockAt(std::size_t pos, std::size_t& length) const {
-    const std::size_t limit = std::min(pos + frame::kMaxBlockFrame, tail_);
-    std::size_t end = 0;
-    const void* hit = limit > pos + 1 ? std::memchr(blockStart_ + pos + 1, 1, limit - pos - 1) : nullptr;
-    if (hit != nullptr) {
-        end = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - blockStart_);
-    } else if (limit == tail_) {
-        if (!tailIsBlockEnd_) {
-            return tail_ - pos >= frame::kMaxBlockFrame ? Verdict::Fail : Verdict::Wait;
-        }
-        end = tail_;
-    } else if (blockStart_[limit] != 0) {
-        end = limit;
-    } else {
-        return Verdict::Fail; // longer than any frame
-    }
-    length = end - pos;
-    return frame::isFrame(buf_ + pos, length) ? Verdict::Pass : Verdict::Fail;
-}
-
 // Frames of one length chained from pos, counted into frames: they lock when there are kChainFrames of them or,
-// from a block start, fewer that end at a block end.
+// from a block start, fewer that end at a block end. A chain across a whole-block frame is no candidate.
 FrameDecoder::Verdict FrameDecoder::chainAt(std::size_t pos, std::size_t length, bool blockStart,
                                             std::size_t& frames) const {
     for (frames = 0; frames < kChainFrames; ++frames) {
         const std::size_t at = pos + frames * length;
-        const Verdict v = frameAt(at, length);
+        const Verdict v = rx_.frameAt(at, length);
         if (v != Verdict::Pass) {
             return v;
+        }
+        if (straddlesWholeBlock(at, length)) {
+            frames = 0;
+            return Verdict::Fail;
         }
         if (blockStart && closesFrame(at, length)) {
             ++frames;
@@ -372,18 +330,27 @@ FrameDecoder::Verdict FrameDecoder::chainAt(std::size_t pos, std::size_t length,
     return Verdict::Pass;
 }
 
+bool FrameDecoder::closesFrame(std::size_t pos, std::size_t length) const {
+    return rx_.closesFrame(pos, length, silence_.blockEndsMeanSilence());
+}
+
+// Only while blocks are frames does a whole-block frame inside a candidate speak against it.
+bool FrameDecoder::straddlesWholeBlock(std::size_t pos, std::size_t length) const {
+    return silence_.blocksAreFrames() && rx_.straddlesWholeBlock(pos, length);
+}
+
 void FrameDecoder::deliver(std::size_t pos, std::size_t length, FrameSink& sink) {
     const std::size_t end = pos + length;
-    const bool wholeBlock = blockStart_[pos] != 0 && boundaryAt(end) == Verdict::Pass &&
-                            std::memchr(blockStart_ + pos + 1, 1, length - 1) == nullptr;
-    wholeBlockRun_ = wholeBlock ? std::min(wholeBlockRun_ + 1, kWholeBlockRunToTrust) : 0;
-    head_ = end;
+    silence_.onFrame(rx_.isBlockStart(pos) && rx_.boundaryAt(end) == Verdict::Pass &&
+                     rx_.nextBlockStart(pos + 1, end) == end);
+    ++lockRun_;
+    rx_.consume(end - rx_.head());
     ++stats_.framesAccepted;
-    sink.onFrame(buf_ + pos, static_cast<std::uint16_t>(length));
+    sink.onFrame(rx_.bytes() + pos, static_cast<std::uint16_t>(length));
 }
 
 void FrameDecoder::drop(std::size_t count) {
-    head_ += count;
+    rx_.consume(count);
     stats_.bytesDropped += count;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Reassembles channel frames from the byte blocks the serial reader delivers.
 
+#include "BlockBuffer.h"
 #include "LinkStats.h"
+#include "SilenceEvidence.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +22,7 @@ public:
 /// continuous streams, and resynchronises after garbage.
 class FrameDecoder {
 public:
-    FrameDecoder();
+    FrameDecoder() = default;
 
     /// Feeds one received block of any length; accepted frames reach the sink in stream order.
     /// The sink must not feed or reset this decoder from inside onFrame.
@@ -34,36 +36,26 @@ public:
     bool locked() const { return lockedLength_ != 0; }
 
 private:
-    enum class Verdict : std::uint8_t { Fail, Wait, Pass };
-
-    /// Room for unconsumed bytes plus the next piece of a block; pending evidence never spans 512 bytes.
-    static constexpr std::size_t kCapacity = 4096;
+    using Verdict = FrameVerdict;
 
     void process(FrameSink& sink);
     bool stepHunting(FrameSink& sink);
     bool stepLocked(FrameSink& sink);
     bool recover(FrameSink& sink);
+    Verdict takeNearPhase(FrameSink& sink);
     Verdict takeWholeBlockFrom(std::size_t from, std::size_t to, FrameSink& sink);
 
-    Verdict boundaryAt(std::size_t pos) const;
-    Verdict frameAt(std::size_t pos, std::size_t length) const;
-    bool blockEndsMeanSilence() const;
-    bool closesFrame(std::size_t pos, std::size_t length) const;
-    Verdict deviceFrameAt(std::size_t pos) const;
-    Verdict wholeBlockAt(std::size_t pos, std::size_t& length) const;
     Verdict chainAt(std::size_t pos, std::size_t length, bool blockStart, std::size_t& frames) const;
+    bool closesFrame(std::size_t pos, std::size_t length) const;
+    bool straddlesWholeBlock(std::size_t pos, std::size_t length) const;
     void deliver(std::size_t pos, std::size_t length, FrameSink& sink);
     void drop(std::size_t count);
 
     LinkStats stats_;
-    std::size_t lockedLength_ = 0;    ///< frame length of the locked stream; 0 while hunting
-    std::size_t head_ = 0;            ///< first unconsumed byte in buf_
-    std::size_t tail_ = 0;            ///< one past the last received byte in buf_
-    bool tailIsBlockEnd_ = true;      ///< false while the rest of a large block is still to be appended
-    std::uint32_t wholeBlockRun_ = 0; ///< consecutive accepted frames that were each exactly one block
-    std::size_t meanBlock_;           ///< moving mean of fed block lengths, 4 fraction bits
-    std::uint8_t buf_[kCapacity];
-    std::uint8_t blockStart_[kCapacity]; ///< 1 where a fed block began (a silence preceded the byte)
+    std::size_t lockedLength_ = 0; ///< frame length of the locked stream; 0 while hunting
+    std::uint32_t lockRun_ = 0;    ///< frames accepted since hunting last began
+    SilenceEvidence silence_;
+    BlockBuffer rx_;
 };
 
 } // namespace tl
