@@ -43,9 +43,8 @@ void FrameDecoder::feed(const std::uint8_t* data, std::size_t length, FrameSink&
     if (rx_.empty() && length == lockedLength_ && data[0] == frame::kStartByte && data[length - 1] == length - 1) {
         // The locked stream framed by silence: the block is the next frame, taken where it lies.
         rx_.clear();
-        silence_.onFrame(true);
-        silence_.clearStraddles();
-        ++lockRun_;
+        silence_.onWholeBlockFrame();
+        lockRun_ += lockRun_ < kEstablishedRun ? 1 : 0;
         ++stats_.framesAccepted;
         sink.onFrame(data, static_cast<std::uint16_t>(length));
         return;
@@ -343,7 +342,7 @@ void FrameDecoder::deliver(std::size_t pos, std::size_t length, FrameSink& sink)
     const std::size_t end = pos + length;
     silence_.onFrame(rx_.isBlockStart(pos) && rx_.boundaryAt(end) == Verdict::Pass &&
                      rx_.nextBlockStart(pos + 1, end) == end);
-    ++lockRun_;
+    lockRun_ += lockRun_ < kEstablishedRun ? 1 : 0;
     rx_.consume(end - rx_.head());
     ++stats_.framesAccepted;
     sink.onFrame(rx_.bytes() + pos, static_cast<std::uint16_t>(length));

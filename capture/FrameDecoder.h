@@ -53,7 +53,7 @@ private:
 
     LinkStats stats_;
     std::size_t lockedLength_ = 0; ///< frame length of the locked stream; 0 while hunting
-    std::uint32_t lockRun_ = 0;    ///< frames accepted since hunting last began
+    std::uint32_t lockRun_ = 0; ///< frames accepted since hunting last began, up to the count that establishes a lock
     SilenceEvidence silence_;
     BlockBuffer rx_;
 };

@@ -24,6 +24,13 @@ public:
         silenceScore_ =
             wholeBlock ? std::min(silenceScore_ + 1, kSilenceScoreMax) : silenceScore_ - (silenceScore_ != 0);
     }
+    /// The block was the next frame of the locked stream, taken where it lies (the hot path of a silence-framed
+    /// sender: counters that saturate are left alone).
+    void onWholeBlockFrame() {
+        wholeBlockRun_ += wholeBlockRun_ < kWholeBlockRunToTrust ? 1 : 0;
+        silenceScore_ += silenceScore_ < kSilenceScoreMax ? 1 : 0;
+        straddleRun_ = 0;
+    }
     /// A block that is exactly one frame arrived while a frame of the locked stream was open. Returns true when
     /// that block wins over the open frame: silence framing is trusted, or it happened twice in a row just after
     /// whole-block frames.
