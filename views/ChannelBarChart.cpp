@@ -34,6 +34,8 @@ ChannelBarChart::ChannelBarChart(QWidget* parent) : QCustomPlot(parent) {
     setObjectName(QStringLiteral("Chart_ST"));
     setBackground(Qt::black);
     setInteractions({});
+    // Nothing is drawn on the overlay: one paint buffer instead of two to clear and blend per repaint.
+    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     axisRect()->setBackground(Qt::black);
     axisRect()->setRangeDrag({});
     axisRect()->setRangeZoom({});
@@ -84,7 +86,7 @@ bool ChannelBarChart::refresh() {
         r = QCPRange(r.lower, r.lower + 1);
     const double pad = r.size() * 0.12; // room for the value marks
     yAxis->setRange(r.lower < 0 ? r.lower - pad : r.lower, r.upper > 0 ? r.upper + pad : r.upper);
-    replot(rpImmediateRefresh);
+    replot(rpQueuedRefresh); // painted with the plots in one window paint
     ++replots_;
     dirty_ = false;
     return true;

@@ -38,6 +38,8 @@ ChannelPlot::ChannelPlot(int channel, QWidget* parent) : QCustomPlot(parent), ch
     setNoAntialiasingOnDrag(true);
     setInteractions({});
     setPlottingHint(QCP::phCacheLabels, true);
+    // Nothing is drawn on the overlay: one paint buffer instead of two to clear and blend per repaint.
+    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     axisRect()->setBackground(Qt::black);
     axisRect()->setAutoMargins(QCP::msLeft | QCP::msBottom);
     axisRect()->setMargins(QMargins(0, 2, 8, 0));
@@ -121,7 +123,7 @@ bool ChannelPlot::refresh(const TrackedRange& xWindow) {
     xAxis->setRange(xWindow.lo, xWindow.hi);
     const TrackedRange y = drawnValueRange(values_);
     yAxis->setRange(y.lo, y.hi);
-    replot(rpImmediateRefresh);
+    replot(rpQueuedRefresh); // the ten plots and the bars reach the screen in one window paint
     ++replots_;
     dirty_ = false;
     return true;
