@@ -69,6 +69,15 @@ TEST_F(ChannelViewTest, TypingRenamesAtOnceAndClosingStores) {
     EXPECT_EQ(storedTitle(1), QStringLiteral("CH1"));
 }
 
+TEST_F(ChannelViewTest, EscapeClosesTheDialogAndStores) {
+    dialog->show();
+    dialog->LabeledEdit(8)->setText(QStringLiteral("Roll"));
+    QTest::keyClick(dialog->LabeledEdit(8), Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isHidden());
+    EXPECT_EQ(storedTitle(8), QStringLiteral("Roll"));
+    EXPECT_EQ(plot(8).title(), QStringLiteral("Roll")) << "closing keeps the typed titles";
+}
+
 TEST_F(ChannelViewTest, RestoreButtonResetsAllTenAndTheResetIsStored) {
     for (int c = 1; c <= 10; ++c)
         dialog->LabeledEdit(c)->setText(QStringLiteral("x%1").arg(c));
