@@ -39,7 +39,7 @@ protected:
     }
     QImage picture() { return form->Chart1->grabFramebuffer(); }
     void shot(const QImage& img, const char* name) {
-        const QByteArray dir = qgetenv("TL_SHOT_DIR");
+        const QByteArray dir = qgetenv("TL_SCREENSHOT_DIR");
         if (!dir.isEmpty())
             img.save(QString::fromUtf8(dir) + QStringLiteral("/") + QLatin1String(name) + QStringLiteral(".png"));
     }
