@@ -60,6 +60,9 @@ const QRgb kAqua = qRgb(0, 255, 255);
 
 TEST_F(ChartViewTest, DesignState) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("3D图表"));
+    EXPECT_EQ(form->size(), QSize(T_3D_Chart_Form::kClientWidth, T_3D_Chart_Form::kClientHeight));
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(form->view().rotation, 337);
     EXPECT_EQ(form->view().elevation, 337);
     EXPECT_EQ(form->view().horizOffset, 11);

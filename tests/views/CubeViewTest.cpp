@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QMatrix4x4>
+#include <QOpenGLContext>
 #include <QTest>
 #include <QTimer>
 #include <QVector3D>
@@ -124,6 +125,26 @@ TEST_F(CubeViewTest, ResizingKeepsTheProportions) {
     ASSERT_EQ(wide.width(), 2 * TView_3D_Form::kClientWidth);
     EXPECT_GT(narrow, 40);
     EXPECT_NEAR(yellowRun(wide), narrow, 3);
+}
+
+TEST_F(CubeViewTest, WindowAndPixelFormat) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("3D 立方体"));
+    EXPECT_EQ(form->size(), QSize(TView_3D_Form::kClientWidth, TView_3D_Form::kClientHeight));
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    // Asked for: double buffer, 24-bit colour without alpha, 16-bit depth, a context that keeps glBegin.
+    const QSurfaceFormat asked = tl::cubeSurfaceFormat();
+    EXPECT_EQ(asked.swapBehavior(), QSurfaceFormat::DoubleBuffer);
+    EXPECT_EQ(asked.redBufferSize() + asked.greenBufferSize() + asked.blueBufferSize(), 24);
+    EXPECT_EQ(asked.alphaBufferSize(), 0);
+    EXPECT_EQ(asked.depthBufferSize(), 16);
+    EXPECT_EQ(asked.stencilBufferSize(), 0);
+    ASSERT_NE(form->glView()->context(), nullptr);
+    // Got: at least that (the widget renders into a buffer of its own, whose depth the driver picks).
+    const QSurfaceFormat got = form->glView()->format();
+    EXPECT_NE(form->glView()->context()->format().profile(), QSurfaceFormat::CoreProfile);
+    EXPECT_GE(got.depthBufferSize(), 16);
 }
 
 TEST_F(CubeViewTest, TimerRunsOnlyWhileShown) {
