@@ -1,12 +1,19 @@
 // Loading CSV files into the real main window: checks, preview, feeding rules, replay and hostile files.
 #include "DataFormFixture.h"
 
+#include "Air_Show.h"
+#include "ChannelBarSeries.h"
+#include "ChannelPlot.h"
 #include "CsvTableModel.h"
 #include "HorizontalAxisControl.h"
 #include "MainMenus.h"
 #include "MainStatusBar.h"
 #include "SampleView.h"
 #include "SevenSegmentDisplay.h"
+#include "TAir_Form.h"
+#include "TChart_Alone_Form.h"
+#include "TSet_Sub_Chart_Labels_Form.h"
+#include "TracePlottable.h"
 
 #include <QAction>
 #include <QLabel>
@@ -346,6 +353,31 @@ TEST_F(LoadTest, AWideFileOpensInThePreviewAndLoads) {
     load(writeFile(QStringLiteral("wide.csv"), header + "\r\n" + row + "\r\n"));
     EXPECT_EQ(preview->model()->columnCount(), 200001);
     EXPECT_EQ(points(1), 200000u);
+}
+
+TEST_F(LoadTest, ALoadFeedsTheOpenExtensionViewsSampleBySample) {
+    auto* titles = new TSet_Sub_Chart_Labels_Form(form.get());
+    auto* channels = new TChart_Alone_Form(titles, nullptr, form->Chart1, form.get());
+    auto* air = new TAir_Form(form.get());
+    form->attachAirForm(air);
+    form->attachChannelView(channels);
+    channels->showView();
+    air->showView();
+    feed({1, 2, 3}); // emptied by the clear that starts the load
+    load(writeFile(QStringLiteral("views.csv"), csvFile(3, 60)));
+    for (int c : {1, 3, 4}) {
+        SCOPED_TRACE(c);
+        const ChannelPlot& plot = *channels->Plot(c);
+        ASSERT_EQ(plot.pointCount(), 60u);
+        ASSERT_EQ(plot.runs().size(), 1u);
+        EXPECT_EQ(plot.runs()[0]->keyOffset(), 1.0) << "X = the sample index from 1";
+        EXPECT_EQ(plot.runs()[0]->store().value(59), c <= 3 ? float(c * 1000 + 59) : 0.0f);
+        EXPECT_EQ(channels->Series1->bar(c - 1).value, c <= 3 ? double(c * 1000 + 59) : 0.0);
+    }
+    EXPECT_EQ(channels->sampleAxis().range(), (TrackedRange{10, 60}));
+    EXPECT_EQ(air->Air_Show_->pitch(), 1059.0f);
+    EXPECT_EQ(air->Air_Show_->roll(), 2059.0f);
+    EXPECT_EQ(air->Air_Show_->course(), 3059.0f);
 }
 
 } // namespace
