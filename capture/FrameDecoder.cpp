@@ -189,7 +189,10 @@ bool FrameDecoder::recover(FrameSink& sink) {
     std::size_t bestLength = 0;
     if (rx_[q] == frame::kStartByte) {
         bool wait = false;
-        if (rx_.isBlockStart(q) && silence_.blockEndsMeanSilence()) {
+        // A read that ends on a value byte equal to a shorter trailer passes for a whole-block frame now and then:
+        // it beats a fitting frame of the locked length only from a sender seen framing by silence.
+        const bool lockedAt = rx_.frameAt(q, locked) == Verdict::Pass;
+        if (rx_.isBlockStart(q) && silence_.blockEndsMeanSilence() && (!lockedAt || silence_.blocksAreFrames())) {
             std::size_t length = 0;
             const Verdict v = rx_.wholeBlockAt(q, length);
             if (v == Verdict::Pass) {
@@ -200,7 +203,7 @@ bool FrameDecoder::recover(FrameSink& sink) {
             wait = v == Verdict::Wait;
         }
         // Only the byte after a fitting frame disagreed: overriding it takes a chain of three of the new length.
-        const bool lockedFits = rx_.frameAt(q, locked) == Verdict::Pass && !straddlesWholeBlock(q, locked);
+        const bool lockedFits = lockedAt && !straddlesWholeBlock(q, locked);
         best = lockedFits ? kChainOfTwo : kNone;
         bool started = false; // some candidate has a whole frame already
         for (std::size_t length = frame::kMinFrame; length <= frame::kMaxDeviceFrame; length += kLengthStep) {
@@ -250,8 +253,10 @@ bool FrameDecoder::recover(FrameSink& sink) {
         if (v == Verdict::Pass) {
             return true;
         }
-        // A block that is exactly one frame, after silence, does not wait for the search.
-        if (v == Verdict::Wait && !weakChange) {
+        // A block that is exactly one frame, after silence, does not wait for the search, nor does a length
+        // change that a frame after it confirms. One confirmed by a block end alone waits: a value byte equal to
+        // a shorter trailer makes one whenever a frame lost a byte and a read happens to end there.
+        if (v == Verdict::Wait && (!weakChange || best < kFollowingFrame)) {
             return silence_.blocksAreFrames() && takeWholeBlockFrom(q + 1, rx_.tail(), sink) == Verdict::Pass;
         }
     }

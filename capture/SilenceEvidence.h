@@ -59,7 +59,7 @@ private:
     static constexpr unsigned kMeanWeightShift = 3;           ///< each block moves the mean by 1/8 of its difference
     static constexpr std::size_t kMeanBlockForSilence = frame::kMaxDeviceFrame << kMeanShift;
     static constexpr std::uint32_t kSilenceScoreMax = 8;     ///< whole-block frames remembered as silence evidence
-    static constexpr std::uint32_t kSilenceScoreToTrust = 2; ///< silence framing trusted across a lost lock
+    static constexpr std::uint32_t kSilenceScoreToTrust = 4; ///< silence framing trusted across a lost lock
 
     std::uint32_t wholeBlockRun_ = 0; ///< consecutive accepted frames that were each exactly one block
     std::uint32_t silenceScore_ = 0;  ///< up one per whole-block frame, down one per other frame (saturating)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -108,25 +109,43 @@ Capture capture(const Scenario& s, std::uint32_t seed) {
 
 struct Outcome {
     std::size_t received = 0;
-    std::size_t asDamaged = 0; ///< received as the damaged bytes (a bit flipped inside a value)
+    std::size_t asDamaged = 0; ///< received as damaged bytes (a bit flipped or a byte lost inside a value)
     std::size_t lost = 0;      ///< sent frames never received, excused or not
     std::size_t unexcused = 0; ///< lost frames neither damaged nor right after a damaged one
     std::size_t falseFrames = 0;
     std::string firstProblem;
 };
 
-/// Matches the received frames against the sent ones in order. A received frame is a sent one, or for a bit
-/// flipped inside a value its damaged bytes; anything else is false. A frame may be missing only when it or the
-/// frame before it was damaged, or when it is among the last ones of a continuous stream, still waiting for the
-/// bytes after them.
+/// Matches the received frames against the sent ones in order. A received frame is a sent one, or the damaged
+/// bytes that ended where a damaged frame ended (a bit flipped inside a value); anything else is false. A frame may be
+/// missing only when it or the frame before it was damaged, or when it is among the last ones of a continuous stream,
+/// still waiting for the bytes after them.
 Outcome judge(const std::vector<Bytes>& received, const Capture& c, bool lastMayWait) {
     Outcome o;
     o.received = received.size();
     auto excused = [&](std::size_t i) { return c.damaged.count(i) != 0 || (i != 0 && c.damaged.count(i - 1) != 0); };
+    // The bytes of damaged frame j as they reached the line, after those of frame j - 1 when it was damaged too.
+    auto damagedTail = [&](std::size_t j) {
+        Bytes t = c.damaged.at(j);
+        if (j != 0 && c.damaged.count(j - 1) != 0) {
+            const Bytes& before = c.damaged.at(j - 1);
+            t.insert(t.begin(), before.begin(), before.end());
+        }
+        return t;
+    };
+    // Damaged bytes that end where the damaged frame ends, on its trailer, pass for it (a value byte lost or
+    // flipped, a start byte lent by the damaged frame before): no checksum tells them from the frame.
     auto matches = [&](const Bytes& r, std::size_t j, bool& asDamaged) {
-        const auto d = c.damaged.find(j);
-        asDamaged = d != c.damaged.end() && r == d->second && r != c.sent[j];
-        return r == c.sent[j] || asDamaged;
+        asDamaged = false;
+        if (r == c.sent[j]) {
+            return true;
+        }
+        if (c.damaged.count(j) != 0) {
+            const Bytes t = damagedTail(j);
+            asDamaged =
+                r.size() <= t.size() && std::equal(r.begin(), r.end(), t.end() - static_cast<std::ptrdiff_t>(r.size()));
+        }
+        return asDamaged;
     };
     auto note = [&](const std::string& problem) {
         if (o.firstProblem.empty()) {
@@ -167,10 +186,20 @@ Outcome judge(const std::vector<Bytes>& received, const Capture& c, bool lastMay
     return o;
 }
 
-std::uint32_t seedCount() {
+/// Seeds 1 to 20, and the seeds of this generator in which a longer sweep once found a fault (two damaged frames
+/// in a row, a read that cut out a shifted frame or ended on a value equal to a shorter trailer, a young lock
+/// taken over by a whole-block coincidence); TL_SHIFTED_CHAIN_SEEDS=N runs seeds 1 to N instead.
+std::vector<std::uint32_t> seedList() {
     const char* text = std::getenv("TL_SHIFTED_CHAIN_SEEDS");
     const unsigned long n = text != nullptr ? std::strtoul(text, nullptr, 10) : 0;
-    return n != 0 ? static_cast<std::uint32_t>(n) : kSeeds;
+    std::vector<std::uint32_t> seeds;
+    for (std::uint32_t seed = 1; seed <= (n != 0 ? n : kSeeds); ++seed) {
+        seeds.push_back(seed);
+    }
+    if (n == 0) {
+        seeds.insert(seeds.end(), {143, 313, 331, 359, 362, 424, 1311, 1364, 1367, 1567});
+    }
+    return seeds;
 }
 
 void PrintTo(const Scenario& s, std::ostream* os) {
@@ -189,11 +218,11 @@ TEST_P(ShiftedChain, ReceivesTheSentFramesOnly) {
     // Silence framing, clean or with garbage blocks between frames, loses nothing; so does a clean stream.
     const bool nothingLost =
         s.damage == Damage::None || (s.framing == Framing::Silence && s.damage == Damage::GarbageBlocks);
-    const std::uint32_t seeds = seedCount();
+    const std::vector<std::uint32_t> seeds = seedList();
     Outcome total;
     std::size_t events = 0;
     int failures = 0;
-    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+    for (std::uint32_t seed : seeds) {
         const Capture c = capture(s, seed);
         FrameDecoder decoder;
         Collector sink;
@@ -212,11 +241,11 @@ TEST_P(ShiftedChain, ReceivesTheSentFramesOnly) {
                           << " events, " << decoder.stats().resyncs << " resyncs; first: " << o.firstProblem;
         }
     }
-    std::printf("[ tally    ] %s: %u seeds, %zu sent, %zu events, %zu received (%zu as damaged bytes), %zu lost, "
+    std::printf("[ tally    ] %s: %zu seeds, %zu sent, %zu events, %zu received (%zu as damaged bytes), %zu lost, "
                 "%zu false\n",
-                s.name.c_str(), seeds, static_cast<std::size_t>(seeds) * kFrames, events, total.received,
-                total.asDamaged, total.lost, total.falseFrames);
-    EXPECT_EQ(failures, 0) << "failing seeds of " << seeds;
+                s.name.c_str(), seeds.size(), seeds.size() * kFrames, events, total.received, total.asDamaged,
+                total.lost, total.falseFrames);
+    EXPECT_EQ(failures, 0) << "failing seeds of " << seeds.size();
     EXPECT_EQ(total.falseFrames, 0u);
 }
 
