@@ -39,7 +39,7 @@ TEST_F(LiveFormTest, FullScreenChartPlotsLiveTracesAcrossTheWholeScreen) {
     pumpEvents(100); // a display refresh or two after the last frames
 
     const QImage shot = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-    if (const QByteArray dir = qgetenv("TL_SHOT_DIR"); !dir.isEmpty())
+    if (const QByteArray dir = qgetenv("TL_SCREENSHOT_DIR"); !dir.isEmpty())
         shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/fullscreen-live.png"));
     EXPECT_TRUE(form->StatusBar->isHidden());
     EXPECT_EQ(form->Chart1->width(), screen->geometry().width());

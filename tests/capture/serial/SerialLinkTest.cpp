@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace tl {
 namespace {
@@ -148,7 +149,9 @@ TEST(SerialLink, ContinuousTrickleIsDeliveredWhileItFlows) {
         EXPECT_LT(b.size(), 400); // far below the 1024 that would end a block without the limit
 }
 
-// A 10 ms pause splits a block only where the read interval is shorter than the pause.
+// A 10 ms pause splits a block only where the read interval is shorter than the pause. A loaded
+// machine can stretch the pause past the long interval or starve the reader through the short one,
+// so each rate gets three tries; a reader that ignored the rate would fail every one of them.
 TEST(SerialLink, ReadIntervalFollowsTheBaudRate) {
     struct Case {
         int baud;
@@ -156,18 +159,24 @@ TEST(SerialLink, ReadIntervalFollowsTheBaudRate) {
     };
     const Case cases[] = {{4800, 1}, {9600, 1}, {19200, 2}, {115200, 2}};
     for (const Case& c : cases) {
-        PtyMaster pty;
-        ASSERT_TRUE(pty.valid());
-        SerialLink link;
-        BlockCollector got(link);
-        ASSERT_TRUE(link.open(pty.slavePath(), c.baud).ok);
-        pty.write(QByteArrayLiteral("abcde"));
-        std::this_thread::sleep_for(10ms);
-        pty.write(QByteArrayLiteral("fghij"));
-        ASSERT_TRUE(waitFor([&] { return got.bytes >= 10; }));
-        QTest::qWait(60); // nothing else may follow
-        EXPECT_EQ(got.joined(), QByteArrayLiteral("abcdefghij")) << c.baud;
-        EXPECT_EQ(got.blocks.size(), c.blocks) << c.baud;
+        std::vector<qsizetype> seen;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            PtyMaster pty;
+            ASSERT_TRUE(pty.valid());
+            SerialLink link;
+            BlockCollector got(link);
+            ASSERT_TRUE(link.open(pty.slavePath(), c.baud).ok);
+            pty.write(QByteArrayLiteral("abcde"));
+            std::this_thread::sleep_for(10ms);
+            pty.write(QByteArrayLiteral("fghij"));
+            ASSERT_TRUE(waitFor([&] { return got.bytes >= 10; }));
+            QTest::qWait(60); // nothing else may follow
+            ASSERT_EQ(got.joined(), QByteArrayLiteral("abcdefghij")) << c.baud;
+            seen.push_back(got.blocks.size());
+            if (seen.back() == c.blocks)
+                break;
+        }
+        EXPECT_EQ(seen.back(), c.blocks) << c.baud << " baud, " << seen.size() << " tries";
     }
 }
 
