@@ -2,8 +2,9 @@
 // real event loop, the refresh timer repainting the chart); reports frames lost, repaints per second and CPU.
 //
 //   bench_live [--rate FPS] [--seconds S] [--channels N] [--silence-us US] [--record yes]
-//              [--views horizon,channels] [--waves SET] [--shots DIR]
-// --views opens those extension views for the run; --shots saves a picture of every open window at the end.
+//              [--views horizon,channels] [--waves SET] [--shots DIR] [--shown N]
+// --views opens those extension views for the run; --shots saves a picture of every open window at the end;
+// --shown N shows channels 1..N and hides the rest (without it the window keeps its stored channel mask).
 #include "Air_Show.h"
 #include "ChannelBarChart.h"
 #include "ChannelPlot.h"
@@ -31,6 +32,7 @@
 
 #include <sys/resource.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +49,7 @@ struct Options {
     QString waves = QStringLiteral("counter");
     QStringList views;
     QString shots;
+    int shown = -1; ///< channels 1..shown shown; -1: as the settings say
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -71,6 +74,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.views = v.split(QLatin1Char(','), Qt::SkipEmptyParts);
         else if (a == "--shots")
             o.shots = v;
+        else if (a == "--shown")
+            o.shown = v.toInt();
         else
             return false;
     }
@@ -97,7 +102,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: %s [--rate FPS] [--seconds S] [--channels N] [--silence-us US] [--record yes] "
-                     "[--views horizon,channels] [--waves SET] [--shots DIR]\n",
+                     "[--views horizon,channels] [--waves SET] [--shots DIR] [--shown N]\n",
                      argv[0]);
         return 2;
     }
@@ -107,7 +112,8 @@ int main(int argc, char** argv) {
     // the window reads its settings and its port links from here, and must not touch the user's
     qputenv("XDG_CONFIG_HOME", (root.path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_STATE_HOME", (root.path() + QStringLiteral("/state")).toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) // QT_QPA_PLATFORM=xcb under Xvfb paints as on a desktop
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     QApplication app(argc, argv);
 
@@ -129,6 +135,9 @@ int main(int argc, char** argv) {
         airForm->showView();
     if (o.views.contains(QStringLiteral("channels")))
         channelView->showView();
+    if (o.shown >= 0)
+        for (int i = 1; i <= 10; ++i)
+            form.Set_Channel_Shown(i, i <= o.shown);
 
     QProcess sim;
     sim.start(QStringLiteral(TL_DEVSIM_PATH),
@@ -155,7 +164,7 @@ int main(int argc, char** argv) {
     }
 
     long replots = 0;
-    QObject::connect(form.Chart1, &QCustomPlot::afterReplot, &form, [&replots] { ++replots; });
+    QObject::connect(form.Chart1, &tl::ScopeChart::refreshed, &form, [&replots](bool) { ++replots; });
 
     QElapsedTimer wall;
     const double cpu0 = cpuSeconds(RUSAGE_SELF);
@@ -208,8 +217,9 @@ int main(int argc, char** argv) {
     }
     const tl::LinkStats& stats = form.linkStats();
 
-    std::printf("rate asked        %s frames/s, %s channel(s), silence %s us, %s s\n", qPrintable(o.rate),
-                qPrintable(o.channels), qPrintable(o.silenceUs), qPrintable(o.seconds));
+    std::printf("rate asked        %s frames/s, %s channel(s), silence %s us, %s s, channels shown %d\n",
+                qPrintable(o.rate), qPrintable(o.channels), qPrintable(o.silenceUs), qPrintable(o.seconds),
+                int(std::popcount(unsigned(form.channelMaskFromTraces()))));
     std::printf("frames sent       %lld (%.0f frames/s over %.2f s of streaming)\n", sent, double(sent) / streamSeconds,
                 streamSeconds);
     std::printf("frames counted    %lld, lost %lld\n", counted, sent - counted);

@@ -1,12 +1,11 @@
 // Trace storage and chart repaint at capture sizes up to 10^7 points per trace.
-// Run: QT_QPA_PLATFORM=offscreen build-rel/bench/bench_scope
+// Run: build/release/bench/bench_scope (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 
 #include "ScopeChart.h"
 #include "SevenSegmentDisplay.h"
 #include "TraceStore.h"
 
 #include <QApplication>
-#include <QPixmap>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -79,28 +78,159 @@ void BM_TraceStoreMinMaxAll(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceStoreMinMaxAll)->Arg(10'000)->Arg(10'000'000);
 
-/// One display-timer tick of the main chart: automatic ranges, replot, then the window picture.
-void BM_ChartRepaint(benchmark::State& state) {
+/// The index reads of ten zoomed-out traces: min/max of each of 940 pixel columns over the whole of every
+/// trace, column edges on 64-point blocks as the drawing snaps them far zoomed out.
+void BM_TraceStoreColumns(benchmark::State& state) {
     const auto n = std::size_t(state.range(0));
-    tl::ScopeChart chart;
-    chart.resize(1194, 572);
-    chart.show();
+    std::vector<std::unique_ptr<tl::TraceStore>> stores;
+    for (int k = 0; k < 10; ++k) {
+        stores.push_back(std::make_unique<tl::TraceStore>());
+        for (std::size_t i = 0; i < n; ++i)
+            stores.back()->append(sample(i + std::size_t(k) * 977), std::int32_t(i + 1));
+    }
+    constexpr std::size_t kColumns = 940;
+    const double step = double(n) / kColumns;
+    const std::size_t snap = step >= 512 ? 64 : 1;
+    for (auto _ : state) {
+        float acc = 0;
+        for (const auto& store : stores)
+            for (std::size_t c = 0; c < kColumns; ++c) {
+                const auto b = std::size_t(double(c) * step), e = std::size_t(double(c + 1) * step);
+                float lo = 0, hi = 0;
+                store->minMax(b - b % snap, e - e % snap, lo, hi);
+                acc += hi - lo;
+            }
+        benchmark::DoNotOptimize(acc);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(kColumns) * 10);
+}
+BENCHMARK(BM_TraceStoreColumns)->Arg(100'000)->Arg(10'000'000)->Unit(benchmark::kMicrosecond);
+
+/// The same reads as one batch per trace (TraceStore::minMaxRuns), as the drawing does them; skipped
+/// where the store has no such call (the code before it).
+template <class Store> void columnRuns(benchmark::State& state) {
+    if constexpr (requires(const Store& s, std::vector<std::size_t> e) { s.minMaxRuns(e, {}); }) {
+        const auto n = std::size_t(state.range(0));
+        std::vector<std::unique_ptr<Store>> stores;
+        for (int k = 0; k < 10; ++k) {
+            stores.push_back(std::make_unique<Store>());
+            for (std::size_t i = 0; i < n; ++i)
+                stores.back()->append(sample(i + std::size_t(k) * 977), std::int32_t(i + 1));
+        }
+        constexpr std::size_t kColumns = 940;
+        const double step = double(n) / kColumns;
+        std::size_t snap = 1; // as the drawing snaps column edges far zoomed out
+        if (step >= 512) {
+            snap = 64;
+            while (double(snap) * 64 <= step)
+                snap *= 8;
+        }
+        std::vector<std::size_t> edges(kColumns + 1);
+        for (std::size_t c = 0; c <= kColumns; ++c) {
+            const auto x = std::size_t(double(c) * step);
+            edges[c] = x - x % snap;
+        }
+        std::vector<typename Store::Bounds> out(kColumns);
+        for (auto _ : state) {
+            float acc = 0;
+            for (const auto& store : stores) {
+                store->minMaxRuns(edges, out);
+                acc += out[kColumns / 2].hi;
+            }
+            benchmark::DoNotOptimize(acc);
+        }
+        state.SetItemsProcessed(state.iterations() * std::int64_t(kColumns) * 10);
+    } else {
+        state.SkipWithError("no TraceStore::minMaxRuns in this build");
+    }
+}
+void BM_TraceStoreColumnRuns(benchmark::State& state) {
+    columnRuns<tl::TraceStore>(state);
+}
+BENCHMARK(BM_TraceStoreColumnRuns)->Arg(100'000)->Arg(10'000'000)->Unit(benchmark::kMicrosecond);
+
+/// Ten shown traces of n points each, as the window shows them: 1194 x 572, shown, displays set.
+std::unique_ptr<tl::ScopeChart> filledChart(std::size_t n) {
+    auto chart = std::make_unique<tl::ScopeChart>();
+    chart->resize(1194, 572);
+    chart->show();
     QCoreApplication::processEvents();
     for (int k = 0; k < tl::ScopeChart::kChannels; ++k) {
-        chart.setTraceActive(k, true);
+        chart->setTraceActive(k, true);
         for (std::size_t i = 0; i < n; ++i)
-            chart.appendPoint(k, sample(i + std::size_t(k) * 977) + float(k) * 30.f, std::int32_t(i + 1));
-        chart.display(k)->setValue(double(k) * 1.25);
+            chart->appendPoint(k, sample(i + std::size_t(k) * 977) + float(k) * 30.f, std::int32_t(i + 1));
+        chart->display(k)->setValue(double(k) * 1.25);
     }
+    chart->refreshIfDirty();
+    QCoreApplication::processEvents();
+    return chart;
+}
+
+/// A repaint of the whole chart, nothing kept from the last one: markDirty(), then the display-timer
+/// tick (automatic ranges, every layer painted into the window) and the pending paint events.
+void BM_ChartRepaint(benchmark::State& state) {
+    const auto n = std::size_t(state.range(0));
+    const auto chart = filledChart(n);
     for (auto _ : state) {
-        chart.markDirty();
-        chart.refreshIfDirty();
-        QPixmap p = chart.grab();
-        benchmark::DoNotOptimize(p);
+        chart->markDirty();
+        chart->refreshIfDirty();
+        QCoreApplication::processEvents();
     }
     state.counters["points_per_trace"] = double(n);
 }
-BENCHMARK(BM_ChartRepaint)->Arg(1'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_ChartRepaint)
+    ->Arg(1'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->MeasureProcessCPUTime();
+
+/// One display-timer tick while ten-channel frames flow at 1,000 frames/s (33 new points per trace and
+/// new digit display values per tick, 30 ticks/s). Mode 0: automatic bottom axis (the window spans
+/// all points, so the axis moves every tick); mode 1: a bottom window that holds still (fixed
+/// refreshing page, manual range, zoom), so only the data changed. The traces keep about n points
+/// (short ones are refilled every 100 ticks, outside the timing).
+void BM_ChartTick(benchmark::State& state) {
+    const auto n = std::size_t(state.range(0));
+    const bool still = state.range(1) == 1;
+    auto chart = filledChart(n);
+    if (still) {
+        chart->setBottomAutomatic(false);
+        chart->setBottomRange(0, double(n) * 1.25 + 5000);
+        chart->setLeftAutomatic(false);
+        chart->setLeftRange(-150, 450);
+    }
+    constexpr std::size_t kPerTick = 33;
+    std::size_t at = n;
+    for (auto _ : state) {
+        if (n <= 100'000 && at >= n + 100 * kPerTick) { // back to n points, outside the timing
+            state.PauseTiming();
+            for (int k = 0; k < tl::ScopeChart::kChannels; ++k) {
+                chart->clearTrace(k);
+                for (std::size_t i = 0; i < n; ++i)
+                    chart->appendPoint(k, sample(i + std::size_t(k) * 977) + float(k) * 30.f, std::int32_t(i + 1));
+            }
+            at = n;
+            chart->refreshIfDirty();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        for (std::size_t j = 0; j < kPerTick; ++j, ++at)
+            for (int k = 0; k < tl::ScopeChart::kChannels; ++k)
+                chart->appendPoint(k, sample(at + std::size_t(k) * 977) + float(k) * 30.f, std::int32_t(at + 1));
+        for (int k = 0; k < tl::ScopeChart::kChannels; ++k)
+            chart->display(k)->setValue(double(sample(at + std::size_t(k) * 977)));
+        chart->refreshIfDirty();
+        QCoreApplication::processEvents(); // the digit displays paint here
+    }
+    state.counters["points_per_trace"] = double(n);
+}
+BENCHMARK(BM_ChartTick)
+    ->ArgsProduct({{1'000, 10'000'000}, {0, 1}})
+    ->ArgNames({"points", "still"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3)
+    ->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tl {
 
@@ -29,6 +30,7 @@ bool EnvelopeRaster::suits(const QPainter& painter) {
 }
 
 void EnvelopeRaster::begin(const QRect& area) {
+    direct_ = nullptr;
     area_ = area;
     if (image_.size() != area.size()) {
         image_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
@@ -37,6 +39,29 @@ void EnvelopeRaster::begin(const QRect& area) {
     const auto tiles = std::size_t((area.width() + kTile - 1) / kTile);
     tileLo_.assign(tiles, area.height());
     tileHi_.assign(tiles, -1);
+}
+
+bool EnvelopeRaster::beginDirect(const QPainter& painter, const QRect& area) {
+    direct_ = nullptr;
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    QPaintDevice* device = engine->paintDevice(); // the image behind a widget's painter, too
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRect inside = area.intersected(image->rect());
+    const QRegion clip = engine->systemClip().isEmpty() ? QRegion(inside) : engine->systemClip() & inside;
+    directClip_.assign(clip.begin(), clip.end());
+    area_ = area;
+    // The engine paints through the same bits; constBits() keeps the image from detaching.
+    direct_ = reinterpret_cast<quint32*>(const_cast<uchar*>(image->constBits()));
+    directStride_ = std::size_t(image->bytesPerLine() / 4);
+    return true;
 }
 
 void EnvelopeRaster::setPen(QRgb colour, int width) {
@@ -60,6 +85,13 @@ void EnvelopeRaster::addStroke(double x0, double y0, double x1, double y1) {
         t = pixelOf(std::min(y0, y1));
         b = pixelOf(std::max(y0, y1));
     }
+    if (direct_) {
+        const QRect run(QPoint(l, t), QPoint(r, b));
+        for (const QRect& c : directClip_)
+            if (const QRect in = run.intersected(c); !in.isEmpty())
+                fillIn(direct_, directStride_, in.left(), in.right(), in.top(), in.bottom(), word_ | 0xff000000u);
+        return;
+    }
     l = std::max(l - area_.left(), 0);
     r = std::min(r - area_.left(), area_.width() - 1);
     t = std::max(t - area_.top(), 0);
@@ -74,8 +106,10 @@ void EnvelopeRaster::addStroke(double x0, double y0, double x1, double y1) {
 }
 
 void EnvelopeRaster::fill(int x0, int x1, int y0, int y1, quint32 word) {
-    auto* base = reinterpret_cast<quint32*>(image_.bits());
-    const auto stride = std::size_t(image_.bytesPerLine() / 4);
+    fillIn(reinterpret_cast<quint32*>(image_.bits()), std::size_t(image_.bytesPerLine() / 4), x0, x1, y0, y1, word);
+}
+
+void EnvelopeRaster::fillIn(quint32* base, std::size_t stride, int x0, int x1, int y0, int y1, quint32 word) {
     quint32* row = base + std::size_t(y0) * stride + std::size_t(x0);
     const auto n = std::size_t(x1 - x0 + 1);
     if (n == 1) {
@@ -88,6 +122,10 @@ void EnvelopeRaster::fill(int x0, int x1, int y0, int y1, quint32 word) {
 }
 
 void EnvelopeRaster::composite(QPainter& painter) {
+    if (std::exchange(direct_, nullptr)) {
+        directClip_.clear();
+        return;
+    }
     painter.save();
     painter.resetTransform();
     // What is left of the transform maps logical to device pixels (the device pixel ratio); invert it

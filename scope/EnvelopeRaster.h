@@ -22,17 +22,24 @@ public:
 
     /// Starts a picture over area (device pixels).
     void begin(const QRect& area);
+    /// Starts a picture over area (device pixels) whose strokes go straight into the pixels that painter
+    /// paints on, inside its system clip, with nothing left to composite; for opaque pens only (setPen
+    /// then ignores alpha). False, and nothing started, where painter's device or state does not allow
+    /// it (not a 32-bit image, a composition mode or opacity that would blend).
+    bool beginDirect(const QPainter& painter, const QRect& area);
     /// Colour (blended per its alpha when composited) and width in device pixels of the strokes that follow.
     void setPen(QRgb colour, int width);
     /// One stroke from (x0, y0) to (x1, y1), device pixels; vertical or horizontal. Non-finite ends skip it.
     void addStroke(double x0, double y0, double x1, double y1);
-    /// Draws what was added since begin() through painter (its clip applies) and clears it.
+    /// Draws what was added since begin() through painter (its clip applies) and clears it; after
+    /// beginDirect() the strokes are there already.
     void composite(QPainter& painter);
 
     const QImage& image() const { return image_; }
 
 private:
     void fill(int x0, int x1, int y0, int y1, quint32 word); // inclusive bounds inside the image
+    static void fillIn(quint32* base, std::size_t stride, int x0, int x1, int y0, int y1, quint32 word);
 
     QImage image_; // ARGB32 premultiplied, transparent between traces; reallocated on size change only
     QRect area_;   // device pixels covered by image_
@@ -40,6 +47,9 @@ private:
     int width_ = 1;
     std::vector<int> tileLo_; // per tile of kTile columns: lowest and highest row written, lo > hi if none
     std::vector<int> tileHi_;
+    quint32* direct_ = nullptr;     // the painter's pixels while a direct picture is open
+    std::size_t directStride_ = 0;  // in words
+    std::vector<QRect> directClip_; // where it may write: area within the system clip and the image
 };
 
 } // namespace tl

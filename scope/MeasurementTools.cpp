@@ -276,7 +276,7 @@ void MeasurementTools::updateCursor(const QPoint& at) {
 }
 
 void MeasurementTools::redrawTools() {
-    toolLayer_->replot();
+    chart_->replotOverlay(); // the tool layer is buffered: drawn over the chart's kept picture
 }
 
 void MeasurementTools::redrawBands() {

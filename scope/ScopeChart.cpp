@@ -20,6 +20,14 @@ constexpr std::array<QRgb, ScopeChart::kChannels> kTraceColors{
 constexpr int kMinZoomPixels = 3; // smaller rectangles are taken for clicks
 constexpr int kTopMargin = 8;     // room for the upper half of the topmost tick label
 
+/// Draws one layer's items with the plot's own per-item clip and antialiasing, onto any painter.
+struct LayerPainter : QCPLayer {
+    static void paint(QCPLayer* layer, QCPPainter* painter) {
+        void (QCPLayer::*draw)(QCPPainter*) = &LayerPainter::draw;
+        (layer->*draw)(painter);
+    }
+};
+
 } // namespace
 
 QColor ScopeChart::traceColor(int k) {
@@ -32,8 +40,11 @@ QColor ScopeChart::displayColor(int k) {
 
 ScopeChart::ScopeChart(QWidget* parent) : QCustomPlot(parent) {
     setBackground(Qt::black);
-    axisRect()->setBackground(Qt::black);
+    // The plot area shows the chart's own black background: a second fill of it would change no pixel.
+    axisRect()->setBackground(Qt::NoBrush);
     legend->setVisible(false);
+    // Nor does it list the traces: every layout update would measure their names for it.
+    setAutoAddPlottableToLegend(false);
     xAxis2->setVisible(false);
     yAxis2->setVisible(false);
     styleAxis(xAxis);
@@ -49,8 +60,14 @@ ScopeChart::ScopeChart(QWidget* parent) : QCustomPlot(parent) {
         t->setTextColor(Qt::white);
     plotLayout()->addElement(0, 0, title_);
 
+    addLayer(QString::fromLatin1(kTraceLayer), layer(QStringLiteral("grid")), limAbove);
+    // The zoom rectangle moves with the mouse over an unchanged picture.
+    layer(QString::fromLatin1(kOverlayLayer))->setMode(QCPLayer::lmBuffered);
+    // Any replot of the plot's own (a wheel zoom, a caller) leaves the kept picture out of date.
+    connect(this, &QCustomPlot::beforeReplot, this, [this] { layoutStale_ = true; });
     for (int k = 0; k < kChannels; ++k) {
         auto* s = new TracePlottable(xAxis, yAxis); // owned by the plot
+        s->setLayer(QString::fromLatin1(kTraceLayer));
         s->setName(QStringLiteral("CH%1").arg(k + 1));
         s->setPen(QPen(traceColor(k), 1));
         series_[std::size_t(k)] = s;
@@ -102,17 +119,17 @@ const TraceStore& ScopeChart::trace(int k) const {
 
 void ScopeChart::appendPoint(int k, float v, std::int32_t label) {
     trace(k).append(v, label);
-    dirty_ = true;
+    dataDirty_ = true;
 }
 
 void ScopeChart::clearTrace(int k) {
     trace(k).clear();
-    dirty_ = true;
+    dataDirty_ = true;
 }
 
 void ScopeChart::setTraceActive(int k, bool active) {
     series_[std::size_t(k)]->setActive(active);
-    dirty_ = true;
+    dataDirty_ = true;
 }
 
 bool ScopeChart::traceActive(int k) const {
@@ -216,7 +233,8 @@ void ScopeChart::zoomByPercent(double percent) {
         axis->setRange(z.lower, z.upper);
     }
     zoomed_ = true;
-    replot(rpQueuedReplot);
+    layoutStale_ = true;
+    update();
 }
 
 bool ScopeChart::undoZoom() {
@@ -228,7 +246,8 @@ bool ScopeChart::undoZoom() {
         axes[i]->setRange(before->axes[i].lower, before->axes[i].upper);
     zoomed_ = before->zoomed;
     dirty_ = true;
-    replot(rpQueuedReplot);
+    layoutStale_ = true;
+    update();
     return true;
 }
 
@@ -279,17 +298,136 @@ void ScopeChart::applyAutomaticRanges() {
 }
 
 void ScopeChart::refreshIfDirty() {
-    if (dirty_) {
+    if (dirty_ || dataDirty_) {
         applyAutomaticRanges();
-        replot(rpImmediateRefresh);
-        dirty_ = false;
+        const bool whole = dirty_ || layoutStale_ || frameKey() != shownKey_;
+        layoutStale_ = layoutStale_ || whole;
+        // The layout follows the ranges now, also while the chart is not on the screen and paints nothing.
+        layoutIfStale();
+        const QRect area = whole ? rect() : plotArea();
+        if (overlayShown())
+            drawFrame(area);
+        repaint(chartRegion(area));
+        dirty_ = dataDirty_ = false;
+        emit refreshed(whole);
     }
     for (SevenSegmentDisplay* d : displays_)
         d->refreshIfDirty();
 }
 
+void ScopeChart::replotOverlay() {
+    repaint(chartRegion(rect()));
+}
+
+QRegion ScopeChart::chartRegion(const QRect& area) const {
+    // The digit displays are opaque children on top: what lies under them never shows, and leaving
+    // them out of the region keeps them from repainting with the chart.
+    QRegion region(area);
+    for (const SevenSegmentDisplay* d : displays_)
+        if (d->isVisible())
+            region -= d->geometry();
+    return region;
+}
+
+bool ScopeChart::isOverlay(const QCPLayer* l) {
+    return l->mode() == QCPLayer::lmBuffered;
+}
+
+ScopeChart::FrameKey ScopeChart::frameKey() const {
+    return {xAxis->range(),         yAxis->range(), xAxis->rangeReversed(),
+            yAxis->rangeReversed(), size(),         devicePixelRatioF()};
+}
+
+QRect ScopeChart::plotArea() const {
+    return axisRect()->rect().adjusted(-1, -1, 1, 1).intersected(rect());
+}
+
+void ScopeChart::layoutIfStale() {
+    const FrameKey key = frameKey();
+    if (!layoutStale_ && key == shownKey_)
+        return;
+    const double ratio = devicePixelRatioF();
+    if (!qFuzzyCompare(bufferDevicePixelRatio(), ratio))
+        setBufferDevicePixelRatio(ratio); // the axis labels are cached at this ratio
+    updateLayout();
+    // QCustomPlot redraws a buffered layer into a buffer of its own and then asks for a repaint, which
+    // here draws the overlay layers themselves; it needs the buffers set up to do so.
+    if (mPaintBuffers.isEmpty() || hasInvalidatedPaintBuffers()) {
+        setupPaintBuffers();
+        for (const QSharedPointer<QCPAbstractPaintBuffer>& b : std::as_const(mPaintBuffers))
+            b->setInvalidated(false);
+    }
+    layoutStale_ = false;
+    frame_ = QImage(); // drawn for the old layout
+    shownKey_ = key;
+}
+
+void ScopeChart::paintLayers(QCPPainter& painter, const QRect& area, bool withOverlay) {
+    painter.fillRect(area, mBackgroundBrush);
+    drawBackground(&painter);
+    for (QCPLayer* l : std::as_const(mLayers))
+        if (withOverlay || !isOverlay(l))
+            LayerPainter::paint(l, &painter);
+}
+
+void ScopeChart::paintOverlay(QCPPainter& painter) {
+    for (QCPLayer* l : std::as_const(mLayers))
+        if (isOverlay(l))
+            LayerPainter::paint(l, &painter);
+}
+
+void ScopeChart::drawFrame(const QRect& area) {
+    const bool layout = layoutStale_ || frameKey() != shownKey_;
+    layoutIfStale();
+    const double ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    QRect target = area;
+    if (layout || frame_.size() != pixels) {
+        frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        frame_.setDevicePixelRatio(ratio);
+        target = rect();
+    }
+    // The layers set their items' clips themselves; the engine's system clip keeps all of it inside target.
+    QPaintEngine* engine = frame_.paintEngine();
+    engine->setSystemClip(QRegion(QTransform::fromScale(ratio, ratio).mapRect(QRectF(target)).toAlignedRect()));
+    {
+        QCPPainter painter(&frame_);
+        paintLayers(painter, target, false);
+    }
+    engine->setSystemClip(QRegion());
+}
+
+bool ScopeChart::overlayShown() const {
+    for (const QCPLayer* l : std::as_const(mLayers))
+        if (isOverlay(l) && l->visible())
+            for (QCPLayerable* item : l->children())
+                if (item->realVisibility() && (item != selectionRect() || selectionRect()->isActive()))
+                    return true;
+    return false;
+}
+
+void ScopeChart::paintEvent(QPaintEvent* e) {
+    QCPPainter painter(this);
+    if (!overlayShown()) {
+        // Nothing moves over the picture: the layers are drawn straight onto the screen, inside the
+        // region that changed.
+        layoutIfStale();
+        frame_ = QImage();
+        paintLayers(painter, e->rect(), true);
+        return;
+    }
+    // The overlay changes without the rest: the picture of the rest is kept and the overlay drawn on it.
+    if (frame_.isNull() || layoutStale_ || frameKey() != shownKey_)
+        drawFrame(rect());
+    painter.setCompositionMode(QPainter::CompositionMode_Source); // the picture is opaque
+    painter.drawImage(QPoint(0, 0), frame_);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    paintOverlay(painter);
+}
+
 void ScopeChart::resizeEvent(QResizeEvent* e) {
     QCustomPlot::resizeEvent(e);
+    layoutStale_ = true;
     layoutDisplays();
 }
 
@@ -312,7 +450,8 @@ void ScopeChart::zoomToRect(const QRect& rect, QMouseEvent*) {
     xAxis->setRange(xAxis->pixelToCoord(r.left()), xAxis->pixelToCoord(r.right()));
     yAxis->setRange(yAxis->pixelToCoord(r.top()), yAxis->pixelToCoord(r.bottom()));
     zoomed_ = true;
-    replot(rpQueuedReplot);
+    layoutStale_ = true;
+    update();
 }
 
 void ScopeChart::mousePressEvent(QMouseEvent* e) {
@@ -349,7 +488,8 @@ void ScopeChart::mouseMoveEvent(QMouseEvent* e) {
     xAxis->setRange(panX_.lower + dx, panX_.upper + dx);
     yAxis->setRange(panY_.lower + dy, panY_.upper + dy);
     zoomed_ = true;
-    replot(rpQueuedReplot);
+    layoutStale_ = true;
+    update();
 }
 
 void ScopeChart::mouseReleaseEvent(QMouseEvent* e) {

@@ -4,6 +4,7 @@
 #include "TraceStore.h"
 #include "ZoomHistory.h"
 
+#include <QImage>
 #include <qcustomplot.h>
 
 #include <array>
@@ -16,7 +17,29 @@ class SevenSegmentDisplay;
 
 /// Channel i (1..10) is trace i-1. Appending only marks the chart dirty; refreshIfDirty(), run
 /// from a display-rate timer, rescales the automatic axes from the traces' min/max index and
-/// replots, so the cost of a repaint follows the pixels, not the points.
+/// repaints, so the cost of a repaint follows the pixels, not the points.
+///
+/// Repaint scheme. The chart draws its layers straight onto the screen, without QCustomPlot's
+/// transparent layer buffers, and a tick repaints only what changed:
+/// - only trace data changed, with the axis ranges, size and all else as before: just the plot area
+///   (axis rect and its one-pixel surround, where the axis lines run) is repainted; axes, labels,
+///   titles and digit displays keep their pixels on the screen. This is the tick of the fixed
+///   refreshing mode, of manual ranges and of a zoom.
+/// - anything else (markDirty(), a range that moved, as in the automatic and scrolling modes while
+///   data flows, a resize, any QCustomPlot::replot() call): the layout is updated and the whole
+///   chart repainted.
+/// The digit displays are child widgets that repaint only when their text changes; the chart's
+/// repaints leave their area out.
+/// Layers, bottom to top: "background", "grid", kTraceLayer (the ten traces), "main" (titles),
+/// "axes", "legend", kOverlayLayer, then any added on top. Every layer in lmBuffered mode is an
+/// overlay layer: items that move with the mouse (the zoom rectangle and the measurement tools'
+/// cross-hair, label and lens, all on kOverlayLayer) are shown with replotOverlay() (a
+/// QCPLayer::replot() of such a layer works too, at the cost of QCustomPlot's unused buffer): while
+/// any overlay item is visible the chart keeps a picture of the other layers, kept current by the
+/// ticks, so an overlay repaint copies that picture and draws the overlay layers alone on it, never
+/// the traces. Items on the other layers (colour bands below the traces, say on "grid" or a layer
+/// inserted under kTraceLayer) are drawn with the chart: call markDirty() when they change; they
+/// reach the screen with the next tick (or call refreshIfDirty()).
 class ScopeChart : public QCustomPlot {
     Q_OBJECT
 public:
@@ -27,6 +50,9 @@ public:
     static constexpr int kDisplayHeight = 55;
     static constexpr double kMinBottomSpan = 1; ///< automatic bottom window is at least [0, 1]
     static constexpr int kAutoInsetPixels = 2;  ///< automatic left range keeps the extremes this far inside
+
+    static constexpr const char* kTraceLayer = "traces";    ///< the ten traces, between "grid" and "main"
+    static constexpr const char* kOverlayLayer = "overlay"; ///< QCustomPlot's top layer: mouse-driven items
 
     static QColor traceColor(int k);   ///< pen of trace k
     static QColor displayColor(int k); ///< segment colour of display k
@@ -88,17 +114,24 @@ public:
     /// The four axis ranges (bottom, left, top, right) and the zoomed flag.
     ZoomState zoomState() const;
 
+    /// Something besides trace data changed: the next tick redraws the whole picture.
     void markDirty() { dirty_ = true; }
-    bool dirty() const { return dirty_; }
-    /// Applies automatic ranges and replots if anything changed; also refreshes the displays.
+    bool dirty() const { return dirty_ || dataDirty_; }
+    /// Applies automatic ranges and repaints what changed (see the repaint scheme above); also
+    /// refreshes the displays.
     void refreshIfDirty();
+    /// Redraws the overlay layers alone over the kept picture and puts it on the screen at once.
+    void replotOverlay();
     /// Applies automatic ranges now (also done by refreshIfDirty).
     void applyAutomaticRanges();
 
 Q_SIGNALS:
     void displayClicked(int k);
+    /// A tick repainted the chart: the whole of it, or only the plot area.
+    void refreshed(bool whole);
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -106,6 +139,23 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    /// What the kept picture was drawn for; a tick that finds it unchanged redraws only the plot area.
+    struct FrameKey {
+        QCPRange x, y;
+        bool xReversed = false, yReversed = false;
+        QSize size;
+        double ratio = 0;
+        bool operator==(const FrameKey&) const = default;
+    };
+    FrameKey frameKey() const;
+    QRect plotArea() const; ///< axis rect and its one-pixel surround, inside the widget
+    void layoutIfStale();
+    static bool isOverlay(const QCPLayer* l);
+    QRegion chartRegion(const QRect& area) const; ///< area without the digit displays
+    void paintLayers(QCPPainter& painter, const QRect& area, bool withOverlay);
+    void paintOverlay(QCPPainter& painter);
+    void drawFrame(const QRect& area);
+    bool overlayShown() const;
     void layoutDisplays();
     void styleAxis(QCPAxis* axis);
     void zoomToRect(const QRect& rect, QMouseEvent* e);
@@ -119,7 +169,11 @@ private:
     int rightMargin_ = kDisplayColumnMargin;
     bool bottomAuto_ = true;
     bool leftAuto_ = true;
-    bool dirty_ = true;
+    bool dirty_ = true;       ///< the whole picture must be redrawn at the next tick
+    bool dataDirty_ = false;  ///< trace data changed since the last tick
+    bool layoutStale_ = true; ///< the layout must be updated before drawing (also after any QCustomPlot::replot)
+    FrameKey shownKey_;       ///< what the layout and the screen were drawn for
+    QImage frame_;            ///< while overlay items show: every layer but those, device pixels
     bool zoomed_ = false;
     bool panning_ = false;       ///< right button held on the plot: drag scrolls both axes
     bool panRemembered_ = false; ///< the current drag has pushed its undo step

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace tl {
@@ -86,6 +87,11 @@ void SevenSegmentDisplay::refreshIfDirty() {
     if (!dirty_)
         return;
     dirty_ = false;
+    // A new value that shows the same digits leaves the pixels as they are.
+    std::string text = segmentText(value_);
+    if (text == painted_)
+        return;
+    painted_ = std::move(text);
     update();
     if (QAccessible::isActive()) { // assistive technology hears the new value at display rate
         QAccessibleValueChangeEvent e(this, shownText());
@@ -93,33 +99,84 @@ void SevenSegmentDisplay::refreshIfDirty() {
     }
 }
 
+static_assert(kSegmentDigits == 6, "one row of kept slot pictures per digit position");
+
+SevenSegmentDisplay::Layout SevenSegmentDisplay::layout() const {
+    Layout g;
+    g.area = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    g.slot = g.area.width() / kSegmentDigits;
+    g.t = std::max(2.0, g.slot * kSegmentSize / 15);
+    // Each slot: the digit, then room for its decimal point on the right.
+    g.digitWidth = std::max(g.t * 3, g.slot - g.t - kSeparation * 1.5);
+    return g;
+}
+
+void SevenSegmentDisplay::addSlot(QPainterPath& path, const Layout& g, int k, char c, bool point) {
+    const double left = g.area.left() + k * g.slot;
+    addDigit(path, QRectF(left + kSeparation / 2, g.area.top(), g.digitWidth, g.area.height()), g.t, segmentsOf(c));
+    if (point)
+        path.addRect(QRectF(left + g.slot - g.t - kSeparation / 2, g.area.bottom() - g.t, g.t, g.t));
+}
+
+std::vector<SevenSegmentDisplay::Slot> SevenSegmentDisplay::slotsOf(const std::string& text) {
+    std::vector<Slot> out;
+    for (char c : text) {
+        if (c == '.') {
+            if (!out.empty())
+                out.back().point = true;
+        } else {
+            out.push_back({c, false});
+        }
+    }
+    return out;
+}
+
 void SevenSegmentDisplay::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     if (!powered_)
         return;
-    const std::string text = segmentText(value_);
-    const QRectF area = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    const double slot = area.width() / kSegmentDigits;
-    const double t = std::max(2.0, slot * kSegmentSize / 15);
-    // Each slot: the digit, then room for its decimal point on the right.
-    const double digitWidth = std::max(t * 3, slot - t - kSeparation * 1.5);
-    QPainterPath path;
-    int k = -1;
-    for (char c : text) {
-        if (c == '.') {
-            if (k >= 0) {
-                const double x = area.left() + (k + 1) * slot - t - kSeparation / 2;
-                path.addRect(QRectF(x, area.bottom() - t, t, t));
-            }
-            continue;
-        }
-        ++k;
-        const QRectF box(area.left() + k * slot + kSeparation / 2, area.top(), digitWidth, area.height());
-        addDigit(path, box, t, segmentsOf(c));
+    const std::vector<Slot> parts = slotsOf(segmentText(value_));
+    const Layout g = layout();
+    if (!qFuzzyCompare(devicePixelRatioF(), 1.0)) {
+        // Scaled screens: the segments are filled straight away.
+        QPainterPath all;
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            addSlot(all, g, int(k), parts[k].c, parts[k].point);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(all, color_);
+        return;
     }
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(path, color_);
+    // The segments of one slot stay over a pixel inside it (kSeparation), so slots share no pixel and a
+    // slot filled apart, at the same position, has the pixels a fill of all of them would give: each
+    // (slot, character, point) is filled once and kept.
+    if (glyphSize_ != size() || glyphColor_ != color_) {
+        for (QImage& img : glyphs_)
+            img = QImage();
+        glyphSize_ = size();
+        glyphColor_ = color_;
+    }
+    for (std::size_t k = 0; k < parts.size() && k < std::size_t(kSegmentDigits); ++k) {
+        const Slot& s = parts[k];
+        const std::uint8_t bits = segmentsOf(s.c);
+        if (bits == 0 && !s.point)
+            continue; // a blank
+        const int glyph = s.c >= '0' && s.c <= '9' ? s.c - '0' : s.c == '-' ? 10 : 11;
+        QImage& img = glyphs_[(k * kGlyphs + std::size_t(glyph)) * 2 + (s.point ? 1 : 0)];
+        const double left = g.area.left() + double(k) * g.slot;
+        const int x0 = int(std::floor(left)), x1 = int(std::ceil(left + g.slot));
+        if (img.isNull()) {
+            QPainterPath path;
+            addSlot(path, g, int(k), s.c, s.point);
+            img = QImage(x1 - x0, height(), QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::black);
+            QPainter f(&img);
+            f.translate(-x0, 0);
+            f.setRenderHint(QPainter::Antialiasing);
+            f.fillPath(path, color_);
+        }
+        p.drawImage(x0, 0, img);
+    }
 }
 
 void SevenSegmentDisplay::mouseReleaseEvent(QMouseEvent* e) {

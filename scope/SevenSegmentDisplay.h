@@ -2,7 +2,13 @@
 // Seven-segment numeric display of one channel, laid over the chart's right margin.
 
 #include <QColor>
+#include <QImage>
+#include <QPainterPath>
 #include <QWidget>
+
+#include <array>
+#include <string>
+#include <vector>
 
 namespace tl {
 
@@ -31,7 +37,7 @@ public:
     /// The text the segments show, e.g. "  1.500", "-12.250"; empty when powered off.
     QString shownText() const;
 
-    /// Repaints when the value changed since the last refresh.
+    /// Repaints when the digits shown changed since the last refresh.
     void refreshIfDirty();
 
 Q_SIGNALS:
@@ -42,10 +48,31 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    /// One digit position of the text: its character and whether its decimal point is lit.
+    struct Slot {
+        char c = ' ';
+        bool point = false;
+    };
+    static std::vector<Slot> slotsOf(const std::string& text);
+    struct Layout {
+        QRectF area;                            ///< the digit row
+        double slot = 0, t = 0, digitWidth = 0; ///< slot width, stroke thickness, digit width
+    };
+    Layout layout() const;
+    /// Outline of slot k showing c, with its point if asked.
+    static void addSlot(QPainterPath& path, const Layout& g, int k, char c, bool point);
+
     double value_ = 0.0;
     bool powered_ = true;
     bool dirty_ = false;
+    std::string painted_; ///< the digits of the last repaint that refreshIfDirty() asked for
     QColor color_ = Qt::red;
+    // Filled slots, opaque on black, for this size and colour: per slot, per digit, '-' or blank, with or
+    // without the point.
+    static constexpr std::size_t kGlyphs = 12;
+    std::array<QImage, 6 * kGlyphs * 2> glyphs_;
+    QSize glyphSize_;
+    QColor glyphColor_;
 };
 
 } // namespace tl

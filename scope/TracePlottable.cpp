@@ -1,10 +1,9 @@
 #include "TracePlottable.h"
 
-#include <QThreadPool>
+#include "AxisMapping.h"
 
 #include <algorithm>
 #include <cmath>
-#include <latch>
 #include <utility>
 
 namespace tl {
@@ -17,6 +16,20 @@ constexpr double kPixelLimit = 1e6;
 double clampPixel(double p) {
     return std::clamp(p, -kPixelLimit, kPixelLimit);
 }
+
+/// (key, value) to pixels as QCPAbstractPlottable::coordsToPixels does it, without its calls per point.
+class PlotMapping {
+public:
+    explicit PlotMapping(const QCPAbstractPlottable& p)
+        : key_(*p.keyAxis()), value_(*p.valueAxis()), keyHorizontal_(p.keyAxis()->orientation() == Qt::Horizontal) {}
+    QPointF operator()(double key, double value) const {
+        return keyHorizontal_ ? QPointF(key_(key), value_(value)) : QPointF(value_(value), key_(key));
+    }
+
+private:
+    AxisMapping key_, value_;
+    bool keyHorizontal_;
+};
 
 } // namespace
 
@@ -117,10 +130,11 @@ void TracePlottable::drawPoints(QCPPainter* painter, double lo, double hi) {
     const double n = double(store_.size());
     const std::size_t first = std::size_t(std::clamp(std::floor(lo) - 1, 0.0, n));
     const std::size_t last = std::size_t(std::clamp(std::ceil(hi) + 2, 0.0, n));
+    const PlotMapping map(*this);
     for (std::size_t i = first; i < last; ++i) {
         const float v = store_.value(i);
         if (std::isfinite(v))
-            addVertex(double(i) + keyOffset_, v);
+            addVertex(map(double(i) + keyOffset_, v));
         else
             flush(painter);
     }
@@ -133,11 +147,15 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
     const double x0 = lo - step;
     const std::size_t size = store_.size();
     const double n = double(size);
-    // Far zoomed out, column edges snap to index blocks (moving them by under 1/8 of a pixel), so a
-    // column's min/max is read from whole blocks only.
+    // Far zoomed out, column edges snap to the entries of an index level (64, 512, 4096 ... points),
+    // the coarsest one that moves them by under 1/8 of a pixel, so a column's min/max is a short run
+    // of that level's entries (8 to 64 of them), read in order across the columns.
     std::size_t snap = 1;
-    while (double(snap) * 64 * 8 <= step)
-        snap *= 64;
+    if (step >= 64 * 8) {
+        snap = 64;
+        while (double(snap) * 8 * 8 <= step)
+            snap *= 8;
+    }
     const auto last = std::size_t(pixels) + 1;
     auto edge = [&](std::size_t c) {
         double x = std::ceil(x0 + double(c) * step);
@@ -149,16 +167,19 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
     // One stroke per column from its min to its max. Where a column's span misses the previous one,
     // it is stretched to the nearer end of that span: on adjacent pixel columns that reads as the line
     // joining them, whatever the order of the points inside the columns.
+    edges_.resize(last + 2);
+    edges_[0] = edge(0);
+    for (std::size_t c = 1; c < edges_.size(); ++c)
+        edges_[c] = std::max(edges_[c - 1], edge(c));
+    bounds_.resize(last + 1);
+    store_.minMaxRuns(edges_, bounds_);
     bool havePrevious = false;
     float prevLo = 0, prevHi = 0;
-    std::size_t b = edge(0);
     strokes_.clear();
+    const PlotMapping map(*this);
     for (std::size_t c = 0; c <= last; ++c) {
-        const std::size_t e = std::max(b, edge(c + 1));
-        float vlo = 0, vhi = 0;
-        const bool finite = store_.minMax(b, e, vlo, vhi);
-        b = e;
-        if (!finite) {
+        float vlo = bounds_[c].lo, vhi = bounds_[c].hi;
+        if (!(vlo <= vhi)) { // no finite value in the column
             havePrevious = false;
             continue;
         }
@@ -171,7 +192,7 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
         prevLo = ownLo;
         prevHi = ownHi;
         const double key = x0 + (double(c) + 0.5) * step + keyOffset_;
-        const QPointF a = coordsToPixels(key, vlo), z = coordsToPixels(key, vhi);
+        const QPointF a = map(key, vlo), z = map(key, vhi);
         strokes_.append(QLineF(clampPixel(a.x()), clampPixel(a.y()), clampPixel(z.x()), clampPixel(z.y())));
     }
 }
@@ -206,7 +227,14 @@ void TracePlottable::drawGroup(QCPPainter* painter, const Job& own) {
         group_.push_back(job);
     }
     computeGroupStrokes();
-    raster_.begin(area);
+    // Opaque pens cover what lies below, so their strokes can go straight into the painter's pixels;
+    // a translucent one needs the picture blended.
+    const bool opaque = std::all_of(group_.begin(), group_.end(), [](const Job& j) {
+        const QPen& p = j.trace->pen();
+        return p.style() == Qt::NoPen || p.color().alpha() == 0 || p.color().alpha() == 255;
+    });
+    if (!opaque || !raster_.beginDirect(*painter, area))
+        raster_.begin(area);
     for (const Job& job : group_) {
         job.trace->rasterise(raster_, t);
         if (job.trace != this)
@@ -216,26 +244,11 @@ void TracePlottable::drawGroup(QCPPainter* painter, const Job& own) {
 }
 
 void TracePlottable::computeGroupStrokes() {
-    // Far zoomed out the index reads of a column wait on memory; the traces' reads overlap on the
-    // thread pool while this thread takes the first trace. Only the painting thread appends points,
-    // and it waits here, so the stores stay unchanged meanwhile.
-    const Job& first = group_.front();
-    const bool parallel = group_.size() > 1 && (first.hi - first.lo) / first.pixels > kParallelPointsPerColumn;
-    if (!parallel) {
-        for (const Job& job : group_)
-            job.trace->computeStrokes(job.lo, job.hi, job.pixels);
-        return;
-    }
-    std::latch done(std::ptrdiff_t(group_.size() - 1));
-    for (std::size_t i = 1; i < group_.size(); ++i) {
-        const Job job = group_[i];
-        QThreadPool::globalInstance()->start([job, &done] {
-            job.trace->computeStrokes(job.lo, job.hi, job.pixels);
-            done.count_down();
-        });
-    }
-    first.trace->computeStrokes(first.lo, first.hi, first.pixels);
-    done.wait();
+    // All on the painting thread: each trace's index reads are requested ahead (TraceStore::minMaxRuns),
+    // which measured cheaper in CPU and in time than spreading the traces over the thread pool, whose
+    // threads find the index in no cache of theirs.
+    for (const Job& job : group_)
+        job.trace->computeStrokes(job.lo, job.hi, job.pixels);
 }
 
 void TracePlottable::rasterise(EnvelopeRaster& into, const QTransform& t) const {
@@ -251,10 +264,8 @@ void TracePlottable::rasterise(EnvelopeRaster& into, const QTransform& t) const 
     }
 }
 
-void TracePlottable::addVertex(double key, double value) {
-    double x = 0, y = 0;
-    coordsToPixels(key, value, x, y);
-    const QPointF p(clampPixel(x), clampPixel(y));
+void TracePlottable::addVertex(QPointF pixel) {
+    const QPointF p(clampPixel(pixel.x()), clampPixel(pixel.y()));
     if (!line_.isEmpty() && line_.constLast() == p)
         return;
     line_.append(p);

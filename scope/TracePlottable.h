@@ -58,12 +58,11 @@ private:
         double lo, hi;
         int pixels;
     };
-    static constexpr double kParallelPointsPerColumn = 512;
 
     void drawGroup(QCPPainter* painter, const Job& own);
     void computeGroupStrokes();
     void rasterise(EnvelopeRaster& into, const QTransform& t) const;
-    void addVertex(double key, double value);
+    void addVertex(QPointF pixel);
     void flush(QCPPainter* painter);
 
     TraceStore store_;
@@ -71,9 +70,11 @@ private:
     // Reused between frames so that steady-state drawing does not allocate.
     QPolygonF line_;
     QList<QLineF> strokes_;
-    EnvelopeRaster raster_;     // the picture this trace draws when it leads a run of traces
-    std::vector<Job> group_;    // the traces of that picture, this one first
-    bool drawnByGroup_ = false; // set by the leading trace; the next draw() only clears it
+    std::vector<std::size_t> edges_;         // column edges of the zoomed-out strokes
+    std::vector<TraceStore::Bounds> bounds_; // min/max of each column
+    EnvelopeRaster raster_;                  // the picture this trace draws when it leads a run of traces
+    std::vector<Job> group_;                 // the traces of that picture, this one first
+    bool drawnByGroup_ = false;              // set by the leading trace; the next draw() only clears it
 };
 
 } // namespace tl

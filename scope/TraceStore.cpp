@@ -3,6 +3,7 @@
 #include "ChunkedArray.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -13,8 +14,19 @@ namespace {
 
 constexpr std::size_t kValueChunkBits = 14; // 64 KiB of values per chunk
 constexpr std::size_t kIndexChunkBits = 10; // 8 KiB of min/max pairs per chunk
-constexpr std::size_t kFanBits = 6;         // 64 points per block, 64 blocks per level-up block
+// Level 0 holds one min/max pair per 64 points (0.125 bytes per point); every level above joins 8
+// entries of the one below, so a query reads at most 7 entries at either end of each level instead of
+// 63, while the levels above level 0 add only 1/7 of its memory.
+constexpr std::size_t kLeafBits = 6; // 64 points per level-0 entry
+constexpr std::size_t kLeaf = std::size_t{1} << kLeafBits;
+constexpr std::size_t kFanBits = 3; // 8 entries per entry of the level above
 constexpr std::size_t kFan = std::size_t{1} << kFanBits;
+constexpr std::size_t kPrefetchPoints = std::size_t{1} << 18; // 1 MiB of values: beyond the core's own caches
+
+/// Points covered by one entry of level L are 2^levelShift(L).
+constexpr std::size_t levelShift(std::size_t level) {
+    return kLeafBits + kFanBits * level;
+}
 
 /// Min/max over the finite values of a block; an empty pair (lo > hi) when it has none.
 struct Range {
@@ -44,7 +56,8 @@ struct LabelRun {
 
 struct TraceStore::Impl {
     ChunkedArray<float, kValueChunkBits> values;
-    /// levels[L][j] covers points [j * 64^(L+1), (j + 1) * 64^(L+1)); the last entry of a level may be partial.
+    /// levels[L][j] covers points [j << levelShift(L), (j + 1) << levelShift(L)); the last entry of a level may be
+    /// partial.
     /// The top level is the first one that holds a single entry.
     std::vector<ChunkedArray<Range, kIndexChunkBits>> levels;
     std::vector<LabelRun> runs;
@@ -57,7 +70,7 @@ struct TraceStore::Impl {
             if (level == levels.size())
                 levels.emplace_back();
             auto& lv = levels[level];
-            const std::size_t entry = i >> (kFanBits * (level + 1));
+            const std::size_t entry = i >> levelShift(level);
             if (entry == lv.size()) {
                 lv.push_back(r);
             } else {
@@ -101,17 +114,40 @@ struct TraceStore::Impl {
         }
     }
 
-    /// Climbs the levels: at each one only the ragged ends (< 64 entries each) are read.
+    /// Asks the memory for what query(b, e) reads at its ends, without waiting for it.
+    void prefetch(std::size_t b, std::size_t e) const {
+        const std::size_t n = values.size();
+        auto value = [&](std::size_t i) {
+            if (i < n)
+                __builtin_prefetch(&values[i]);
+        };
+        value(b);
+        value(e - 1);
+        if (e - b < 2 * kLeaf)
+            return;
+        std::size_t cb = (b + kLeaf - 1) >> kLeafBits, ce = e >> kLeafBits;
+        for (std::size_t level = 0; level < levels.size() && cb < ce; ++level) {
+            // The ragged ends: up to 7 entries (56 bytes, two cache lines at most) from cb and up to ce.
+            const auto& lv = levels[level];
+            for (const std::size_t j : {cb, cb + kFan - 2, ce - kFan + 1, ce - 1})
+                if (j < lv.size())
+                    __builtin_prefetch(&lv[j]);
+            cb = (cb + kFan - 1) >> kFanBits;
+            ce >>= kFanBits;
+        }
+    }
+
+    /// Climbs the levels: only the ragged ends are read, under 64 values and under 8 entries per level.
     Range query(std::size_t b, std::size_t e) const {
         Range acc;
-        auto upper = [](std::size_t x) { return (x + kFan - 1) >> kFanBits; };
-        if (e - b < 2 * kFan) {
+        if (e - b < 2 * kLeaf) {
             scanValues(b, e, acc);
             return acc;
         }
-        std::size_t cb = upper(b), ce = e >> kFanBits; // whole level-0 blocks [cb, ce)
-        scanValues(b, cb << kFanBits, acc);
-        scanValues(ce << kFanBits, e, acc);
+        std::size_t cb = (b + kLeaf - 1) >> kLeafBits, ce = e >> kLeafBits; // whole level-0 entries [cb, ce)
+        scanValues(b, cb << kLeafBits, acc);
+        scanValues(ce << kLeafBits, e, acc);
+        auto upper = [](std::size_t x) { return (x + kFan - 1) >> kFanBits; };
         for (std::size_t level = 0;; ++level) {
             const bool top = level + 1 >= levels.size();
             if (top || ce - cb < 2 * kFan) {
@@ -170,6 +206,59 @@ bool TraceStore::minMax(std::size_t begin, std::size_t end, float& lo, float& hi
     lo = r.lo;
     hi = r.hi;
     return true;
+}
+
+void TraceStore::minMaxRuns(std::span<const std::size_t> edges, std::span<Bounds> out) const {
+    const std::size_t n = size();
+    auto clipped = [n](std::size_t i) { return std::min(i, n); };
+    // Edges that all fall on entries of one index level (the drawing snaps them so far zoomed out):
+    // each range is the run of that level's entries between its edges, read front to back, a run
+    // that the next range continues. The trace's end may cut the last entry short; that entry holds
+    // the points so far.
+    std::size_t common = 0;
+    for (std::size_t c = 0; c <= out.size(); ++c)
+        if (const std::size_t e = clipped(edges[c]); e < n)
+            common |= e;
+    const int aligned = common == 0 ? 64 : std::countr_zero(common);
+    if (n > 0 && aligned >= int(kLeafBits)) {
+        const std::size_t level = std::min((std::size_t(aligned) - kLeafBits) / kFanBits, d_->levels.size() - 1);
+        const std::size_t shift = levelShift(level);
+        for (std::size_t c = 0; c < out.size(); ++c) {
+            const std::size_t b = clipped(edges[c]), e = clipped(edges[c + 1]);
+            Range r;
+            if (b < e) {
+                const std::size_t jb = b >> shift, je = (e + (std::size_t{1} << shift) - 1) >> shift;
+                if (je - jb <= 2 * kLeaf)
+                    d_->scanLevel(level, jb, je, r);
+                else
+                    r = d_->query(b, e); // a range this long climbs the levels instead
+            }
+            out[c] = {r.lo, r.hi};
+        }
+        return;
+    }
+    // Otherwise each range climbs the levels. A long trace's index is out of the caches: the reads of
+    // ranges further on are requested ahead, far enough to cover a memory round trip, near enough that
+    // the lines are still cached.
+    if (n < kPrefetchPoints) {
+        for (std::size_t c = 0; c < out.size(); ++c) {
+            const std::size_t b = clipped(edges[c]), e = clipped(edges[c + 1]);
+            const Range r = b < e ? d_->query(b, e) : Range{};
+            out[c] = {r.lo, r.hi};
+        }
+        return;
+    }
+    constexpr std::size_t kAhead = 24;
+    for (std::size_t c = 0; c < out.size() && c < kAhead; ++c)
+        if (clipped(edges[c]) < clipped(edges[c + 1]))
+            d_->prefetch(clipped(edges[c]), clipped(edges[c + 1]));
+    for (std::size_t c = 0; c < out.size(); ++c) {
+        if (const std::size_t a = c + kAhead; a < out.size() && clipped(edges[a]) < clipped(edges[a + 1]))
+            d_->prefetch(clipped(edges[a]), clipped(edges[a + 1]));
+        const std::size_t b = clipped(edges[c]), e = clipped(edges[c + 1]);
+        const Range r = b < e ? d_->query(b, e) : Range{};
+        out[c] = {r.lo, r.hi};
+    }
 }
 
 void TraceStore::envelopes(double x0, double step, std::span<ColumnEnvelope> out) const {

@@ -37,6 +37,15 @@ public:
     /// Smallest and largest finite value among points [begin, end); false when there is none.
     bool minMax(std::size_t begin, std::size_t end, float& lo, float& hi) const;
 
+    /// min/max of range c is that of [edges[c], edges[c + 1]) for every c < out.size(), lo > hi when it has no
+    /// finite value; edges must not decrease and out.size() must be edges.size() - 1. Same results as minMax per
+    /// range; the index reads of ranges further on are requested ahead, so a picture's columns do not wait on
+    /// memory one by one.
+    struct Bounds {
+        float lo, hi;
+    };
+    void minMaxRuns(std::span<const std::size_t> edges, std::span<Bounds> out) const;
+
     /// Column c of out covers points [x0 + c * step, x0 + (c + 1) * step), clipped to the trace.
     void envelopes(double x0, double step, std::span<ColumnEnvelope> out) const;
     /// The envelope of points [begin, end), clipped to the trace.

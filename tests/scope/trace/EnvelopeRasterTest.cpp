@@ -1,6 +1,7 @@
 #include "EnvelopeRaster.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPicture>
 #include <gtest/gtest.h>
@@ -131,6 +132,80 @@ TEST(EnvelopeRaster, OnlyRasterPaintersWithAxisAlignedTransformsSuit) {
     p.resetTransform();
     p.scale(-1, 1);
     EXPECT_FALSE(EnvelopeRaster::suits(p));
+}
+
+} // namespace
+
+namespace {
+
+struct DirectCase {
+    const char* name;
+    QImage::Format format;
+    QRegion systemClip; ///< empty: none
+};
+
+class EnvelopeRasterDirect : public ::testing::TestWithParam<DirectCase> {};
+
+// Strokes written straight into the painter's image must land where the blended picture puts them,
+// and nowhere outside the area or the painter's system clip.
+TEST_P(EnvelopeRasterDirect, SamePixelsAsTheBlendedPicture) {
+    const DirectCase c = GetParam();
+    QImage blended(120, 90, c.format), direct(120, 90, c.format);
+    blended.fill(QColor(0, 0, 40));
+    direct.fill(QColor(0, 0, 40));
+    const QRect area(10, 5, 100, 80);
+    auto strokes = [](EnvelopeRaster& r) {
+        r.setPen(kRed, 1);
+        for (int x = 0; x < 120; x += 3)
+            r.addStroke(x + 0.5, 90.0 - x * 0.7, x + 0.5, 10.0 + x * 0.3);
+        r.setPen(kWhite, 2);
+        r.addStroke(20, 40, 100, 40);
+        r.addStroke(60.5, -1e9, 60.5, 1e9);
+    };
+    EnvelopeRaster raster;
+    for (QImage* img : {&blended, &direct}) {
+        if (!c.systemClip.isEmpty())
+            img->paintEngine()->setSystemClip(c.systemClip);
+        {
+            QPainter p(img);
+            if (img == &direct) {
+                ASSERT_TRUE(raster.beginDirect(p, area));
+            } else {
+                p.setClipRegion(c.systemClip.isEmpty() ? QRegion(img->rect()) : c.systemClip);
+                raster.begin(area);
+            }
+            strokes(raster);
+            raster.composite(p);
+        }
+        img->paintEngine()->setSystemClip(QRegion());
+    }
+    EXPECT_EQ(direct.convertToFormat(QImage::Format_RGB32), blended.convertToFormat(QImage::Format_RGB32));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EnvelopeRasterDirect,
+                         ::testing::Values(DirectCase{"premultiplied", QImage::Format_ARGB32_Premultiplied, QRegion()},
+                                           DirectCase{"rgb32", QImage::Format_RGB32, QRegion()},
+                                           DirectCase{"clippedToTwoRects", QImage::Format_ARGB32_Premultiplied,
+                                                      QRegion(0, 0, 70, 90) + QRegion(70, 60, 50, 30)}),
+                         [](const ::testing::TestParamInfo<DirectCase>& p) { return p.param.name; });
+
+TEST(EnvelopeRaster, NoDirectPictureOnOtherDevicesOrBlendingPainters) {
+    QImage small(10, 10, QImage::Format_RGB16);
+    EnvelopeRaster raster;
+    {
+        QPainter p(&small);
+        EXPECT_FALSE(raster.beginDirect(p, small.rect()));
+    }
+    QImage img(10, 10, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    p.setOpacity(0.5);
+    EXPECT_FALSE(raster.beginDirect(p, img.rect()));
+    p.setOpacity(1);
+    p.setCompositionMode(QPainter::CompositionMode_Plus);
+    EXPECT_FALSE(raster.beginDirect(p, img.rect()));
+    QPicture picture;
+    QPainter q(&picture);
+    EXPECT_FALSE(raster.beginDirect(q, QRect(0, 0, 10, 10)));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -374,6 +375,128 @@ TEST_F(ScopeChartTest, NonFiniteStretchLeavesItsColumnsDark) {
     EXPECT_EQ(countIn(img, red, x0, x1, r.top(), r.bottom()), 0);
     EXPECT_GT(countIn(img, red, r.left(), x0 - 10, r.top(), r.bottom()), 100);
     EXPECT_GT(countIn(img, red, x1 + 10, r.right(), r.top(), r.bottom()), 100);
+}
+
+struct TickCase {
+    const char* name;
+    std::size_t points; ///< before the ticks; 33 more per tick
+    double bottomSpan;  ///< manual bottom window [0, span]
+    bool overlay;       ///< a line on a buffered layer on top, as the cross-hair is
+    bool inWindow;      ///< the chart inside a window, away from its corner, as in the main window
+};
+
+class ScopeChartTicks : public ScopeChartTest, public ::testing::WithParamInterface<TickCase> {
+protected:
+    /// What the window shows now, without painting anything again.
+    QImage onScreen() {
+        QCoreApplication::processEvents();
+        QWidget* w = chart->window();
+        return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    void TearDown() override {
+        if (window)
+            chart->setParent(nullptr); // the fixture owns it
+        window.reset();
+    }
+    std::unique_ptr<QWidget> window;
+};
+
+// Ticks that find only new points repaint the plot area alone; what the window then shows must be
+// what a repaint of everything shows.
+TEST_P(ScopeChartTicks, PlotAreaTicksLeaveTheWholeRepaintsPicture) {
+    const TickCase c = GetParam();
+    if (c.inWindow) {
+        window = std::make_unique<QWidget>();
+        window->resize(kWidth + 60, kHeight + 50);
+        chart->setParent(window.get());
+        chart->move(37, 23);
+        chart->show();
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    for (int k = 0; k < ScopeChart::kChannels; ++k)
+        chart->setTraceActive(k, true);
+    auto value = [](int k, std::size_t i) { return float(std::sin(double(i) * 0.01) * 40 + double(i % 7) + k * 20); };
+    std::size_t n = 0;
+    for (; n < c.points; ++n)
+        for (int k = 0; k < ScopeChart::kChannels; ++k)
+            chart->appendPoint(k, value(k, n), std::int32_t(n + 1));
+    chart->setBottomAutomatic(false);
+    chart->setBottomRange(0, c.bottomSpan);
+    chart->setLeftAutomatic(false);
+    chart->setLeftRange(-60, 260);
+    if (c.overlay) {
+        chart->addLayer(QStringLiteral("tools"), chart->layer(chart->layerCount() - 1), QCustomPlot::limAbove);
+        chart->layer(QStringLiteral("tools"))->setMode(QCPLayer::lmBuffered);
+        auto* line = new QCPItemStraightLine(chart.get());
+        line->setLayer(QStringLiteral("tools"));
+        line->setPen(QPen(QColor(100, 100, 100), 0));
+        line->point1->setCoords(c.bottomSpan / 3, 0);
+        line->point2->setCoords(c.bottomSpan / 3, 1);
+    }
+    chart->refreshIfDirty();
+    QSignalSpy ticks(chart.get(), &ScopeChart::refreshed);
+    for (int tick = 0; tick < 5; ++tick) {
+        for (int j = 0; j < 33; ++j, ++n)
+            for (int k = 0; k < ScopeChart::kChannels; ++k)
+                chart->appendPoint(k, value(k, n) + (tick == 3 ? 50.f : 0.f), std::int32_t(n + 1));
+        chart->refreshIfDirty();
+    }
+    ASSERT_EQ(ticks.size(), 5);
+    for (const QList<QVariant>& t : ticks)
+        EXPECT_FALSE(t.at(0).toBool()) << "a tick with only new points repainted everything";
+    const QImage ticked = onScreen();
+    chart->markDirty();
+    chart->refreshIfDirty();
+    const QImage whole = onScreen();
+    ASSERT_EQ(ticked.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            differing += ticked.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    // The new points are on the screen, in the plot area.
+    const QImage own = whole.copy(QRect(chart->mapTo(chart->window(), QPoint()), chart->size()));
+    EXPECT_GT(countInPlot(own, ScopeChart::traceColor(9).rgb()), 0);
+    // On the screen the strokes went straight into the window's pixels; a picture of the widget takes
+    // the blended path: the two agree.
+    EXPECT_EQ(chart->grab().toImage().convertToFormat(QImage::Format_RGB32), own);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScopeChartTicks,
+                         ::testing::Values(TickCase{"pointsDrawn", 400, 1000, false, false},
+                                           TickCase{"columnStrokes", 300000, 400000, false, false},
+                                           TickCase{"pointsUnderOverlay", 400, 1000, true, false},
+                                           TickCase{"strokesUnderOverlay", 300000, 400000, true, false},
+                                           TickCase{"strokesInAWindow", 300000, 400000, false, true},
+                                           TickCase{"strokesUnderOverlayInAWindow", 300000, 400000, true, true}),
+                         [](const ::testing::TestParamInfo<TickCase>& p) { return p.param.name; });
+
+TEST_F(ScopeChartTest, TicksLeaveTheDigitDisplaysAloneUnlessTheirDigitsChange) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    for (int k = 0; k < ScopeChart::kChannels; ++k)
+        chart->display(k)->installEventFilter(&counter);
+    chart->display(0)->setValue(1.25);
+    chart->refreshIfDirty();
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+    for (int i = 0; i < 50; ++i)
+        chart->appendPoint(0, float(i), i + 1);
+    chart->markDirty();                  // a repaint of the whole chart
+    chart->display(0)->setValue(1.2504); // shows "  1.250" as before
+    chart->refreshIfDirty();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    chart->display(0)->setValue(1.5);
+    chart->refreshIfDirty();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
 }
 
 } // namespace

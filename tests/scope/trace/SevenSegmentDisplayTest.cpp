@@ -93,4 +93,27 @@ TEST_F(SevenSegmentDisplayTest, DecimalPointMovesWithTheDecimalsShown) {
     }
 }
 
+// The slots are kept as pictures once filled: after other values, another colour or another size the
+// display must show exactly what a new display in the same state shows.
+TEST_F(SevenSegmentDisplayTest, KeptSlotsFollowValueColourAndSize) {
+    struct Step {
+        double value;
+        QColor colour;
+        QSize size;
+    };
+    const Step steps[] = {{888.888, QColor(0, 255, 255), {194, 55}}, {-12.25, QColor(0, 255, 255), {194, 55}},
+                          {888.888, QColor(255, 0, 0), {194, 55}},   {1.5, QColor(255, 0, 0), {150, 41}},
+                          {-12.25, QColor(255, 0, 0), {194, 55}},    {1234567.0, QColor(0, 255, 0), {194, 55}}};
+    for (const Step& st : steps) {
+        display.resize(st.size);
+        display.setSegmentColor(st.colour);
+        display.setValue(st.value);
+        SevenSegmentDisplay fresh;
+        fresh.resize(st.size);
+        fresh.setSegmentColor(st.colour);
+        fresh.setValue(st.value);
+        EXPECT_EQ(display.grab().toImage(), fresh.grab().toImage()) << display.shownText().toStdString();
+    }
+}
+
 } // namespace

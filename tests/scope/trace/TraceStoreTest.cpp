@@ -51,7 +51,7 @@ void expectSameMinMax(const TraceStore& s, const std::vector<float>& ref, std::s
     }
 }
 
-// Sizes around the 64-point blocks, the 4096-point second level and the 16384-value chunks.
+// Sizes around the 64-point blocks, the levels above them (512, 4096, 32768 points) and the 16384-value chunks.
 class TraceStoreSizes : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(TraceStoreSizes, ValuesLabelsAndRangesSurviveBoundaries) {
@@ -68,7 +68,8 @@ TEST_P(TraceStoreSizes, ValuesLabelsAndRangesSurviveBoundaries) {
     }
     expectSameMinMax(s, ref, 0, n);
     expectSameMinMax(s, ref, 0, n + 10); // end beyond the trace is clipped
-    const std::size_t edges[] = {1, 63, 64, 65, 127, 128, 4095, 4096, 4097, 16383, 16384, 16385, 262143, 262144};
+    const std::size_t edges[] = {1,    63,   64,    65,    127,   128,   511,   512,    513,   4095,
+                                 4096, 4097, 16383, 16384, 16385, 32767, 32768, 262143, 262144};
     for (std::size_t b : edges)
         for (std::size_t e : edges)
             if (b < e && e <= n)
@@ -79,8 +80,8 @@ TEST_P(TraceStoreSizes, ValuesLabelsAndRangesSurviveBoundaries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, TraceStoreSizes,
-                         ::testing::Values(1, 2, 63, 64, 65, 128, 4095, 4096, 4097, 16383, 16384, 16385, 262144, 262145,
-                                           300000));
+                         ::testing::Values(1, 2, 63, 64, 65, 128, 511, 512, 513, 4095, 4096, 4097, 16383, 16384, 16385,
+                                           32768, 32769, 262144, 262145, 300000));
 
 TEST(TraceStore, EmptyStoreHasNoRange) {
     TraceStore s;
@@ -236,5 +237,58 @@ TEST(TraceStore, RandomDataMatchesBruteForce) {
         }
     }
 }
+
+} // namespace
+
+namespace {
+
+struct RunsCase {
+    const char* name;
+    std::size_t points;
+    std::size_t step;  ///< range length before snapping
+    std::size_t snap;  ///< edges rounded down to multiples of this
+    std::size_t extra; ///< the last edge lies this far beyond the trace
+};
+
+class TraceStoreRuns : public ::testing::TestWithParam<RunsCase> {};
+
+// The drawing reads its columns through minMaxRuns, which walks one index level when the edges fall
+// on its entries: every range must come out as the brute-force min/max, NaN stretches included.
+TEST_P(TraceStoreRuns, EveryRangeMatchesBruteForce) {
+    const RunsCase c = GetParam();
+    TraceStore s;
+    std::vector<float> ref;
+    for (std::size_t i = 0; i < c.points; ++i) {
+        const bool gap = i % 100000 >= 70000 && i % 100000 < 75000; // 5000 non-finite points now and then
+        ref.push_back(gap ? kNaN : valueAt(i));
+        s.append(ref.back(), std::int32_t(i + 1));
+    }
+    std::vector<std::size_t> edges;
+    for (std::size_t x = 0; x < c.points; x += c.step)
+        edges.push_back(x - x % c.snap);
+    edges.push_back(c.points + c.extra);
+    std::vector<TraceStore::Bounds> out(edges.size() - 1);
+    s.minMaxRuns(edges, out);
+    for (std::size_t r = 0; r < out.size(); ++r) {
+        float lo = 0, hi = 0;
+        const std::size_t b = std::min(edges[r], c.points), e = std::min(edges[r + 1], c.points);
+        if (bruteMinMax(ref, b, e, lo, hi)) {
+            ASSERT_EQ(out[r].lo, lo) << "range " << r << " [" << b << ", " << e << ")";
+            ASSERT_EQ(out[r].hi, hi) << "range " << r << " [" << b << ", " << e << ")";
+        } else {
+            ASSERT_GT(out[r].lo, out[r].hi) << "range " << r << " has no finite value";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TraceStoreRuns,
+                         ::testing::Values(RunsCase{"unaligned", 300001, 1001, 1, 0},
+                                           RunsCase{"leafAligned", 300001, 1001, 64, 0},
+                                           RunsCase{"level1Aligned", 1000003, 10638, 512, 0},
+                                           RunsCase{"level2Aligned", 3000017, 40000, 4096, 7},
+                                           RunsCase{"fewAlignedLongRanges", 1000000, 400000, 64, 0},
+                                           RunsCase{"shorterThanOneLeaf", 50, 7, 1, 100},
+                                           RunsCase{"endBeyondTrace", 70000, 4096, 4096, 5000}),
+                         [](const ::testing::TestParamInfo<RunsCase>& p) { return p.param.name; });
 
 } // namespace
