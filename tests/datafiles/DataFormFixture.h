@@ -3,6 +3,7 @@
 // answer the real file dialogs and the preview window when they open modally.
 
 #include "DataFilesControl.h"
+#include "FrameBytes.h"
 #include "LoadControl.h"
 #include "MessageSeam.h"
 #include "ScopeChart.h"
@@ -29,15 +30,6 @@
 #include <vector>
 
 namespace tl::test {
-
-inline std::vector<std::uint8_t> frameOf(const std::vector<float>& values) {
-    std::vector<std::uint8_t> f(values.size() * 4 + 2);
-    f[0] = 0x24;
-    for (std::size_t k = 0; k < values.size(); ++k)
-        std::memcpy(&f[1 + 4 * k], &values[k], 4);
-    f.back() = static_cast<std::uint8_t>(f.size() - 1);
-    return f;
-}
 
 /// Runs `act` on the modal widget of type W once it is shown (checked every 10 ms, for up to 20 s).
 template <class W> void whenModal(std::function<void(W*)> act) {
@@ -114,7 +106,7 @@ protected:
     }
 
     void feed(const std::vector<float>& values) {
-        const auto f = frameOf(values);
+        const auto f = makeFrame(values);
         form->CommReceiveData(f.data(), static_cast<std::uint16_t>(f.size()));
     }
     QString dataFolder() const { return home.filePath(QStringLiteral("Documents/Orbvex/Tracelynx/")); }

@@ -1,6 +1,7 @@
 #pragma once
 // A real main window, built headless, with helpers to feed frames into it.
 
+#include "FrameBytes.h"
 #include "MainMenus.h"
 #include "MainStatusBar.h"
 #include "ScopeChart.h"
@@ -17,15 +18,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-inline std::vector<std::uint8_t> makeFrame(const std::vector<float>& values) {
-    std::vector<std::uint8_t> f(values.size() * 4 + 2);
-    f[0] = 0x24;
-    for (std::size_t k = 0; k < values.size(); ++k)
-        std::memcpy(&f[1 + 4 * k], &values[k], 4);
-    f.back() = static_cast<std::uint8_t>(f.size() - 1);
-    return f;
-}
 
 class FormTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "ChannelBarSeries.h"
 #include "ChannelPlot.h"
 #include "ConfigTitleStore.h"
+#include "FrameBytes.h"
 #include "MainMenus.h"
 #include "TChart_Alone_Form.h"
 #include "TForm1.h"
@@ -39,11 +40,7 @@ protected:
 
     /// One frame of the given channel values, as a block of its own.
     void feed(const std::vector<float>& values) {
-        std::vector<std::uint8_t> f(values.size() * 4 + 2);
-        f[0] = 0x24;
-        for (std::size_t k = 0; k < values.size(); ++k)
-            std::memcpy(&f[1 + 4 * k], &values[k], 4);
-        f.back() = static_cast<std::uint8_t>(f.size() - 1);
+        const auto f = makeFrame(values);
         form->CommReceiveData(f.data(), static_cast<std::uint16_t>(f.size()));
     }
     /// Ten-channel frames whose channel c carries 100 * c + the frame's number.

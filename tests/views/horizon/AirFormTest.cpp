@@ -1,5 +1,6 @@
 // The horizon window plugged into a real main window: menu, open flag and the per-frame feed.
 #include "Air_Show.h"
+#include "FrameBytes.h"
 #include "MainMenus.h"
 #include "TAir_Form.h"
 #include "TForm1.h"
@@ -17,15 +18,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> frame(const std::vector<float>& values) {
-    std::vector<std::uint8_t> f(values.size() * 4 + 2);
-    f[0] = 0x24;
-    for (std::size_t k = 0; k < values.size(); ++k)
-        std::memcpy(&f[1 + 4 * k], &values[k], 4);
-    f.back() = static_cast<std::uint8_t>(f.size() - 1);
-    return f;
-}
-
 class AirFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,7 +29,7 @@ protected:
         form->attachAirForm(air);
     }
     void feed(const std::vector<float>& values) {
-        const auto f = frame(values);
+        const auto f = makeFrame(values);
         form->CommReceiveData(f.data(), static_cast<std::uint16_t>(f.size()));
     }
     Air_Show& show() { return *air->Air_Show_; }
