@@ -6,12 +6,21 @@
 #include "SerialErrorText.h"
 #include "SerialSettings.h"
 
-#include <QElapsedTimer>
 #include <QSerialPort>
 
 #include <algorithm>
 #include <array>
 #include <utility>
+
+#ifdef Q_OS_WIN
+#include <QElapsedTimer>
+#else
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <poll.h>
+#include <unistd.h>
+#endif
 
 namespace tl {
 
@@ -51,6 +60,8 @@ QString SerialReader::openPort(QSerialPort& port) {
     return {};
 }
 
+#ifdef Q_OS_WIN
+
 bool SerialReader::failed(QSerialPort& port) const {
     const QSerialPort::SerialPortError error = port.error();
     if (error == QSerialPort::TimeoutError)
@@ -69,12 +80,7 @@ void SerialReader::readLoop(QSerialPort& port) {
     QElapsedTimer collecting;
 
     const auto flush = [&] {
-        if (fill > 0) {
-            if (recording_)
-                recording_->record(reinterpret_cast<const std::uint8_t*>(buffer.data()),
-                                   static_cast<std::size_t>(fill));
-            sinks_.block(QByteArray(buffer.data(), fill));
-        }
+        handOver(buffer.data(), static_cast<std::size_t>(fill));
         fill = 0;
     };
 
@@ -103,6 +109,99 @@ void SerialReader::readLoop(QSerialPort& port) {
         if (fill == kMax || (fill > 0 && collecting.elapsed() >= limitMs))
             flush();
     }
+}
+
+#else
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+timespec toTimespec(Clock::duration d) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(d, Clock::duration::zero()));
+    return {static_cast<time_t>(ns.count() / 1000000000), static_cast<long>(ns.count() % 1000000000)};
+}
+} // namespace
+
+// One ppoll and one read() straight into the block per wake, and one clock read per wake that brought
+// data. The port's descriptor is non-blocking (QSerialPort opens it so) with VMIN = VTIME = 0.
+void SerialReader::readLoop(QSerialPort& port) {
+    const int fd = static_cast<int>(port.handle());
+    const Clock::duration interval = std::chrono::milliseconds(SerialSettings::readIntervalMs(baud_));
+    const Clock::duration limit = std::chrono::milliseconds(SerialSettings::collectLimitMs(baud_));
+    const Clock::duration idle = std::chrono::milliseconds(kIdlePollMs);
+    std::array<char, frame::kMaxBlock> buffer{};
+    std::size_t fill = 0;
+    Clock::time_point now{};      // when the last wake happened that looked at the clock
+    Clock::time_point started{};  // when the block's first byte was read
+    Clock::time_point deadline{}; // silence after the last read, or the collecting limit, whichever is first
+
+    const auto flush = [&] {
+        handOver(buffer.data(), fill);
+        fill = 0;
+    };
+    const auto lose = [&] {
+        flush();
+        sinks_.lost(SerialErrorText::portLost());
+    };
+    // A wake that brought no byte (a signal, a spurious readiness) keeps the block's deadline.
+    const auto wokeEmpty = [&] {
+        now = Clock::now();
+        if (fill > 0 && now >= deadline)
+            flush();
+    };
+
+    pollfd pfd{fd, POLLIN, 0};
+    while (!stop_.load(std::memory_order_relaxed)) {
+        const timespec wait = toTimespec(fill == 0 ? idle : deadline - now);
+        pfd.revents = 0;
+        const int ready = ::ppoll(&pfd, 1, &wait, nullptr);
+        if (ready == 0) {
+            flush(); // silence after data, or the collecting limit reached
+            continue;
+        }
+        if (ready < 0) {
+            if (errno == EINTR) {
+                wokeEmpty();
+                continue;
+            }
+            lose();
+            return;
+        }
+        if (pfd.revents & POLLNVAL) {
+            lose();
+            return;
+        }
+        // POLLHUP and POLLERR are read too: bytes still queued are taken first, and the read that
+        // then finds none (0 on a hung-up line, or EIO) ends the reading.
+        const ssize_t got = ::read(fd, buffer.data() + fill, frame::kMaxBlock - fill);
+        if (got > 0) {
+            now = Clock::now();
+            if (fill == 0)
+                started = now;
+            fill += static_cast<std::size_t>(got);
+            deadline = std::min(now + interval, started + limit);
+            if (fill == frame::kMaxBlock || now - started >= limit)
+                flush();
+            continue;
+        }
+        const bool hungUp = (pfd.revents & (POLLHUP | POLLERR)) != 0;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) && !hungUp) {
+            wokeEmpty();
+            continue;
+        }
+        lose(); // end of file on a readable line, a read error, or a hang-up with nothing left
+        return;
+    }
+}
+
+#endif
+
+void SerialReader::handOver(const char* data, std::size_t length) {
+    if (length == 0)
+        return;
+    if (recording_)
+        recording_->record(reinterpret_cast<const std::uint8_t*>(data), length);
+    sinks_.block(QByteArray(data, static_cast<qsizetype>(length)));
 }
 
 } // namespace tl

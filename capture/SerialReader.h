@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <future>
 
@@ -36,7 +38,11 @@ public:
 private:
     QString openPort(QSerialPort& port);
     void readLoop(QSerialPort& port);
+#ifdef Q_OS_WIN
     bool failed(QSerialPort& port) const;
+#endif
+    /// Records one block and hands it to the block sink; nothing when `length` is 0.
+    void handOver(const char* data, std::size_t length);
 
     const QString portName_;
     const int baud_;

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace tl {
 namespace {
@@ -17,6 +19,7 @@ namespace {
 using test::BlockCollector;
 using test::PtyMaster;
 using test::waitFor;
+using namespace std::chrono_literals;
 
 double processCpuSeconds() {
     timespec ts{};
@@ -52,6 +55,26 @@ TEST(SerialLinkLoss, PtyMasterClosedWhileOpen) {
     pty.close();
     expectCleanLoss(link, got);
     EXPECT_EQ(got.joined(), QByteArrayLiteral("$before"));
+}
+
+// At 9600 baud a block waits 20 ms of silence: a hang-up 5 ms after the bytes finds them collected but
+// not handed over. They must arrive before the loss, which closes the link and drops anything later.
+// A reader starved past the hang-up loses the bytes to the kernel's flush, so there are three tries.
+TEST(SerialLinkLoss, HangUpMidBlockDeliversTheCollectedBytesFirst) {
+    QByteArray seen;
+    for (int attempt = 0; attempt < 3 && seen != QByteArrayLiteral("$partial"); ++attempt) {
+        PtyMaster pty;
+        ASSERT_TRUE(pty.valid());
+        SerialLink link;
+        BlockCollector got(link);
+        ASSERT_TRUE(link.open(pty.slavePath(), 9600).ok);
+        pty.write(QByteArrayLiteral("$partial"));
+        std::this_thread::sleep_for(5ms);
+        pty.close();
+        expectCleanLoss(link, got);
+        seen = got.joined();
+    }
+    EXPECT_EQ(seen, QByteArrayLiteral("$partial"));
 }
 
 TEST(SerialLinkLoss, SocatKilledWhileOpen) {

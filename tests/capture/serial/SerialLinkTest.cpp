@@ -149,6 +149,35 @@ TEST(SerialLink, ContinuousTrickleIsDeliveredWhileItFlows) {
         EXPECT_LT(b.size(), 400); // far below the 1024 that would end a block without the limit
 }
 
+// On a slow line the 20 ms interval never passes between bytes 5 ms apart; the 40 ms collecting limit
+// still ends each block, counted from its first byte.
+TEST(SerialLink, SlowLineTrickleIsCutByTheCollectingLimit) {
+    PtyMaster pty;
+    ASSERT_TRUE(pty.valid());
+    SerialLink link;
+    BlockCollector got(link);
+    std::atomic<bool> writing{true};
+    int blocksWhileWriting = 0;
+    got.onEach = [&](const QByteArray&) { blocksWhileWriting += writing.load() ? 1 : 0; };
+    ASSERT_TRUE(link.open(pty.slavePath(), 9600).ok);
+
+    const QByteArray sent = pattern(120);
+    std::thread writer([&] {
+        for (char c : sent) {
+            pty.write(QByteArray(1, c));
+            std::this_thread::sleep_for(5ms);
+        }
+        writing = false;
+    });
+    const bool all = waitFor([&] { return got.bytes >= sent.size(); });
+    writer.join();
+    ASSERT_TRUE(all);
+    EXPECT_TRUE(got.joined() == sent);
+    EXPECT_GE(blocksWhileWriting, 3);
+    for (const QByteArray& b : got.blocks)
+        EXPECT_LT(b.size(), 60); // about 8 bytes per 40 ms; without the limit one block of all 120
+}
+
 // A 10 ms pause splits a block only where the read interval is shorter than the pause. A loaded
 // machine can stretch the pause past the long interval or starve the reader through the short one,
 // so each rate gets three tries; a reader that ignored the rate would fail every one of them.
