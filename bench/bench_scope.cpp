@@ -189,7 +189,8 @@ BENCHMARK(BM_ChartRepaint)
 /// new digit display values per tick, 30 ticks/s). Mode 0: automatic bottom axis (the window spans
 /// all points, so the axis moves every tick); mode 1: a bottom window that holds still (fixed
 /// refreshing page, manual range, zoom), so only the data changed. The traces keep about n points
-/// (short ones are refilled every 100 ticks, outside the timing).
+/// (short ones are refilled every 100 ticks, outside the timing); 40,000 points is the live capture of
+/// that rate after 40 s, about 33 points per pixel column.
 void BM_ChartTick(benchmark::State& state) {
     const auto n = std::size_t(state.range(0));
     const bool still = state.range(1) == 1;
@@ -226,7 +227,7 @@ void BM_ChartTick(benchmark::State& state) {
     state.counters["points_per_trace"] = double(n);
 }
 BENCHMARK(BM_ChartTick)
-    ->ArgsProduct({{1'000, 10'000'000}, {0, 1}})
+    ->ArgsProduct({{1'000, 40'000, 10'000'000}, {0, 1}})
     ->ArgNames({"points", "still"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3)

@@ -56,7 +56,9 @@ bool EnvelopeRaster::beginDirect(const QPainter& painter, const QRect& area) {
         return false;
     const QRect inside = area.intersected(image->rect());
     const QRegion clip = engine->systemClip().isEmpty() ? QRegion(inside) : engine->systemClip() & inside;
-    directClip_.assign(clip.begin(), clip.end());
+    directClip_.clear();
+    for (const QRect& r : clip)
+        directClip_.push_back({r.left(), r.right(), r.top(), r.bottom()});
     area_ = area;
     // The engine paints through the same bits; constBits() keeps the image from detaching.
     direct_ = reinterpret_cast<quint32*>(const_cast<uchar*>(image->constBits()));
@@ -86,10 +88,11 @@ void EnvelopeRaster::addStroke(double x0, double y0, double x1, double y1) {
         b = pixelOf(std::max(y0, y1));
     }
     if (direct_) {
-        const QRect run(QPoint(l, t), QPoint(r, b));
-        for (const QRect& c : directClip_)
-            if (const QRect in = run.intersected(c); !in.isEmpty())
-                fillIn(direct_, directStride_, in.left(), in.right(), in.top(), in.bottom(), word_ | 0xff000000u);
+        for (const Box& c : directClip_) {
+            const int cl = std::max(l, c.l), cr = std::min(r, c.r), ct = std::max(t, c.t), cb = std::min(b, c.b);
+            if (cl <= cr && ct <= cb)
+                fillIn(direct_, directStride_, cl, cr, ct, cb, word_ | 0xff000000u);
+        }
         return;
     }
     l = std::max(l - area_.left(), 0);

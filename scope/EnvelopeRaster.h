@@ -47,9 +47,12 @@ private:
     int width_ = 1;
     std::vector<int> tileLo_; // per tile of kTile columns: lowest and highest row written, lo > hi if none
     std::vector<int> tileHi_;
-    quint32* direct_ = nullptr;     // the painter's pixels while a direct picture is open
-    std::size_t directStride_ = 0;  // in words
-    std::vector<QRect> directClip_; // where it may write: area within the system clip and the image
+    quint32* direct_ = nullptr;    // the painter's pixels while a direct picture is open
+    std::size_t directStride_ = 0; // in words
+    struct Box {
+        int l, r, t, b; // inclusive pixel bounds
+    };
+    std::vector<Box> directClip_; // where it may write: area within the system clip and the image
 };
 
 } // namespace tl

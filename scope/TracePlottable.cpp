@@ -117,7 +117,8 @@ void TracePlottable::draw(QCPPainter* painter) {
             drawGroup(painter, {this, lo, hi, pixels});
         } else {
             computeStrokes(lo, hi, pixels);
-            painter->drawLines(strokes_.constData(), int(strokes_.size()));
+            strokeLines();
+            painter->drawLines(strokes_.data(), int(strokes_.size()));
         }
     } else {
         drawPoints(painter, lo, hi);
@@ -164,20 +165,25 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
         auto i = std::size_t(std::clamp(x, 0.0, n));
         return i < size ? i - i % snap : i;
     };
-    // One stroke per column from its min to its max. Where a column's span misses the previous one,
-    // it is stretched to the nearer end of that span: on adjacent pixel columns that reads as the line
-    // joining them, whatever the order of the points inside the columns.
     edges_.resize(last + 2);
     edges_[0] = edge(0);
     for (std::size_t c = 1; c < edges_.size(); ++c)
         edges_[c] = std::max(edges_[c - 1], edge(c));
     bounds_.resize(last + 1);
     store_.minMaxRuns(edges_, bounds_);
+    x0_ = x0;
+    step_ = step;
+}
+
+template <class Sink> void TracePlottable::forEachStroke(Sink&& sink) const {
+    // One stroke per column from its min to its max. Where a column's span misses the previous one,
+    // it is stretched to the nearer end of that span: on adjacent pixel columns that reads as the line
+    // joining them, whatever the order of the points inside the columns.
     bool havePrevious = false;
     float prevLo = 0, prevHi = 0;
-    strokes_.clear();
     const PlotMapping map(*this);
-    for (std::size_t c = 0; c <= last; ++c) {
+    const std::size_t columns = bounds_.size();
+    for (std::size_t c = 0; c < columns; ++c) {
         float vlo = bounds_[c].lo, vhi = bounds_[c].hi;
         if (!(vlo <= vhi)) { // no finite value in the column
             havePrevious = false;
@@ -191,10 +197,15 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
         havePrevious = true;
         prevLo = ownLo;
         prevHi = ownHi;
-        const double key = x0 + (double(c) + 0.5) * step + keyOffset_;
+        const double key = x0_ + (double(c) + 0.5) * step_ + keyOffset_;
         const QPointF a = map(key, vlo), z = map(key, vhi);
-        strokes_.append(QLineF(clampPixel(a.x()), clampPixel(a.y()), clampPixel(z.x()), clampPixel(z.y())));
+        sink(clampPixel(a.x()), clampPixel(a.y()), clampPixel(z.x()), clampPixel(z.y()));
     }
+}
+
+void TracePlottable::strokeLines() {
+    strokes_.clear();
+    forEachStroke([this](double ax, double ay, double zx, double zy) { strokes_.emplace_back(ax, ay, zx, zy); });
 }
 
 void TracePlottable::drawGroup(QCPPainter* painter, const Job& own) {
@@ -258,10 +269,12 @@ void TracePlottable::rasterise(EnvelopeRaster& into, const QTransform& t) const 
     const int width = p.isCosmetic() ? std::max(1, int(std::lround(p.widthF())))
                                      : std::max(1, int(std::lround(p.widthF() * t.m11())));
     into.setPen(p.color().rgba(), width);
-    for (const QLineF& s : std::as_const(strokes_)) {
-        const QPointF a = t.map(s.p1()), z = t.map(s.p2());
-        into.addStroke(a.x(), a.y(), z.x(), z.y());
-    }
+    // The painter's transform only scales and moves (EnvelopeRaster::suits), so it is applied inline, with
+    // the arithmetic of QTransform::map for such a transform.
+    const double sx = t.m11(), sy = t.m22(), dx = t.dx(), dy = t.dy();
+    forEachStroke([&](double ax, double ay, double zx, double zy) {
+        into.addStroke(sx * ax + dx, sy * ay + dy, sx * zx + dx, sy * zy + dy);
+    });
 }
 
 void TracePlottable::addVertex(QPointF pixel) {

@@ -51,7 +51,11 @@ protected:
 private:
     void drawPoints(QCPPainter* painter, double lo, double hi);
     bool window(double& lo, double& hi, int& pixels) const;
+    /// Column edges and min/max of the zoomed-out strokes for the key window [lo, hi] over pixels columns.
     void computeStrokes(double lo, double hi, int pixels);
+    /// Calls sink(x0, y0, x1, y1) with each column's stroke in the plot's pixels, as computed last.
+    template <class Sink> void forEachStroke(Sink&& sink) const;
+    void strokeLines(); ///< the strokes as lines, for painters that are not pixel buffers
     /// One trace's share of a picture: its key window and pixel columns.
     struct Job {
         TracePlottable* trace;
@@ -69,9 +73,10 @@ private:
     double keyOffset_ = 0;
     // Reused between frames so that steady-state drawing does not allocate.
     QPolygonF line_;
-    QList<QLineF> strokes_;
+    std::vector<QLineF> strokes_;
     std::vector<std::size_t> edges_;         // column edges of the zoomed-out strokes
     std::vector<TraceStore::Bounds> bounds_; // min/max of each column
+    double x0_ = 0, step_ = 1;               // key of column 0's lower edge, keys per column
     EnvelopeRaster raster_;                  // the picture this trace draws when it leads a run of traces
     std::vector<Job> group_;                 // the traces of that picture, this one first
     bool drawnByGroup_ = false;              // set by the leading trace; the next draw() only clears it

@@ -8,6 +8,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace tl {
 
 namespace {
@@ -45,6 +49,47 @@ struct Range {
     }
     bool empty() const { return lo > hi; }
 };
+
+/// Adds n values to acc, as acc.add() of each would (only a zero's sign may differ), four lanes at a time
+/// where the processor has them: a column of a trace zoomed out less than an index entry reads its raw values.
+void addValues(const float* p, std::size_t n, Range& acc) {
+    float lo = acc.lo, hi = acc.hi;
+    std::size_t k = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    if (n >= 8) {
+        const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
+        const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        const __m128 negInf = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+        __m128 lo0 = _mm_set1_ps(lo), lo1 = lo0, hi0 = _mm_set1_ps(hi), hi1 = hi0;
+        auto lane = [&](__m128 v, __m128& l, __m128& h) {
+            // NaN and infinite values become the neutral bound of each side.
+            const __m128 finite = _mm_cmple_ps(_mm_and_ps(v, absMask), largest);
+            l = _mm_min_ps(l, _mm_or_ps(_mm_and_ps(finite, v), _mm_andnot_ps(finite, inf)));
+            h = _mm_max_ps(h, _mm_or_ps(_mm_and_ps(finite, v), _mm_andnot_ps(finite, negInf)));
+        };
+        for (; k + 8 <= n; k += 8) {
+            lane(_mm_loadu_ps(p + k), lo0, hi0);
+            lane(_mm_loadu_ps(p + k + 4), lo1, hi1);
+        }
+        alignas(16) float l[4], h[4];
+        _mm_store_ps(l, _mm_min_ps(lo0, lo1));
+        _mm_store_ps(h, _mm_max_ps(hi0, hi1));
+        for (int j = 0; j < 4; ++j) {
+            lo = std::min(lo, l[j]);
+            hi = std::max(hi, h[j]);
+        }
+    }
+#endif
+    for (; k < n; ++k) {
+        const float v = p[k];
+        const bool finite = std::abs(v) <= std::numeric_limits<float>::max();
+        lo = finite && v < lo ? v : lo;
+        hi = finite && v > hi ? v : hi;
+    }
+    acc.lo = lo;
+    acc.hi = hi;
+}
 
 /// A stretch of points whose labels climb by one per point.
 struct LabelRun {
@@ -97,8 +142,7 @@ struct TraceStore::Impl {
             std::size_t n = 0;
             const float* p = values.run(b, n);
             n = std::min(n, e - b);
-            for (std::size_t k = 0; k < n; ++k)
-                acc.add(p[k]);
+            addValues(p, n, acc);
             b += n;
         }
     }

@@ -202,7 +202,7 @@ TEST(TraceStore, RandomDataMatchesBruteForce) {
     const std::size_t n = 400000;
     for (std::size_t i = 0; i < n; ++i) {
         const int k = special(rng);
-        ref.push_back(k == 0 ? kNaN : k == 1 ? kInf : val(rng));
+        ref.push_back(k == 0 ? kNaN : k == 1 ? kInf : k == 2 ? -kInf : val(rng));
         s.append(ref.back(), std::int32_t(i));
     }
     std::uniform_int_distribution<std::size_t> pos(0, n);
