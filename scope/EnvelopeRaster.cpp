@@ -72,21 +72,28 @@ void EnvelopeRaster::setPen(QRgb colour, int width) {
 }
 
 void EnvelopeRaster::addStroke(double x0, double y0, double x1, double y1) {
-    if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)) || area_.isEmpty())
+    if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)))
         return;
     const double across = double(width_ - 1) * 0.5;
-    int l = 0, r = 0, t = 0, b = 0;
-    if (y0 == y1 && x0 != x1) { // horizontal
-        l = pixelOf(std::min(x0, x1));
-        r = pixelOf(std::max(x0, x1));
-        t = pixelOf(y0 - across);
-        b = t + width_ - 1;
-    } else { // vertical, or a single point
-        l = pixelOf(std::min(x0, x1) - across);
-        r = pixelOf(std::max(x0, x1) - across) + width_ - 1;
-        t = pixelOf(std::min(y0, y1));
-        b = pixelOf(std::max(y0, y1));
+    if (y0 != y1 || x0 == x1) { // vertical, or a single point
+        fillBox(pixelOf(std::min(x0, x1) - across), pixelOf(std::max(x0, x1) - across) + width_ - 1,
+                pixelOf(std::min(y0, y1)), pixelOf(std::max(y0, y1)));
+        return;
     }
+    const int t = pixelOf(y0 - across);
+    fillBox(pixelOf(std::min(x0, x1)), pixelOf(std::max(x0, x1)), t, t + width_ - 1);
+}
+
+void EnvelopeRaster::addVertical(double x, double y0, double y1) {
+    if (!(std::isfinite(x) && std::isfinite(y0) && std::isfinite(y1)))
+        return;
+    const int l = pixelOf(x - double(width_ - 1) * 0.5);
+    fillBox(l, l + width_ - 1, pixelOf(std::min(y0, y1)), pixelOf(std::max(y0, y1)));
+}
+
+void EnvelopeRaster::fillBox(int l, int r, int t, int b) {
+    if (area_.isEmpty())
+        return;
     if (direct_) {
         for (const Box& c : directClip_) {
             const int cl = std::max(l, c.l), cr = std::min(r, c.r), ct = std::max(t, c.t), cb = std::min(b, c.b);

@@ -31,6 +31,8 @@ public:
     void setPen(QRgb colour, int width);
     /// One stroke from (x0, y0) to (x1, y1), device pixels; vertical or horizontal. Non-finite ends skip it.
     void addStroke(double x0, double y0, double x1, double y1);
+    /// The same for a vertical stroke from (x, y0) to (x, y1).
+    void addVertical(double x, double y0, double y1);
     /// Draws what was added since begin() through painter (its clip applies) and clears it; after
     /// beginDirect() the strokes are there already.
     void composite(QPainter& painter);
@@ -38,6 +40,7 @@ public:
     const QImage& image() const { return image_; }
 
 private:
+    void fillBox(int l, int r, int t, int b);                // a stroke's pixels, inclusive device bounds
     void fill(int x0, int x1, int y0, int y1, quint32 word); // inclusive bounds inside the image
     static void fillIn(quint32* base, std::size_t stride, int x0, int x1, int y0, int y1, quint32 word);
 

@@ -1,5 +1,6 @@
 #include "ScopeChart.h"
 
+#include "AutoRange.h"
 #include "SevenSegmentDisplay.h"
 #include "TracePlottable.h"
 
@@ -280,19 +281,8 @@ void ScopeChart::applyAutomaticRanges() {
         }
         // Nothing finite to span: the left axis keeps its range.
         if (found) {
-            double dlo = lo, dhi = hi;
-            if (dlo == dhi) {
-                const double margin = dlo != 0 ? std::abs(dlo) * 0.1 : 1.0;
-                dlo -= margin;
-                dhi += margin;
-            }
-            const int inner = axisRect()->height() - 2 * kAutoInsetPixels;
-            if (inner > 0) {
-                const double inset = (dhi - dlo) * kAutoInsetPixels / inner;
-                dlo -= inset;
-                dhi += inset;
-            }
-            yAxis->setRange(dlo, dhi);
+            const AxisSpan span = automaticValueSpan(lo, hi, axisRect()->height(), kAutoInsetPixels);
+            yAxis->setRange(span.lower, span.upper);
         }
     }
 }

@@ -181,7 +181,7 @@ template <class Sink> void TracePlottable::forEachStroke(Sink&& sink) const {
     // joining them, whatever the order of the points inside the columns.
     bool havePrevious = false;
     float prevLo = 0, prevHi = 0;
-    const PlotMapping map(*this);
+    const AxisMapping keyPixel(*keyAxis()), valuePixel(*valueAxis());
     const std::size_t columns = bounds_.size();
     for (std::size_t c = 0; c < columns; ++c) {
         float vlo = bounds_[c].lo, vhi = bounds_[c].hi;
@@ -198,14 +198,16 @@ template <class Sink> void TracePlottable::forEachStroke(Sink&& sink) const {
         prevLo = ownLo;
         prevHi = ownHi;
         const double key = x0_ + (double(c) + 0.5) * step_ + keyOffset_;
-        const QPointF a = map(key, vlo), z = map(key, vhi);
-        sink(clampPixel(a.x()), clampPixel(a.y()), clampPixel(z.x()), clampPixel(z.y()));
+        sink(clampPixel(keyPixel(key)), clampPixel(valuePixel(vlo)), clampPixel(valuePixel(vhi)));
     }
 }
 
 void TracePlottable::strokeLines() {
     strokes_.clear();
-    forEachStroke([this](double ax, double ay, double zx, double zy) { strokes_.emplace_back(ax, ay, zx, zy); });
+    if (keyAxis()->orientation() == Qt::Horizontal)
+        forEachStroke([this](double k, double v0, double v1) { strokes_.emplace_back(k, v0, k, v1); });
+    else
+        forEachStroke([this](double k, double v0, double v1) { strokes_.emplace_back(v0, k, v1, k); });
 }
 
 void TracePlottable::drawGroup(QCPPainter* painter, const Job& own) {
@@ -272,9 +274,13 @@ void TracePlottable::rasterise(EnvelopeRaster& into, const QTransform& t) const 
     // The painter's transform only scales and moves (EnvelopeRaster::suits), so it is applied inline, with
     // the arithmetic of QTransform::map for such a transform.
     const double sx = t.m11(), sy = t.m22(), dx = t.dx(), dy = t.dy();
-    forEachStroke([&](double ax, double ay, double zx, double zy) {
-        into.addStroke(sx * ax + dx, sy * ay + dy, sx * zx + dx, sy * zy + dy);
-    });
+    if (keyAxis()->orientation() == Qt::Horizontal)
+        forEachStroke(
+            [&](double k, double v0, double v1) { into.addVertical(sx * k + dx, sy * v0 + dy, sy * v1 + dy); });
+    else
+        forEachStroke([&](double k, double v0, double v1) {
+            into.addStroke(sx * v0 + dx, sy * k + dy, sx * v1 + dx, sy * k + dy);
+        });
 }
 
 void TracePlottable::addVertex(QPointF pixel) {

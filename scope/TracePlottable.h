@@ -53,7 +53,7 @@ private:
     bool window(double& lo, double& hi, int& pixels) const;
     /// Column edges and min/max of the zoomed-out strokes for the key window [lo, hi] over pixels columns.
     void computeStrokes(double lo, double hi, int pixels);
-    /// Calls sink(x0, y0, x1, y1) with each column's stroke in the plot's pixels, as computed last.
+    /// Calls sink(key, value0, value1) with each column's stroke in the plot's pixels, as computed last.
     template <class Sink> void forEachStroke(Sink&& sink) const;
     void strokeLines(); ///< the strokes as lines, for painters that are not pixel buffers
     /// One trace's share of a picture: its key window and pixel columns.

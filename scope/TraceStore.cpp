@@ -91,6 +91,39 @@ void addValues(const float* p, std::size_t n, Range& acc) {
     acc.hi = hi;
 }
 
+/// Merges n index entries into acc, as acc.merge() of each would (only a zero's sign may differ), two entries
+/// per vector where the processor has them: a zoomed-out column reads a run of 8 to 64 entries.
+void mergeRanges(const Range* p, std::size_t n, Range& acc) {
+    float lo = acc.lo, hi = acc.hi;
+    std::size_t k = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    static_assert(sizeof(Range) == 2 * sizeof(float), "entries are packed (lo, hi) pairs");
+    if (n >= 4) {
+        const auto* f = reinterpret_cast<const float*>(p);
+        // Lanes 0 and 2 carry lows, 1 and 3 highs: min and max over all lanes, each side read from its lanes.
+        __m128 mn0 = _mm_setr_ps(lo, hi, lo, hi), mx0 = mn0, mn1 = mn0, mx1 = mn0;
+        for (; k + 4 <= n; k += 4) {
+            const __m128 a = _mm_loadu_ps(f + 2 * k), b = _mm_loadu_ps(f + 2 * k + 4);
+            mn0 = _mm_min_ps(mn0, a);
+            mx0 = _mm_max_ps(mx0, a);
+            mn1 = _mm_min_ps(mn1, b);
+            mx1 = _mm_max_ps(mx1, b);
+        }
+        alignas(16) float l[4], h[4];
+        _mm_store_ps(l, _mm_min_ps(mn0, mn1));
+        _mm_store_ps(h, _mm_max_ps(mx0, mx1));
+        lo = std::min({lo, l[0], l[2]});
+        hi = std::max({hi, h[1], h[3]});
+    }
+#endif
+    for (; k < n; ++k) {
+        lo = std::min(lo, p[k].lo);
+        hi = std::max(hi, p[k].hi);
+    }
+    acc.lo = lo;
+    acc.hi = hi;
+}
+
 /// A stretch of points whose labels climb by one per point.
 struct LabelRun {
     std::size_t firstIndex;
@@ -152,8 +185,7 @@ struct TraceStore::Impl {
             std::size_t n = 0;
             const Range* p = levels[level].run(b, n);
             n = std::min(n, e - b);
-            for (std::size_t k = 0; k < n; ++k)
-                acc.merge(p[k]);
+            mergeRanges(p, n, acc);
             b += n;
         }
     }
