@@ -123,17 +123,19 @@ timespec toTimespec(Clock::duration d) {
 } // namespace
 
 // One ppoll and one read() straight into the block per wake, and one clock read per wake that brought
-// data. The port's descriptor is non-blocking (QSerialPort opens it so) with VMIN = VTIME = 0.
+// data. The port's descriptor is non-blocking (QSerialPort opens it so) with VMIN = VTIME = 0. The waits
+// are those of the Qt path above, to the millisecond: the blocks come out the same.
 void SerialReader::readLoop(QSerialPort& port) {
     const int fd = static_cast<int>(port.handle());
-    const Clock::duration interval = std::chrono::milliseconds(SerialSettings::readIntervalMs(baud_));
-    const Clock::duration limit = std::chrono::milliseconds(SerialSettings::collectLimitMs(baud_));
-    const Clock::duration idle = std::chrono::milliseconds(kIdlePollMs);
+    const int intervalMs = SerialSettings::readIntervalMs(baud_);
+    const int limitMs = SerialSettings::collectLimitMs(baud_);
+    const Clock::duration limit = std::chrono::milliseconds(limitMs);
+    const timespec idle = toTimespec(std::chrono::milliseconds(kIdlePollMs));
     std::array<char, frame::kMaxBlock> buffer{};
     std::size_t fill = 0;
-    Clock::time_point now{};      // when the last wake happened that looked at the clock
-    Clock::time_point started{};  // when the block's first byte was read
-    Clock::time_point deadline{}; // silence after the last read, or the collecting limit, whichever is first
+    Clock::time_point now{};     // the clock at the last wake that read it
+    Clock::time_point started{}; // when the block's first byte was read
+    Clock::time_point waitEnd{}; // while collecting: the end of the silence (or limit) wait begun at the last read
 
     const auto flush = [&] {
         handOver(buffer.data(), fill);
@@ -143,16 +145,19 @@ void SerialReader::readLoop(QSerialPort& port) {
         flush();
         sinks_.lost(SerialErrorText::portLost());
     };
-    // A wake that brought no byte (a signal, a spurious readiness) keeps the block's deadline.
+    // A wake without a byte (a signal, a spurious readiness) goes on waiting until the wait's end, as
+    // Qt's poll does; a wait that has ended is a time-out.
     const auto wokeEmpty = [&] {
+        if (fill == 0)
+            return;
         now = Clock::now();
-        if (fill > 0 && now >= deadline)
+        if (now >= waitEnd)
             flush();
     };
 
     pollfd pfd{fd, POLLIN, 0};
     while (!stop_.load(std::memory_order_relaxed)) {
-        const timespec wait = toTimespec(fill == 0 ? idle : deadline - now);
+        const timespec wait = fill == 0 ? idle : toTimespec(waitEnd - now);
         pfd.revents = 0;
         const int ready = ::ppoll(&pfd, 1, &wait, nullptr);
         if (ready == 0) {
@@ -179,9 +184,12 @@ void SerialReader::readLoop(QSerialPort& port) {
             if (fill == 0)
                 started = now;
             fill += static_cast<std::size_t>(got);
-            deadline = std::min(now + interval, started + limit);
+            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started);
             if (fill == frame::kMaxBlock || now - started >= limit)
                 flush();
+            else
+                waitEnd = now + std::chrono::milliseconds(
+                                    std::clamp(limitMs - static_cast<int>(elapsed.count()), 1, intervalMs));
             continue;
         }
         const bool hungUp = (pfd.revents & (POLLHUP | POLLERR)) != 0;
