@@ -51,6 +51,24 @@ void BM_TraceStoreAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceStoreAppend);
 
+/// Appends of a counting channel (10 f + c, as a device's frame counter): every value is a new maximum,
+/// so each append widens the open entry of every index level.
+void BM_TraceStoreAppendRising(benchmark::State& state) {
+    tl::TraceStore store;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        store.append(float(10 * i + 3), std::int32_t(i + 1));
+        if (++i == 10'000'000) {
+            state.PauseTiming();
+            store.clear();
+            i = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TraceStoreAppendRising);
+
 void BM_TraceStoreMemory(benchmark::State& state) {
     const auto n = std::size_t(state.range(0));
     for (auto _ : state) {

@@ -141,18 +141,45 @@ struct TraceStore::Impl {
     std::vector<LabelRun> runs;
     std::int32_t lastLabel = 0;
 
+    /// tips[L] is the last entry of levels[L], the one appends widen: chunks never move, so it stays valid.
+    std::vector<Range*> tips;
+    /// Values appended since the last new level-0 entry reach level 0's tip only; the tips above are
+    /// widened by settle(), before any index read, so a rising channel costs one merge per append.
+    bool stale = false;
+
+    void settle() {
+        if (!stale)
+            return;
+        // Each tip lies inside the tip of the level above (an entry above starts where one below does).
+        for (std::size_t level = 0; level + 1 < tips.size(); ++level)
+            tips[level + 1]->merge(*tips[level]);
+        stale = false;
+    }
+
     void indexAppend(std::size_t i, float v) {
         Range r;
         r.add(v);
+        if ((i & (kLeaf - 1)) != 0) { // inside the open level-0 entry
+            Range& e = *tips[0];
+            if (r.lo < e.lo || r.hi > e.hi) {
+                e.merge(r);
+                stale = true;
+            }
+            return;
+        }
+        settle();
         for (std::size_t level = 0;; ++level) {
-            if (level == levels.size())
+            if (level == levels.size()) {
                 levels.emplace_back();
+                tips.push_back(nullptr);
+            }
             auto& lv = levels[level];
             const std::size_t entry = i >> levelShift(level);
             if (entry == lv.size()) {
                 lv.push_back(r);
+                tips[level] = &lv.back();
             } else {
-                Range& e = lv[entry];
+                Range& e = *tips[level];
                 if (r.lo >= e.lo && r.hi <= e.hi)
                     return; // the block's bounds hold, so its parents' bounds do too
                 e.merge(r);
@@ -165,6 +192,7 @@ struct TraceStore::Impl {
                 for (std::size_t j = 0; j < lv.size(); ++j)
                     all.merge(lv[j]);
                 levels.emplace_back().push_back(all);
+                tips.push_back(&levels.back().back());
                 return;
             }
         }
@@ -276,6 +304,7 @@ bool TraceStore::minMax(std::size_t begin, std::size_t end, float& lo, float& hi
     end = std::min(end, size());
     if (begin >= end)
         return false;
+    d_->settle();
     const Range r = d_->query(begin, end);
     if (r.empty())
         return false;
@@ -285,6 +314,7 @@ bool TraceStore::minMax(std::size_t begin, std::size_t end, float& lo, float& hi
 }
 
 void TraceStore::minMaxRuns(std::span<const std::size_t> edges, std::span<Bounds> out) const {
+    d_->settle();
     const std::size_t n = size();
     auto clipped = [n](std::size_t i) { return std::min(i, n); };
     // Edges that all fall on entries of one index level (the drawing snaps them so far zoomed out):
@@ -366,7 +396,7 @@ ColumnEnvelope TraceStore::envelope(std::size_t begin, std::size_t end) const {
 
 std::size_t TraceStore::memoryBytes() const {
     std::size_t bytes = d_->values.memoryBytes() + d_->runs.capacity() * sizeof(LabelRun);
-    bytes += d_->levels.capacity() * sizeof(d_->levels[0]);
+    bytes += d_->levels.capacity() * sizeof(d_->levels[0]) + d_->tips.capacity() * sizeof(d_->tips[0]);
     for (const auto& lv : d_->levels)
         bytes += lv.memoryBytes();
     return bytes;
