@@ -5,6 +5,7 @@
 #include "SegmentText.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -92,7 +93,16 @@ void SevenSegmentDisplay::refreshIfDirty() {
     if (text == painted_)
         return;
     painted_ = std::move(text);
-    update();
+    const Slots now = slotsNow();
+    const QRect changed = changedSlots(screen_, now);
+    screen_ = now;
+    if (changed.isEmpty()) {
+        // nothing to paint (powered off, or a whole repaint showed these digits already)
+    } else if (qFuzzyCompare(devicePixelRatioF(), 1.0)) {
+        update(changed);
+    } else {
+        update(); // scaled screens fill the whole outline
+    }
     if (QAccessible::isActive()) { // assistive technology hears the new value at display rate
         QAccessibleValueChangeEvent e(this, shownText());
         QAccessible::updateAccessibility(&e);
@@ -111,6 +121,21 @@ SevenSegmentDisplay::Layout SevenSegmentDisplay::layout() const {
     return g;
 }
 
+QRect SevenSegmentDisplay::slotRect(const Layout& g, int k) const {
+    const double left = g.area.left() + double(k) * g.slot;
+    const int x0 = int(std::floor(left)), x1 = int(std::ceil(left + g.slot));
+    return {x0, 0, x1 - x0, height()};
+}
+
+QRect SevenSegmentDisplay::changedSlots(const Slots& a, const Slots& b) const {
+    const Layout g = layout();
+    QRect r;
+    for (std::size_t k = 0; k < kSlots; ++k)
+        if (a[k] != b[k])
+            r |= slotRect(g, int(k));
+    return r;
+}
+
 void SevenSegmentDisplay::addSlot(QPainterPath& path, const Layout& g, int k, char c, bool point) {
     const double left = g.area.left() + k * g.slot;
     addDigit(path, QRectF(left + kSeparation / 2, g.area.top(), g.digitWidth, g.area.height()), g.t, segmentsOf(c));
@@ -118,64 +143,84 @@ void SevenSegmentDisplay::addSlot(QPainterPath& path, const Layout& g, int k, ch
         path.addRect(QRectF(left + g.slot - g.t - kSeparation / 2, g.area.bottom() - g.t, g.t, g.t));
 }
 
-std::vector<SevenSegmentDisplay::Slot> SevenSegmentDisplay::slotsOf(const std::string& text) {
-    std::vector<Slot> out;
+SevenSegmentDisplay::Slots SevenSegmentDisplay::slotsOf(const std::string& text) {
+    Slots out{};
+    std::size_t n = 0;
     for (char c : text) {
         if (c == '.') {
-            if (!out.empty())
-                out.back().point = true;
-        } else {
-            out.push_back({c, false});
+            if (n > 0)
+                out[n - 1].point = true;
+        } else if (n < kSlots) {
+            out[n++] = {c, false};
         }
     }
     return out;
 }
 
-void SevenSegmentDisplay::paintEvent(QPaintEvent*) {
+SevenSegmentDisplay::Slots SevenSegmentDisplay::slotsNow() const {
+    return powered_ ? slotsOf(segmentText(value_)) : Slots{};
+}
+
+const QImage& SevenSegmentDisplay::glyph(const Layout& g, int k, const Slot& s) {
+    const int index = s.c >= '0' && s.c <= '9' ? s.c - '0' : s.c == '-' ? 10 : 11;
+    QImage& img = glyphs_[(std::size_t(k) * kGlyphs + std::size_t(index)) * 2 + (s.point ? 1 : 0)];
+    if (img.isNull()) {
+        const QRect r = slotRect(g, k);
+        QPainterPath path;
+        addSlot(path, g, k, s.c, s.point);
+        img = QImage(r.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::black);
+        QPainter f(&img);
+        f.translate(-r.left(), 0);
+        f.setRenderHint(QPainter::Antialiasing);
+        f.fillPath(path, color_);
+    }
+    return img;
+}
+
+void SevenSegmentDisplay::paintEvent(QPaintEvent* e) {
+    if (e->rect().contains(rect()) && (QRegion(rect()) - e->region()).isEmpty()) {
+        // A whole repaint (first showing, resize, colour, power, a picture of the widget) shows the value
+        // as it is now. If that is not what the window shows (a picture taken between refreshes), the
+        // slots that differ are repainted on the screen too, so the window and screen_ agree again.
+        const Slots now = slotsNow();
+        const QRect changed = changedSlots(screen_, now);
+        screen_ = now;
+        if (!changed.isEmpty())
+            update(changed);
+    }
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (!powered_)
-        return;
-    const std::vector<Slot> parts = slotsOf(segmentText(value_));
+    // Only the repainted region is touched (the painter is clipped to it): its black, then the slots it
+    // meets. Slots other than those keep the pixels of the last paint, which showed screen_ too.
+    for (const QRect& r : e->region())
+        p.fillRect(r, Qt::black);
     const Layout g = layout();
     if (!qFuzzyCompare(devicePixelRatioF(), 1.0)) {
         // Scaled screens: the segments are filled straight away.
         QPainterPath all;
-        for (std::size_t k = 0; k < parts.size(); ++k)
-            addSlot(all, g, int(k), parts[k].c, parts[k].point);
+        for (std::size_t k = 0; k < kSlots; ++k)
+            addSlot(all, g, int(k), screen_[k].c, screen_[k].point);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(all, color_);
         return;
     }
     // The segments of one slot stay over a pixel inside it (kSeparation), so slots share no pixel and a
     // slot filled apart, at the same position, has the pixels a fill of all of them would give: each
-    // (slot, character, point) is filled once and kept.
+    // (slot, character, point) is filled once and kept, and any set of slots can be repainted alone.
     if (glyphSize_ != size() || glyphColor_ != color_) {
         for (QImage& img : glyphs_)
             img = QImage();
         glyphSize_ = size();
         glyphColor_ = color_;
     }
-    for (std::size_t k = 0; k < parts.size() && k < std::size_t(kSegmentDigits); ++k) {
-        const Slot& s = parts[k];
-        const std::uint8_t bits = segmentsOf(s.c);
-        if (bits == 0 && !s.point)
+    const QRect bounds = e->region().boundingRect();
+    for (std::size_t k = 0; k < kSlots; ++k) {
+        const Slot& s = screen_[k];
+        if (segmentsOf(s.c) == 0 && !s.point)
             continue; // a blank
-        const int glyph = s.c >= '0' && s.c <= '9' ? s.c - '0' : s.c == '-' ? 10 : 11;
-        QImage& img = glyphs_[(k * kGlyphs + std::size_t(glyph)) * 2 + (s.point ? 1 : 0)];
-        const double left = g.area.left() + double(k) * g.slot;
-        const int x0 = int(std::floor(left)), x1 = int(std::ceil(left + g.slot));
-        if (img.isNull()) {
-            QPainterPath path;
-            addSlot(path, g, int(k), s.c, s.point);
-            img = QImage(x1 - x0, height(), QImage::Format_ARGB32_Premultiplied);
-            img.fill(Qt::black);
-            QPainter f(&img);
-            f.translate(-x0, 0);
-            f.setRenderHint(QPainter::Antialiasing);
-            f.fillPath(path, color_);
-        }
-        p.drawImage(x0, 0, img);
+        const QRect r = slotRect(g, int(k));
+        if (r.intersects(bounds))
+            p.drawImage(r.topLeft(), glyph(g, int(k), s));
     }
 }
 
