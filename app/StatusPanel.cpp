@@ -1,12 +1,14 @@
 #include "StatusPanel.h"
 
 #include <QAccessible>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace tl {
 
 StatusPanel::StatusPanel(const QString& text, const QString& widthText, QWidget* parent)
     : QWidget(parent), text_(text) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedWidth(fontMetrics().horizontalAdvance(widthText) + 8);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
@@ -46,12 +48,21 @@ void StatusPanel::setTextColor(const QColor& c) {
     update();
 }
 
-void StatusPanel::paintEvent(QPaintEvent*) {
+void StatusPanel::paintEvent(QPaintEvent* e) {
     QPainter p(this);
+    // the status bar's own background, as its fill would have left it under a transparent panel
+    p.fillRect(e->rect(), palette().brush(backgroundRole()));
     p.setPen(palette().color(QPalette::Mid));
     p.drawLine(rect().topRight(), rect().bottomRight());
     p.setPen(color_);
-    p.drawText(rect().adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    const QRect box = rect().adjusted(2, 0, -2, 0);
+    if (counting_ && count_ >= 0 &&
+        (countGlyphs_.preparedFor(prefix_, font(), this) || countGlyphs_.prepare(prefix_, font(), this))) {
+        p.setClipRect(box, Qt::IntersectClip); // drawText clips a text wider than the box to it
+        countGlyphs_.draw(p, box, count_);
+        return;
+    }
+    p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 void StatusPanel::mouseDoubleClickEvent(QMouseEvent*) {

@@ -1,13 +1,17 @@
 #pragma once
 // A fixed-width text panel of the status bar that repaints without relayout.
 
+#include "StatusPanelCount.h"
+
 #include <QColor>
 #include <QWidget>
 
 namespace tl {
 
 /// Changing the text or count only stores it and schedules a repaint, so a caption that changes
-/// with every frame costs no layout pass. A count is formatted only when painted or read.
+/// with every frame costs no layout pass. A count is formatted only when painted or read, and painted
+/// from glyphs laid out once. The panel paints the status bar's background under itself (it is
+/// opaque), so a repaint of the panel repaints nothing behind it.
 class StatusPanel : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +41,7 @@ private:
     qint64 count_ = 0;
     bool counting_ = false;
     QColor color_ = Qt::black;
+    StatusPanelCount countGlyphs_;
 };
 
 } // namespace tl
