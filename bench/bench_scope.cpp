@@ -251,6 +251,22 @@ BENCHMARK(BM_ChartTick)
     ->MinTime(3)
     ->MeasureProcessCPUTime();
 
+/// The ten digit displays of a chart on one display-timer tick while a counter set flows at 1,000
+/// frames/s (33 frames per tick, so each display's last digits change every tick), no new trace points:
+/// the displays' refresh and their paint events.
+void BM_DigitDisplayTick(benchmark::State& state) {
+    const auto chart = filledChart(1'000);
+    double frame = 0;
+    for (auto _ : state) {
+        frame += 33;
+        for (int k = 0; k < tl::ScopeChart::kChannels; ++k)
+            chart->display(k)->setValue(frame * 0.001 * (k + 1) - 40.0 * k);
+        chart->refreshIfDirty();
+        QCoreApplication::processEvents(); // the digit displays paint here
+    }
+}
+BENCHMARK(BM_DigitDisplayTick)->Unit(benchmark::kMicrosecond)->MinTime(3)->MeasureProcessCPUTime();
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -168,7 +168,7 @@ const QImage& SevenSegmentDisplay::glyph(const Layout& g, int k, const Slot& s) 
         const QRect r = slotRect(g, k);
         QPainterPath path;
         addSlot(path, g, k, s.c, s.point);
-        img = QImage(r.size(), QImage::Format_ARGB32_Premultiplied);
+        img = QImage(r.size(), QImage::Format_RGB32); // opaque: drawn by copying
         img.fill(Qt::black);
         QPainter f(&img);
         f.translate(-r.left(), 0);
@@ -190,13 +190,13 @@ void SevenSegmentDisplay::paintEvent(QPaintEvent* e) {
             update(changed);
     }
     QPainter p(this);
-    // Only the repainted region is touched (the painter is clipped to it): its black, then the slots it
-    // meets. Slots other than those keep the pixels of the last paint, which showed screen_ too.
-    for (const QRect& r : e->region())
-        p.fillRect(r, Qt::black);
+    // Only the repainted region is touched (the painter is clipped to it); slots outside it keep the
+    // pixels of the last paint, which showed screen_ too.
     const Layout g = layout();
     if (!qFuzzyCompare(devicePixelRatioF(), 1.0)) {
         // Scaled screens: the segments are filled straight away.
+        for (const QRect& r : e->region())
+            p.fillRect(r, Qt::black);
         QPainterPath all;
         for (std::size_t k = 0; k < kSlots; ++k)
             addSlot(all, g, int(k), screen_[k].c, screen_[k].point);
@@ -207,6 +207,8 @@ void SevenSegmentDisplay::paintEvent(QPaintEvent* e) {
     // The segments of one slot stay over a pixel inside it (kSeparation), so slots share no pixel and a
     // slot filled apart, at the same position, has the pixels a fill of all of them would give: each
     // (slot, character, point) is filled once and kept, and any set of slots can be repainted alone.
+    // The kept slots are opaque, full height and side by side, so only the margins left and right of
+    // them are filled black here; the slots are copied, not blended.
     if (glyphSize_ != size() || glyphColor_ != color_) {
         for (QImage& img : glyphs_)
             img = QImage();
@@ -214,13 +216,16 @@ void SevenSegmentDisplay::paintEvent(QPaintEvent* e) {
         glyphColor_ = color_;
     }
     const QRect bounds = e->region().boundingRect();
+    const QRect first = slotRect(g, 0), last = slotRect(g, int(kSlots) - 1);
+    const QRect margins[] = {QRect(0, 0, first.left(), height()),
+                             QRect(last.right() + 1, 0, width() - last.right() - 1, height())};
+    for (const QRect& m : margins)
+        if (m.intersects(bounds))
+            p.fillRect(m & bounds, Qt::black);
     for (std::size_t k = 0; k < kSlots; ++k) {
-        const Slot& s = screen_[k];
-        if (segmentsOf(s.c) == 0 && !s.point)
-            continue; // a blank
         const QRect r = slotRect(g, int(k));
         if (r.intersects(bounds))
-            p.drawImage(r.topLeft(), glyph(g, int(k), s));
+            p.drawImage(r.topLeft(), glyph(g, int(k), screen_[k]));
     }
 }
 
