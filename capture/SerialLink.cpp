@@ -20,9 +20,9 @@ SerialLink::OpenResult SerialLink::open(const QString& portName, int baud) {
     close();
     const std::uint64_t session = ++session_;
     SerialReader::Sinks sinks{
-        [this, session](QByteArray block) {
+        [this, session](QList<QByteArray> blocks) {
             QMetaObject::invokeMethod(
-                this, [this, session, b = std::move(block)] { deliverBlock(session, b); }, Qt::QueuedConnection);
+                this, [this, session, b = std::move(blocks)] { deliverBlocks(session, b); }, Qt::QueuedConnection);
         },
         [this, session](QString reason) {
             QMetaObject::invokeMethod(
@@ -66,9 +66,11 @@ void SerialLink::joinReader() {
     reader_.reset();
 }
 
-void SerialLink::deliverBlock(std::uint64_t session, const QByteArray& block) {
-    if (session == session_ && open_)
-        emit blockReceived(block);
+void SerialLink::deliverBlocks(std::uint64_t session, const QList<QByteArray>& blocks) {
+    // A receiver may close the link on any block: the rest of the batch is dropped then.
+    for (const QByteArray& block : blocks)
+        if (session == session_ && open_)
+            emit blockReceived(block);
 }
 
 void SerialLink::handleLoss(std::uint64_t session, const QString& reason) {

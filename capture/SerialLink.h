@@ -3,6 +3,7 @@
 // reads it on a thread of its own and delivers the received blocks on the thread that owns the link.
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -51,7 +52,7 @@ signals:
     void portLost(const QString& reason);
 
 private:
-    void deliverBlock(std::uint64_t session, const QByteArray& block);
+    void deliverBlocks(std::uint64_t session, const QList<QByteArray>& blocks);
     void handleLoss(std::uint64_t session, const QString& reason);
     void joinReader();
 

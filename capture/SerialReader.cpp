@@ -25,8 +25,9 @@
 namespace tl {
 
 namespace {
-constexpr int kIdlePollMs = 20; ///< how long an empty line is waited on before stop() is looked at
-}
+constexpr qsizetype kMaxBatch = 16; ///< blocks read back to back that are handed over in one call at most
+constexpr int kIdlePollMs = 20;     ///< how long an empty line is waited on before stop() is looked at
+} // namespace
 
 SerialReader::SerialReader(QString portName, int baud, Sinks sinks, RecordingSlot* recording)
     : portName_(std::move(portName)), baud_(baud), sinks_(std::move(sinks)), recording_(recording) {}
@@ -81,6 +82,7 @@ void SerialReader::readLoop(QSerialPort& port) {
 
     const auto flush = [&] {
         handOver(buffer.data(), static_cast<std::size_t>(fill));
+        deliver();
         fill = 0;
     };
 
@@ -136,13 +138,13 @@ void SerialReader::readLoop(QSerialPort& port) {
     Clock::time_point now{};     // the clock at the last wake that read it
     Clock::time_point started{}; // when the block's first byte was read
     Clock::time_point waitEnd{}; // while collecting: the end of the silence (or limit) wait begun at the last read
-
     const auto flush = [&] {
         handOver(buffer.data(), fill);
         fill = 0;
     };
     const auto lose = [&] {
         flush();
+        deliver();
         sinks_.lost(SerialErrorText::portLost());
     };
     // A wake without a byte (a signal, a spurious readiness) goes on waiting until the wait's end, as
@@ -156,40 +158,51 @@ void SerialReader::readLoop(QSerialPort& port) {
     };
 
     pollfd pfd{fd, POLLIN, 0};
+    bool pending = false; // a block just filled up: more bytes are likely queued, read before waiting
     while (!stop_.load(std::memory_order_relaxed)) {
-        const timespec wait = fill == 0 ? idle : toTimespec(waitEnd - now);
         pfd.revents = 0;
-        const int ready = ::ppoll(&pfd, 1, &wait, nullptr);
-        if (ready == 0) {
-            flush(); // silence after data, or the collecting limit reached
-            continue;
-        }
-        if (ready < 0) {
-            if (errno == EINTR) {
-                wokeEmpty();
+        if (!pending) {
+            deliver(); // the blocks completed so far go over before the thread waits
+            const timespec wait = fill == 0 ? idle : toTimespec(waitEnd - now);
+            const int ready = ::ppoll(&pfd, 1, &wait, nullptr);
+            if (ready == 0) {
+                flush(); // silence after data, or the collecting limit reached
                 continue;
             }
-            lose();
-            return;
+            if (ready < 0) {
+                if (errno == EINTR) {
+                    wokeEmpty();
+                    continue;
+                }
+                lose();
+                return;
+            }
+            if (pfd.revents & POLLNVAL) {
+                lose();
+                return;
+            }
         }
-        if (pfd.revents & POLLNVAL) {
-            lose();
-            return;
-        }
+        const bool polled = !std::exchange(pending, false);
         // POLLHUP and POLLERR are read too: bytes still queued are taken first, and the read that
         // then finds none (0 on a hung-up line, or EIO) ends the reading.
         const ssize_t got = ::read(fd, buffer.data() + fill, frame::kMaxBlock - fill);
+        if (got == 0 && !polled)
+            continue; // nothing more queued (VMIN = VTIME = 0 reads 0 then): wait for it
         if (got > 0) {
             now = Clock::now();
             if (fill == 0)
                 started = now;
             fill += static_cast<std::size_t>(got);
             const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started);
-            if (fill == frame::kMaxBlock || now - started >= limit)
+            if (fill == frame::kMaxBlock || now - started >= limit) {
+                pending = fill == frame::kMaxBlock;
                 flush();
-            else
+                if (batchSize() >= kMaxBatch)
+                    deliver(); // a line that never runs dry still hands its blocks over as they come
+            } else {
                 waitEnd = now + std::chrono::milliseconds(
                                     std::clamp(limitMs - static_cast<int>(elapsed.count()), 1, intervalMs));
+            }
             continue;
         }
         const bool hungUp = (pfd.revents & (POLLHUP | POLLERR)) != 0;
@@ -209,7 +222,12 @@ void SerialReader::handOver(const char* data, std::size_t length) {
         return;
     if (recording_)
         recording_->record(reinterpret_cast<const std::uint8_t*>(data), length);
-    sinks_.block(QByteArray(data, static_cast<qsizetype>(length)));
+    batch_.append(QByteArray(data, static_cast<qsizetype>(length)));
+}
+
+void SerialReader::deliver() {
+    if (!batch_.isEmpty())
+        sinks_.blocks(std::exchange(batch_, {}));
 }
 
 } // namespace tl

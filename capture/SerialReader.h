@@ -3,6 +3,7 @@
 // opened, read and closed there. Nothing is ever written to the port.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -21,8 +22,10 @@ class SerialReader {
 public:
     /// Called on the reader thread; each must only hand its argument over (queued) and return.
     struct Sinks {
-        std::function<void(QByteArray)> block; ///< one completed block, 1 … 1024 bytes
-        std::function<void(QString)> lost;     ///< the port failed while open; called once, last
+        /// Completed blocks of 1 … 1024 bytes in arrival order: those that were read one after another
+        /// without a wait in between come in one call.
+        std::function<void(QList<QByteArray>)> blocks;
+        std::function<void(QString)> lost; ///< the port failed while open; called once, last
     };
 
     /// `recording`, when given, outlives the reader and gets every block before it is handed over.
@@ -42,11 +45,16 @@ private:
     bool failed(QSerialPort& port) const;
 #endif
     /// Records one block and hands it to the block sink; nothing when `length` is 0.
-    void handOver(const char* data, std::size_t length);
+    void handOver(const char* data, std::size_t length); ///< records a completed block and queues it
+    void deliver();                                      ///< hands the queued blocks over
+    qsizetype batchSize() const {
+        return batch_.size();
+    }
 
     const QString portName_;
     const int baud_;
     const Sinks sinks_;
+    QList<QByteArray> batch_; ///< completed blocks not handed over yet
     RecordingSlot* const recording_;
     std::atomic<bool> stop_{false};
 };

@@ -46,12 +46,19 @@ const QStringList& DataFilesControl::saveFilters() {
 }
 
 DataFilesControl::DataFilesControl(DataHost& host, QObject* parent) : QObject(parent), host_(host) {
-    SaveDialog = new QFileDialog(host.mainWindow(), QStringLiteral("保存通道数据"));
-    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog->setFileMode(QFileDialog::AnyFile);
-    SaveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     loader_ = new LoadControl(host, this);
+}
+
+QFileDialog* DataFilesControl::saveDialog() {
+    // Made on first use: a file dialog starts watching and listing its folder in the background.
+    if (!SaveDialog) {
+        SaveDialog = new QFileDialog(host_.mainWindow(), QStringLiteral("保存通道数据"));
+        SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+        SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDialog->setFileMode(QFileDialog::AnyFile);
+        SaveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    }
+    return SaveDialog;
 }
 
 DataFilesControl::~DataFilesControl() = default;
@@ -89,7 +96,7 @@ void DataFilesControl::Menu_Save_ItemClick() {
     QString start = dataFolder_;
     if (!QFileInfo(start).isDir())
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    SaveDialog->setDirectory(QFileInfo(start).isDir() ? start : QDir::homePath());
+    saveDialog()->setDirectory(QFileInfo(start).isDir() ? start : QDir::homePath());
     SaveDialog->setNameFilters(saveFilters());
     SaveDialog->selectNameFilter(saveFilters().at(saveFilterIndex_ - 1));
     SaveDialog->selectFile(stemNow(saveCounter_));

@@ -45,9 +45,10 @@ public:
     /// 1-based index of the filter the save dialog starts with (the last one chosen).
     int saveFilterIndex() const { return saveFilterIndex_; }
 
-    QFileDialog* SaveDialog = nullptr; ///< "保存通道数据"
+    QFileDialog* SaveDialog = nullptr; ///< "保存通道数据", made by the first save command
 
 private:
+    QFileDialog* saveDialog(); ///< SaveDialog, made when missing
     QString stemNow(std::int32_t counter) const;
     /// Writes the file of filter `index` (1 to 5); empty when done, else the reason.
     QString writeChosen(int index, const QString& path);

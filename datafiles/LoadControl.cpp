@@ -25,12 +25,6 @@ const QString kLoadFailed = QStringLiteral("载入失败！");
 } // namespace
 
 LoadControl::LoadControl(DataHost& host, QObject* parent) : QObject(parent), host_(host) {
-    OpenDialog = new QFileDialog(host.mainWindow(), QStringLiteral("打开数据文件"));
-    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
-    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog->setOptions(QFileDialog::DontUseNativeDialog);
-    OpenDialog->setNameFilter(QStringLiteral("文本表格(*.csv) (*.csv)"));
     timer_ = new QTimer(this);
     timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, &LoadControl::feedSlice);
@@ -45,6 +39,15 @@ void LoadControl::attachPreview(TData_In_Form* preview) {
 }
 
 bool LoadControl::chooseFile() {
+    // Made on first use: a file dialog starts watching and listing its folder in the background.
+    if (!OpenDialog) {
+        OpenDialog = new QFileDialog(host_.mainWindow(), QStringLiteral("打开数据文件"));
+        OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+        OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        OpenDialog->setFileMode(QFileDialog::ExistingFile);
+        OpenDialog->setOptions(QFileDialog::DontUseNativeDialog);
+        OpenDialog->setNameFilter(QStringLiteral("文本表格(*.csv) (*.csv)"));
+    }
     if (chosenPath_.isEmpty()) {
         const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         OpenDialog->setDirectory(QFileInfo(docs).isDir() ? docs : QDir::homePath());

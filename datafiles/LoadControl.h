@@ -48,7 +48,7 @@ public:
     const CsvDocument* document() const { return document_.get(); }
     QString chosenPath() const { return chosenPath_; }
 
-    QFileDialog* OpenDialog = nullptr; ///< "打开数据文件"
+    QFileDialog* OpenDialog = nullptr; ///< "打开数据文件", made by the first load command
 
 Q_SIGNALS:
     /// The feeding ended (completely or not) and the main window was restored.

@@ -300,5 +300,34 @@ TEST(SerialLink, DestructorClosesAnOpenPort) {
     EXPECT_TRUE(again.open(pty.slavePath(), 115200).ok);
 }
 
+// Blocks read back to back reach the window together; a receiver that closes the link on one of them
+// gets none of the rest.
+TEST(SerialLink, CloseFromAReceiverStopsTheBlocksThatCameWithIt) {
+    PtyMaster pty;
+    ASSERT_TRUE(pty.valid());
+    SerialLink link;
+    BlockCollector got(link);
+    ASSERT_TRUE(link.open(pty.slavePath(), 256000).ok);
+    qsizetype atClose = -1;
+    got.onEach = [&](const QByteArray&) {
+        if (got.bytes > 20000 && atClose < 0) {
+            link.close();
+            atClose = got.bytes;
+        }
+    };
+    std::atomic<bool> run{true};
+    std::thread writer([&] {
+        const QByteArray chunk = pattern(8192);
+        while (run)
+            pty.tryWrite(chunk, 10);
+    });
+    ASSERT_TRUE(waitFor([&] { return atClose >= 0; }));
+    QTest::qWait(100);
+    EXPECT_EQ(got.bytes, atClose);
+    EXPECT_TRUE(got.lost.isEmpty());
+    run = false;
+    writer.join();
+}
+
 } // namespace
 } // namespace tl
