@@ -20,6 +20,8 @@ struct ColumnEnvelope {
 /// Values in single precision, X implicit (the point index), labels run-length coded, and a
 /// multi-level min/max index kept current on append so range and drawing queries cost
 /// O(columns * log n) instead of O(n). Memory stays below 4.5 bytes per point for long traces.
+/// The min/max reads bring the index's upper levels up to date first, so they must not run on two
+/// threads at once; value() and label() only read and may.
 class TraceStore {
 public:
     TraceStore();
