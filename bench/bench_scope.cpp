@@ -32,32 +32,13 @@ std::size_t residentBytes() {
     return std::size_t(resident) * std::size_t(sysconf(_SC_PAGESIZE));
 }
 
-void BM_TraceStoreAppend(benchmark::State& state) {
-    std::vector<float> ring(4096); // values computed ahead: the append is what is timed
-    for (std::size_t i = 0; i < ring.size(); ++i)
-        ring[i] = sample(i);
+/// Appends value(i) for i = 0, 1, ... to one store, cleared every 10^7 points outside the timing so the
+/// working set stays at capture size.
+template <class Value> void appendLoop(benchmark::State& state, Value value) {
     tl::TraceStore store;
     std::size_t i = 0;
     for (auto _ : state) {
-        store.append(ring[i & 4095], std::int32_t(i + 1));
-        if (++i == 10'000'000) { // keep the working set at capture size
-            state.PauseTiming();
-            store.clear();
-            i = 0;
-            state.ResumeTiming();
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_TraceStoreAppend);
-
-/// Appends of a counting channel (10 f + c, as a device's frame counter): every value is a new maximum,
-/// so each append widens the open entry of every index level.
-void BM_TraceStoreAppendRising(benchmark::State& state) {
-    tl::TraceStore store;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        store.append(float(10 * i + 3), std::int32_t(i + 1));
+        store.append(value(i), std::int32_t(i + 1));
         if (++i == 10'000'000) {
             state.PauseTiming();
             store.clear();
@@ -66,6 +47,20 @@ void BM_TraceStoreAppendRising(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_TraceStoreAppend(benchmark::State& state) {
+    std::vector<float> ring(4096); // values computed ahead: the append is what is timed
+    for (std::size_t i = 0; i < ring.size(); ++i)
+        ring[i] = sample(i);
+    appendLoop(state, [&](std::size_t i) { return ring[i & 4095]; });
+}
+BENCHMARK(BM_TraceStoreAppend);
+
+/// Appends of a counting channel (10 f + c, as a device's frame counter): every value is a new maximum,
+/// so each append widens the open entry of every index level.
+void BM_TraceStoreAppendRising(benchmark::State& state) {
+    appendLoop(state, [](std::size_t i) { return float(10 * i + 3); });
 }
 BENCHMARK(BM_TraceStoreAppendRising);
 

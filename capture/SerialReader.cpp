@@ -25,8 +25,7 @@
 namespace tl {
 
 namespace {
-constexpr qsizetype kMaxBatch = 16; ///< blocks read back to back that are handed over in one call at most
-constexpr int kIdlePollMs = 20;     ///< how long an empty line is waited on before stop() is looked at
+constexpr int kIdlePollMs = 20; ///< how long an empty line is waited on before stop() is looked at
 } // namespace
 
 SerialReader::SerialReader(QString portName, int baud, Sinks sinks, RecordingSlot* recording)
@@ -117,6 +116,7 @@ void SerialReader::readLoop(QSerialPort& port) {
 
 namespace {
 using Clock = std::chrono::steady_clock;
+constexpr qsizetype kMaxBatch = 16; ///< blocks read back to back that are handed over in one call at most
 
 timespec toTimespec(Clock::duration d) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(d, Clock::duration::zero()));
@@ -197,7 +197,7 @@ void SerialReader::readLoop(QSerialPort& port) {
             if (fill == frame::kMaxBlock || now - started >= limit) {
                 pending = fill == frame::kMaxBlock;
                 flush();
-                if (batchSize() >= kMaxBatch)
+                if (batch_.size() >= kMaxBatch)
                     deliver(); // a line that never runs dry still hands its blocks over as they come
             } else {
                 waitEnd = now + std::chrono::milliseconds(

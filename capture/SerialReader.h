@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QtGlobal>
 
 #include <atomic>
 #include <cstddef>
@@ -44,12 +43,9 @@ private:
 #ifdef Q_OS_WIN
     bool failed(QSerialPort& port) const;
 #endif
-    /// Records one block and hands it to the block sink; nothing when `length` is 0.
-    void handOver(const char* data, std::size_t length); ///< records a completed block and queues it
-    void deliver();                                      ///< hands the queued blocks over
-    qsizetype batchSize() const {
-        return batch_.size();
-    }
+    /// Records a completed block and queues it for deliver(); nothing when `length` is 0.
+    void handOver(const char* data, std::size_t length);
+    void deliver(); ///< hands the queued blocks over in one call
 
     const QString portName_;
     const int baud_;

@@ -38,7 +38,7 @@ struct Range {
     float hi = -std::numeric_limits<float>::infinity();
 
     void add(float v) {
-        // Branch-free so the scans vectorise: a NaN or infinite v leaves both bounds as they are.
+        // A NaN or infinite v leaves both bounds as they are (addValues() does the same for runs of values).
         const bool finite = std::abs(v) <= std::numeric_limits<float>::max();
         lo = finite && v < lo ? v : lo;
         hi = finite && v > hi ? v : hi;
@@ -346,21 +346,16 @@ void TraceStore::minMaxRuns(std::span<const std::size_t> edges, std::span<Bounds
     // Otherwise each range climbs the levels. A long trace's index is out of the caches: the reads of
     // ranges further on are requested ahead, far enough to cover a memory round trip, near enough that
     // the lines are still cached.
-    if (n < kPrefetchPoints) {
-        for (std::size_t c = 0; c < out.size(); ++c) {
-            const std::size_t b = clipped(edges[c]), e = clipped(edges[c + 1]);
-            const Range r = b < e ? d_->query(b, e) : Range{};
-            out[c] = {r.lo, r.hi};
-        }
-        return;
-    }
     constexpr std::size_t kAhead = 24;
-    for (std::size_t c = 0; c < out.size() && c < kAhead; ++c)
-        if (clipped(edges[c]) < clipped(edges[c + 1]))
+    const bool ahead = n >= kPrefetchPoints;
+    const auto prefetch = [&](std::size_t c) {
+        if (ahead && c < out.size() && clipped(edges[c]) < clipped(edges[c + 1]))
             d_->prefetch(clipped(edges[c]), clipped(edges[c + 1]));
+    };
+    for (std::size_t c = 0; c < kAhead; ++c)
+        prefetch(c);
     for (std::size_t c = 0; c < out.size(); ++c) {
-        if (const std::size_t a = c + kAhead; a < out.size() && clipped(edges[a]) < clipped(edges[a + 1]))
-            d_->prefetch(clipped(edges[a]), clipped(edges[a + 1]));
+        prefetch(c + kAhead);
         const std::size_t b = clipped(edges[c]), e = clipped(edges[c + 1]);
         const Range r = b < e ? d_->query(b, e) : Range{};
         out[c] = {r.lo, r.hi};

@@ -120,9 +120,9 @@ TEST(SerialLink, BurstsSeparatedBySilenceArriveAsSeparateBlocks) {
     EXPECT_GE(got.blocks.size(), kFrames * 3 / 4);
 }
 
-// A byte every half millisecond never leaves the line silent for the 1 ms interval; the collecting
-// limit still hands blocks over while the stream goes on.
-TEST(SerialLink, ContinuousTrickleIsDeliveredWhileItFlows) {
+/// Writes `count` single bytes `gap` apart at `baud`: the blocks must come while the writing goes on, hold
+/// the bytes in order and stay under `maxBlock` bytes each, which only the collecting limit ensures.
+void expectTrickleCutByTheLimit(int baud, qsizetype count, std::chrono::microseconds gap, qsizetype maxBlock) {
     PtyMaster pty;
     ASSERT_TRUE(pty.valid());
     SerialLink link;
@@ -130,13 +130,13 @@ TEST(SerialLink, ContinuousTrickleIsDeliveredWhileItFlows) {
     std::atomic<bool> writing{true};
     int blocksWhileWriting = 0;
     got.onEach = [&](const QByteArray&) { blocksWhileWriting += writing.load() ? 1 : 0; };
-    ASSERT_TRUE(link.open(pty.slavePath(), 115200).ok);
+    ASSERT_TRUE(link.open(pty.slavePath(), baud).ok);
 
-    const QByteArray sent = pattern(800);
+    const QByteArray sent = pattern(count);
     std::thread writer([&] {
         for (char c : sent) {
             pty.write(QByteArray(1, c));
-            std::this_thread::sleep_for(500us);
+            std::this_thread::sleep_for(gap);
         }
         writing = false;
     });
@@ -146,36 +146,21 @@ TEST(SerialLink, ContinuousTrickleIsDeliveredWhileItFlows) {
     EXPECT_TRUE(got.joined() == sent);
     EXPECT_GE(blocksWhileWriting, 3);
     for (const QByteArray& b : got.blocks)
-        EXPECT_LT(b.size(), 400); // far below the 1024 that would end a block without the limit
+        EXPECT_LT(b.size(), maxBlock);
+}
+
+// A byte every half millisecond never leaves the line silent for the 1 ms interval; the collecting
+// limit still hands blocks over while the stream goes on (far below the 1024 bytes that would end a
+// block without the limit).
+TEST(SerialLink, ContinuousTrickleIsDeliveredWhileItFlows) {
+    expectTrickleCutByTheLimit(115200, 800, 500us, 400);
 }
 
 // On a slow line the 20 ms interval never passes between bytes 5 ms apart; the 40 ms collecting limit
-// still ends each block, counted from its first byte.
+// still ends each block, counted from its first byte (about 8 bytes per 40 ms; without the limit one
+// block of all 120).
 TEST(SerialLink, SlowLineTrickleIsCutByTheCollectingLimit) {
-    PtyMaster pty;
-    ASSERT_TRUE(pty.valid());
-    SerialLink link;
-    BlockCollector got(link);
-    std::atomic<bool> writing{true};
-    int blocksWhileWriting = 0;
-    got.onEach = [&](const QByteArray&) { blocksWhileWriting += writing.load() ? 1 : 0; };
-    ASSERT_TRUE(link.open(pty.slavePath(), 9600).ok);
-
-    const QByteArray sent = pattern(120);
-    std::thread writer([&] {
-        for (char c : sent) {
-            pty.write(QByteArray(1, c));
-            std::this_thread::sleep_for(5ms);
-        }
-        writing = false;
-    });
-    const bool all = waitFor([&] { return got.bytes >= sent.size(); });
-    writer.join();
-    ASSERT_TRUE(all);
-    EXPECT_TRUE(got.joined() == sent);
-    EXPECT_GE(blocksWhileWriting, 3);
-    for (const QByteArray& b : got.blocks)
-        EXPECT_LT(b.size(), 60); // about 8 bytes per 40 ms; without the limit one block of all 120
+    expectTrickleCutByTheLimit(9600, 120, 5ms, 60);
 }
 
 // A 10 ms pause splits a block only where the read interval is shorter than the pause. A loaded
