@@ -116,7 +116,10 @@ void SerialReader::readLoop(QSerialPort& port) {
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr qsizetype kMaxBatch = 16; ///< blocks read back to back that are handed over in one call at most
+constexpr qsizetype kMaxBatch = 16; ///< blocks handed over in one call at most
+/// How long completed blocks may wait on the reader thread, so that a busy line wakes the window thread
+/// a few hundred times a second instead of once per block.
+constexpr Clock::duration kHandOverDelay = std::chrono::milliseconds(5);
 
 timespec toTimespec(Clock::duration d) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(d, Clock::duration::zero()));
@@ -126,88 +129,112 @@ timespec toTimespec(Clock::duration d) {
 
 // One ppoll and one read() straight into the block per wake, and one clock read per wake that brought
 // data. The port's descriptor is non-blocking (QSerialPort opens it so) with VMIN = VTIME = 0. The waits
-// are those of the Qt path above, to the millisecond: the blocks come out the same.
+// are those of the Qt path above, to the millisecond, so a line read wake by wake gives the same blocks.
+// A dense line (reads finding bytes less than a quarter interval apart) is read a quarter interval after
+// each read instead of at its next byte, so that each wake takes many bytes; a nap that found bytes
+// counts the silence from its end, which can join two pieces that were up to a quarter interval more
+// than the interval apart, and never splits a block the wake-by-wake reading would keep whole.
 void SerialReader::readLoop(QSerialPort& port) {
     const int fd = static_cast<int>(port.handle());
     const int intervalMs = SerialSettings::readIntervalMs(baud_);
     const int limitMs = SerialSettings::collectLimitMs(baud_);
     const Clock::duration limit = std::chrono::milliseconds(limitMs);
-    const timespec idle = toTimespec(std::chrono::milliseconds(kIdlePollMs));
+    const Clock::duration nap = Clock::duration(std::chrono::milliseconds(intervalMs)) / 4;
+    const Clock::duration idle = std::chrono::milliseconds(kIdlePollMs);
     std::array<char, frame::kMaxBlock> buffer{};
     std::size_t fill = 0;
-    Clock::time_point now{};     // the clock at the last wake that read it
-    Clock::time_point started{}; // when the block's first byte was read
-    Clock::time_point waitEnd{}; // while collecting: the end of the silence (or limit) wait begun at the last read
+    Clock::time_point now{};      // the clock at the last wake that read it
+    Clock::time_point started{};  // when the block's first byte was read
+    Clock::time_point waitEnd{};  // while collecting: the end of the silence (or limit) wait begun at the last read
+    Clock::time_point lastData{}; // the last read that found bytes
+    Clock::time_point handOverDue = Clock::time_point::max(); // while blocks are queued: when they go over
     const auto flush = [&] {
+        if (fill == 0)
+            return;
+        if (batch_.isEmpty())
+            handOverDue = now + kHandOverDelay;
         handOver(buffer.data(), fill);
         fill = 0;
     };
+    const auto deliverNow = [&] {
+        deliver();
+        handOverDue = Clock::time_point::max();
+    };
     const auto lose = [&] {
         flush();
-        deliver();
+        deliverNow();
         sinks_.lost(SerialErrorText::portLost());
     };
-    // A wake without a byte (a signal, a spurious readiness) goes on waiting until the wait's end, as
-    // Qt's poll does; a wait that has ended is a time-out.
-    const auto wokeEmpty = [&] {
-        if (fill == 0)
-            return;
+    // After a wait that brought no byte (a time-out, a signal, a spurious readiness): the block ends if
+    // its wait is over, and the queued blocks go over if they are due; otherwise the waits go on.
+    const auto expire = [&] {
         now = Clock::now();
-        if (now >= waitEnd)
-            flush();
+        if (fill > 0 && now >= waitEnd)
+            flush(); // silence after data, or the collecting limit reached
+        if (!batch_.isEmpty() && now >= handOverDue)
+            deliverNow();
     };
 
     pollfd pfd{fd, POLLIN, 0};
-    bool pending = false; // a block just filled up: more bytes are likely queued, read before waiting
+    bool readNext = false; // read before waiting: a block just filled up, or a nap just ended
+    bool napped = false;   // that read follows a nap
     while (!stop_.load(std::memory_order_relaxed)) {
         pfd.revents = 0;
-        if (!pending) {
-            deliver(); // the blocks completed so far go over before the thread waits
-            const timespec wait = fill == 0 ? idle : toTimespec(waitEnd - now);
+        const bool polled = !readNext;
+        if (polled) {
+            const Clock::time_point end = std::min(fill == 0 ? now + idle : waitEnd, handOverDue);
+            const timespec wait = toTimespec(end - now);
             const int ready = ::ppoll(&pfd, 1, &wait, nullptr);
-            if (ready == 0) {
-                flush(); // silence after data, or the collecting limit reached
+            if (ready == 0 || (ready < 0 && errno == EINTR)) {
+                expire();
                 continue;
             }
-            if (ready < 0) {
-                if (errno == EINTR) {
-                    wokeEmpty();
-                    continue;
-                }
-                lose();
-                return;
-            }
-            if (pfd.revents & POLLNVAL) {
+            if (ready < 0 || (pfd.revents & POLLNVAL)) {
                 lose();
                 return;
             }
         }
-        const bool polled = !std::exchange(pending, false);
+        readNext = false;
+        const bool afterNap = std::exchange(napped, false);
         // POLLHUP and POLLERR are read too: bytes still queued are taken first, and the read that
         // then finds none (0 on a hung-up line, or EIO) ends the reading.
         const ssize_t got = ::read(fd, buffer.data() + fill, frame::kMaxBlock - fill);
-        if (got == 0 && !polled)
-            continue; // nothing more queued (VMIN = VTIME = 0 reads 0 then): wait for it
+        if (got == 0 && !polled) {
+            // Nothing more queued (VMIN = VTIME = 0 reads 0 then): wait for it, after a nap for what is
+            // left of the silence begun at the last byte.
+            if (afterNap)
+                now = Clock::now();
+            continue;
+        }
         if (got > 0) {
             now = Clock::now();
+            const bool dense = afterNap || now - lastData < nap;
+            lastData = now;
             if (fill == 0)
                 started = now;
             fill += static_cast<std::size_t>(got);
-            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started);
             if (fill == frame::kMaxBlock || now - started >= limit) {
-                pending = fill == frame::kMaxBlock;
+                readNext = fill == frame::kMaxBlock;
                 flush();
                 if (batch_.size() >= kMaxBatch)
-                    deliver(); // a line that never runs dry still hands its blocks over as they come
+                    deliverNow(); // a line that never runs dry still hands its blocks over as they come
             } else {
+                const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started);
                 waitEnd = now + std::chrono::milliseconds(
                                     std::clamp(limitMs - static_cast<int>(elapsed.count()), 1, intervalMs));
+                if (dense && nap > Clock::duration::zero()) {
+                    const timespec napTime = toTimespec(std::min(nap, waitEnd - now)); // never past the wait
+                    ::clock_nanosleep(CLOCK_MONOTONIC, 0, &napTime, nullptr);
+                    readNext = napped = true;
+                }
             }
+            if (!batch_.isEmpty() && now >= handOverDue)
+                deliverNow();
             continue;
         }
         const bool hungUp = (pfd.revents & (POLLHUP | POLLERR)) != 0;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) && !hungUp) {
-            wokeEmpty();
+            expire();
             continue;
         }
         lose(); // end of file on a readable line, a read error, or a hang-up with nothing left

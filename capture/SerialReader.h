@@ -21,8 +21,8 @@ class SerialReader {
 public:
     /// Called on the reader thread; each must only hand its argument over (queued) and return.
     struct Sinks {
-        /// Completed blocks of 1 … 1024 bytes in arrival order: those that were read one after another
-        /// without a wait in between come in one call.
+        /// Completed blocks of 1 … 1024 bytes in arrival order. A block waits at most a few milliseconds
+        /// to go over together with the blocks completed after it, up to 16 in one call.
         std::function<void(QList<QByteArray>)> blocks;
         std::function<void(QString)> lost; ///< the port failed while open; called once, last
     };

@@ -120,6 +120,40 @@ TEST(SerialLink, BurstsSeparatedBySilenceArriveAsSeparateBlocks) {
     EXPECT_GE(got.blocks.size(), kFrames * 3 / 4);
 }
 
+// Bursts written in small pieces back to back are read as a dense line (the reader naps between reads to
+// take many bytes per wake); a pause of three read intervals between bursts still ends a block, and no
+// block holds bytes from both sides of a pause. A starved reader may join two bursts now and then.
+TEST(SerialLink, DenseBurstsKeepTheirPausesAsBlockEnds) {
+    PtyMaster pty;
+    ASSERT_TRUE(pty.valid());
+    SerialLink link;
+    BlockCollector got(link);
+    ASSERT_TRUE(link.open(pty.slavePath(), 115200).ok);
+
+    constexpr int kBursts = 12;
+    constexpr qsizetype kBurst = 2100;
+    const QByteArray sent = pattern(kBursts * kBurst);
+    std::thread writer([&] {
+        for (int b = 0; b < kBursts; ++b) {
+            for (qsizetype at = 0; at < kBurst; at += 21)
+                pty.write(sent.mid(b * kBurst + at, 21));
+            std::this_thread::sleep_for(3ms);
+        }
+    });
+    const bool all = waitFor([&] { return got.bytes >= sent.size(); });
+    writer.join();
+    ASSERT_TRUE(all);
+    ASSERT_TRUE(got.joined() == sent);
+    int joinedPauses = 0; // pauses with bytes of both sides in one block
+    qsizetype at = 0;
+    for (const QByteArray& block : got.blocks) {
+        const qsizetype end = at + block.size();
+        joinedPauses += int((end - 1) / kBurst - at / kBurst);
+        at = end;
+    }
+    EXPECT_LE(joinedPauses, kBursts / 4) << got.blocks.size() << " blocks";
+}
+
 /// Writes `count` single bytes `gap` apart at `baud`: the blocks must come while the writing goes on, hold
 /// the bytes in order and stay under `maxBlock` bytes each, which only the collecting limit ensures.
 void expectTrickleCutByTheLimit(int baud, qsizetype count, std::chrono::microseconds gap, qsizetype maxBlock) {
