@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace tl {
@@ -13,6 +14,8 @@ namespace {
 
 // Columns per compositing tile: each tile blends only the rows its strokes touched.
 constexpr int kTile = 64;
+// Rows written as one band (writeRuns).
+constexpr int kBlockRows = 32;
 
 // Pixel index of a coordinate, saturated so that far-off ends stay representable.
 int pixelOf(double p) {
@@ -39,6 +42,9 @@ void EnvelopeRaster::begin(const QRect& area) {
     const auto tiles = std::size_t((area.width() + kTile - 1) / kTile);
     tileLo_.assign(tiles, area.height());
     tileHi_.assign(tiles, -1);
+    spans_.clear();
+    columnLo_ = 0;
+    columns_ = area.width();
 }
 
 bool EnvelopeRaster::beginDirect(const QPainter& painter, const QRect& area) {
@@ -60,6 +66,9 @@ bool EnvelopeRaster::beginDirect(const QPainter& painter, const QRect& area) {
     for (const QRect& r : clip)
         directClip_.push_back({r.left(), r.right(), r.top(), r.bottom()});
     area_ = area;
+    spans_.clear();
+    columnLo_ = inside.left();
+    columns_ = inside.width();
     // The engine paints through the same bits; constBits() keeps the image from detaching.
     direct_ = reinterpret_cast<quint32*>(const_cast<uchar*>(image->constBits()));
     directStride_ = std::size_t(image->bytesPerLine() / 4);
@@ -98,7 +107,7 @@ void EnvelopeRaster::fillBox(int l, int r, int t, int b) {
         for (const Box& c : directClip_) {
             const int cl = std::max(l, c.l), cr = std::min(r, c.r), ct = std::max(t, c.t), cb = std::min(b, c.b);
             if (cl <= cr && ct <= cb)
-                fillIn(direct_, directStride_, cl, cr, ct, cb, word_ | 0xff000000u);
+                spans_.push_back({{cl, cr, ct, cb}, word_ | 0xff000000u});
         }
         return;
     }
@@ -108,7 +117,7 @@ void EnvelopeRaster::fillBox(int l, int r, int t, int b) {
     b = std::min(b - area_.top(), area_.height() - 1);
     if (l > r || t > b)
         return;
-    fill(l, r, t, b, word_);
+    spans_.push_back({{l, r, t, b}, word_});
     for (int k = l / kTile; k <= r / kTile; ++k) {
         tileLo_[std::size_t(k)] = std::min(tileLo_[std::size_t(k)], t);
         tileHi_[std::size_t(k)] = std::max(tileHi_[std::size_t(k)], b);
@@ -116,22 +125,118 @@ void EnvelopeRaster::fillBox(int l, int r, int t, int b) {
 }
 
 void EnvelopeRaster::fill(int x0, int x1, int y0, int y1, quint32 word) {
-    fillIn(reinterpret_cast<quint32*>(image_.bits()), std::size_t(image_.bytesPerLine() / 4), x0, x1, y0, y1, word);
+    auto* row = reinterpret_cast<quint32*>(image_.bits()) + std::size_t(y0) * std::size_t(image_.bytesPerLine() / 4);
+    for (int y = y0; y <= y1; ++y, row += image_.bytesPerLine() / 4)
+        std::fill(row + x0, row + x1 + 1, word);
 }
 
-void EnvelopeRaster::fillIn(quint32* base, std::size_t stride, int x0, int x1, int y0, int y1, quint32 word) {
-    quint32* row = base + std::size_t(y0) * stride + std::size_t(x0);
-    const auto n = std::size_t(x1 - x0 + 1);
-    if (n == 1) {
-        for (int y = y0; y <= y1; ++y, row += stride)
-            *row = word;
+void EnvelopeRaster::writeSpans() {
+    if (spans_.empty())
+        return;
+    // Spans sorted by column, in drawing order within each (a counting sort: a span is one column wide
+    // for 1-pixel pens, a few for wider ones).
+    const auto columns = std::size_t(columns_);
+    columnStart_.assign(columns + 1, 0);
+    for (const Span& s : spans_)
+        for (int x = s.box.l; x <= s.box.r; ++x)
+            ++columnStart_[std::size_t(x - columnLo_) + 1];
+    for (std::size_t c = 0; c < columns; ++c)
+        columnStart_[c + 1] += columnStart_[c];
+    byColumn_.resize(columnStart_[columns]);
+    for (std::size_t i = 0; i < spans_.size(); ++i)
+        for (int x = spans_[i].box.l; x <= spans_[i].box.r; ++x)
+            byColumn_[columnStart_[std::size_t(x - columnLo_)]++] = std::uint32_t(i);
+    // columnStart_[c] is now where column c ends.
+    runs_.clear();
+    runStart_.resize(columns + 1);
+    std::uint32_t begin = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+        runStart_[c] = std::uint32_t(runs_.size());
+        const std::uint32_t end = columnStart_[c];
+        if (begin < end)
+            resolveColumn(byColumn_.data() + begin, byColumn_.data() + end);
+        begin = end;
+    }
+    runStart_[columns] = std::uint32_t(runs_.size());
+    spans_.clear();
+    writeRuns(direct_ ? direct_ : reinterpret_cast<quint32*>(image_.bits()),
+              direct_ ? directStride_ : std::size_t(image_.bytesPerLine() / 4));
+}
+
+void EnvelopeRaster::resolveColumn(const std::uint32_t* first, const std::uint32_t* last) {
+    if (last - first == 1) {
+        const Span& s = spans_[*first];
+        runs_.push_back({s.box.t, s.box.b, s.word});
         return;
     }
-    for (int y = y0; y <= y1; ++y, row += stride)
-        std::fill_n(row, n, word);
+    // From the last span back: each fills the rows no later span filled. covered_ holds those rows as
+    // sorted intervals that neither overlap nor touch.
+    const std::size_t own = runs_.size();
+    auto put = [&](int t, int b, quint32 word) {
+        if (t <= b)
+            runs_.push_back({t, b, word});
+    };
+    covered_.clear();
+    while (last != first) {
+        const Span& s = spans_[*--last];
+        const int t = s.box.t, b = s.box.b;
+        std::size_t i = 0;
+        while (i < covered_.size() && covered_[i].b + 1 < t)
+            ++i;
+        std::size_t j = i;
+        int y = t, lo = t, hi = b;
+        for (; j < covered_.size() && covered_[j].t <= b + 1; ++j) {
+            put(y, std::min(b, covered_[j].t - 1), s.word);
+            y = std::max(y, covered_[j].b + 1);
+            lo = std::min(lo, covered_[j].t);
+            hi = std::max(hi, covered_[j].b);
+        }
+        put(y, b, s.word);
+        if (i == j) {
+            covered_.insert(covered_.begin() + std::ptrdiff_t(i), Rows{lo, hi});
+        } else {
+            covered_[i] = {lo, hi};
+            covered_.erase(covered_.begin() + std::ptrdiff_t(i + 1), covered_.begin() + std::ptrdiff_t(j));
+        }
+    }
+    // Top to bottom, for writeRuns().
+    std::sort(runs_.begin() + std::ptrdiff_t(own), runs_.end(), [](const Run& a, const Run& b) { return a.t < b.t; });
+}
+
+void EnvelopeRaster::writeRuns(quint32* base, std::size_t stride) {
+    if (runs_.empty())
+        return;
+    int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+    for (const Run& r : runs_) {
+        top = std::min(top, r.t);
+        bottom = std::max(bottom, r.b);
+    }
+    // Band by band of kBlockRows rows, each band column by column: the 16 columns of a cache line are
+    // written one after the other while its lines stay in the first-level cache, and the bands go
+    // through memory in address order. Column by column over the whole height would cycle through more
+    // lines than that cache holds.
+    const std::size_t columns = runStart_.size() - 1;
+    next_.assign(runStart_.begin(), runStart_.end() - 1);
+    base += std::size_t(columnLo_);
+    for (int y0 = top; y0 <= bottom; y0 += kBlockRows) {
+        const int y1 = std::min(bottom, y0 + kBlockRows - 1);
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::uint32_t end = runStart_[c + 1];
+            for (std::uint32_t& r = next_[c]; r < end && runs_[r].t <= y1; ++r) {
+                const Run& run = runs_[r];
+                const int t = std::max(run.t, y0), b = std::min(run.b, y1);
+                quint32* p = base + c + std::size_t(t) * stride;
+                for (int y = t; y <= b; ++y, p += stride)
+                    *p = run.word;
+                if (run.b > y1)
+                    break; // goes on in the next band
+            }
+        }
+    }
 }
 
 void EnvelopeRaster::composite(QPainter& painter) {
+    writeSpans();
     if (std::exchange(direct_, nullptr)) {
         directClip_.clear();
         return;

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QRgb>
 
+#include <cstdint>
 #include <vector>
 
 class QPainter;
@@ -15,6 +16,8 @@ namespace tl {
 /// Strokes are given in device pixels: a point (x, y) lights the pixel whose square holds it, as the
 /// raster engine does for aliased 1-pixel lines. Strokes added later cover earlier ones, as drawing them
 /// in that order would; composite() draws them all at once and leaves the image transparent again.
+/// The strokes are kept until composite(), which writes them column by column, each pixel once: from
+/// the last stroke back, every stroke fills only the rows of its column that no later one covers.
 class EnvelopeRaster {
 public:
     /// True if painter draws into pixels through a transform that keeps axis-aligned lines axis-aligned.
@@ -40,9 +43,26 @@ public:
     const QImage& image() const { return image_; }
 
 private:
+    struct Box {
+        int l, r, t, b; // inclusive pixel bounds
+    };
+    struct Span {
+        Box box; // in the pixels written to: the painter's image (direct) or image_
+        quint32 word;
+    };
+    struct Rows {
+        int t, b;
+    };
+    struct Run {
+        int t, b; // rows of one column that take word
+        quint32 word;
+    };
+
     void fillBox(int l, int r, int t, int b);                // a stroke's pixels, inclusive device bounds
     void fill(int x0, int x1, int y0, int y1, quint32 word); // inclusive bounds inside the image
-    static void fillIn(quint32* base, std::size_t stride, int x0, int x1, int y0, int y1, quint32 word);
+    void writeSpans();                                       // the kept strokes into their pixels
+    void resolveColumn(const std::uint32_t* first, const std::uint32_t* last); // a column's spans into runs_
+    void writeRuns(quint32* base, std::size_t stride);                         // runs_ into the pixels
 
     QImage image_; // ARGB32 premultiplied, transparent between traces; reallocated on size change only
     QRect area_;   // device pixels covered by image_
@@ -50,12 +70,17 @@ private:
     int width_ = 1;
     std::vector<int> tileLo_; // per tile of kTile columns: lowest and highest row written, lo > hi if none
     std::vector<int> tileHi_;
-    quint32* direct_ = nullptr;    // the painter's pixels while a direct picture is open
-    std::size_t directStride_ = 0; // in words
-    struct Box {
-        int l, r, t, b; // inclusive pixel bounds
-    };
-    std::vector<Box> directClip_; // where it may write: area within the system clip and the image
+    quint32* direct_ = nullptr;              // the painter's pixels while a direct picture is open
+    std::size_t directStride_ = 0;           // in words
+    std::vector<Box> directClip_;            // where it may write: area within the system clip and the image
+    std::vector<Span> spans_;                // the strokes since begin(), clipped, in drawing order
+    int columnLo_ = 0, columns_ = 0;         // the columns spans_ may fall in
+    std::vector<std::uint32_t> columnStart_; // per column: where its spans start in byColumn_
+    std::vector<std::uint32_t> byColumn_;    // indices into spans_, column by column, in drawing order
+    std::vector<Rows> covered_;              // rows of the column being written that later spans fill
+    std::vector<Run> runs_;                  // what the pixels get, column by column, top to bottom
+    std::vector<std::uint32_t> runStart_;    // per column: where its runs start in runs_
+    std::vector<std::uint32_t> next_;        // per column: its first run not yet written through
 };
 
 } // namespace tl
