@@ -217,20 +217,39 @@ void EnvelopeRaster::writeRuns(quint32* base, std::size_t stride) {
     // lines than that cache holds.
     const std::size_t columns = runStart_.size() - 1;
     next_.assign(runStart_.begin(), runStart_.end() - 1);
+    nextTop_.resize(columns);
+    constexpr int kDone = std::numeric_limits<int>::max();
+    for (std::size_t c = 0; c < columns; ++c)
+        nextTop_[c] = runStart_[c] < runStart_[c + 1] ? runs_[runStart_[c]].t : kDone;
     base += std::size_t(columnLo_);
     for (int y0 = top; y0 <= bottom; y0 += kBlockRows) {
         const int y1 = std::min(bottom, y0 + kBlockRows - 1);
         for (std::size_t c = 0; c < columns; ++c) {
+            int t = nextTop_[c];
+            if (t > y1)
+                continue; // nothing in this band
+            std::uint32_t r = next_[c];
             const std::uint32_t end = runStart_[c + 1];
-            for (std::uint32_t& r = next_[c]; r < end && runs_[r].t <= y1; ++r) {
-                const Run& run = runs_[r];
-                const int t = std::max(run.t, y0), b = std::min(run.b, y1);
+            for (;;) {
+                const Run run = runs_[r]; // a copy: the stores below cannot change it
+                const int b = std::min(run.b, y1);
                 quint32* p = base + c + std::size_t(t) * stride;
                 for (int y = t; y <= b; ++y, p += stride)
                     *p = run.word;
-                if (run.b > y1)
-                    break; // goes on in the next band
+                if (run.b > y1) { // goes on in the next band
+                    t = y1 + 1;
+                    break;
+                }
+                if (++r == end) {
+                    t = kDone;
+                    break;
+                }
+                t = runs_[r].t;
+                if (t > y1)
+                    break;
             }
+            next_[c] = r;
+            nextTop_[c] = t;
         }
     }
 }

@@ -81,6 +81,7 @@ private:
     std::vector<Run> runs_;                  // what the pixels get, column by column, top to bottom
     std::vector<std::uint32_t> runStart_;    // per column: where its runs start in runs_
     std::vector<std::uint32_t> next_;        // per column: its first run not yet written through
+    std::vector<int> nextTop_;               // per column: its first row not yet written
 };
 
 } // namespace tl

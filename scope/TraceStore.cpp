@@ -50,38 +50,53 @@ struct Range {
     bool empty() const { return lo > hi; }
 };
 
-/// Adds n values to acc, as acc.add() of each would (only a zero's sign may differ), four lanes at a time
-/// where the processor has them: a column of a trace zoomed out less than an index entry reads its raw values.
-void addValues(const float* p, std::size_t n, Range& acc) {
+/// Adds values [b, e) of p to acc, as acc.add() of each would (only a zero's sign may differ), four lanes at a
+/// time where the processor has them: a column of a trace zoomed out less than an index entry reads its raw
+/// values. p[0, readable) may be read; the lanes of the blocks of four at
+/// either end that lie outside [b, e) are masked, so a short column costs a few blocks and one reduction.
+void addValues(const float* p, std::size_t b, std::size_t e, std::size_t readable, Range& acc) {
     float lo = acc.lo, hi = acc.hi;
-    std::size_t k = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-    if (n >= 8) {
+    std::size_t a = b & ~std::size_t{3};
+    if (e - b >= 4 && ((e - 1) | 3) < readable) {
         const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
         const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
         const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
         const __m128 negInf = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+        const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
         __m128 lo0 = _mm_set1_ps(lo), lo1 = lo0, hi0 = _mm_set1_ps(hi), hi1 = hi0;
-        auto lane = [&](__m128 v, __m128& l, __m128& h) {
-            // NaN and infinite values become the neutral bound of each side.
-            const __m128 finite = _mm_cmple_ps(_mm_and_ps(v, absMask), largest);
-            l = _mm_min_ps(l, _mm_or_ps(_mm_and_ps(finite, v), _mm_andnot_ps(finite, inf)));
-            h = _mm_max_ps(h, _mm_or_ps(_mm_and_ps(finite, v), _mm_andnot_ps(finite, negInf)));
+        auto lane = [&](__m128 v, __m128 use, __m128& l, __m128& h) {
+            // NaN and infinite values, and lanes outside [b, e), become the neutral bound of each side.
+            const __m128 ok = _mm_and_ps(use, _mm_cmple_ps(_mm_and_ps(v, absMask), largest));
+            l = _mm_min_ps(l, _mm_or_ps(_mm_and_ps(ok, v), _mm_andnot_ps(ok, inf)));
+            h = _mm_max_ps(h, _mm_or_ps(_mm_and_ps(ok, v), _mm_andnot_ps(ok, negInf)));
         };
-        for (; k + 8 <= n; k += 8) {
-            lane(_mm_loadu_ps(p + k), lo0, hi0);
-            lane(_mm_loadu_ps(p + k + 4), lo1, hi1);
+        // Lanes j of the block at a with b <= a + j.
+        const __m128 first = _mm_castsi128_ps(_mm_cmpgt_epi32(lanes, _mm_set1_epi32(int(b - a) - 1)));
+        lane(_mm_loadu_ps(p + a), first, lo0, hi0);
+        a += 4;
+        const __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        for (; a + 8 <= e; a += 8) {
+            lane(_mm_loadu_ps(p + a), all, lo0, hi0);
+            lane(_mm_loadu_ps(p + a + 4), all, lo1, hi1);
         }
-        alignas(16) float l[4], h[4];
-        _mm_store_ps(l, _mm_min_ps(lo0, lo1));
-        _mm_store_ps(h, _mm_max_ps(hi0, hi1));
-        for (int j = 0; j < 4; ++j) {
-            lo = std::min(lo, l[j]);
-            hi = std::max(hi, h[j]);
+        for (; a < e; a += 4) { // lanes j with a + j < e
+            const __m128 use =
+                _mm_castsi128_ps(_mm_cmplt_epi32(lanes, _mm_set1_epi32(int(std::min<std::size_t>(e - a, 4)))));
+            lane(_mm_loadu_ps(p + a), use, lo1, hi1);
         }
+        __m128 l = _mm_min_ps(lo0, lo1), h = _mm_max_ps(hi0, hi1);
+        l = _mm_min_ps(l, _mm_shuffle_ps(l, l, _MM_SHUFFLE(1, 0, 3, 2)));
+        h = _mm_max_ps(h, _mm_shuffle_ps(h, h, _MM_SHUFFLE(1, 0, 3, 2)));
+        l = _mm_min_ss(l, _mm_shuffle_ps(l, l, _MM_SHUFFLE(2, 3, 0, 1)));
+        h = _mm_max_ss(h, _mm_shuffle_ps(h, h, _MM_SHUFFLE(2, 3, 0, 1)));
+        acc.lo = _mm_cvtss_f32(l);
+        acc.hi = _mm_cvtss_f32(h);
+        return;
     }
 #endif
-    for (; k < n; ++k) {
+    (void)readable;
+    for (std::size_t k = b; k < e; ++k) {
         const float v = p[k];
         const bool finite = std::abs(v) <= std::numeric_limits<float>::max();
         lo = finite && v < lo ? v : lo;
@@ -199,12 +214,12 @@ struct TraceStore::Impl {
     }
 
     void scanValues(std::size_t b, std::size_t e, Range& acc) const {
+        constexpr std::size_t mask = ChunkedArray<float, kValueChunkBits>::kChunkMask;
         while (b < e) {
-            std::size_t n = 0;
-            const float* p = values.run(b, n);
-            n = std::min(n, e - b);
-            addValues(p, n, acc);
-            b += n;
+            const std::size_t start = b & ~mask; // the chunk's first index
+            const std::size_t end = std::min(e, start + mask + 1);
+            addValues(&values[start], b - start, end - start, std::min(values.size() - start, mask + 1), acc);
+            b = end;
         }
     }
 

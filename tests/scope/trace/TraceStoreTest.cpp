@@ -288,6 +288,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TraceStoreRuns,
                                            RunsCase{"level2Aligned", 3000017, 40000, 4096, 7},
                                            RunsCase{"fewAlignedLongRanges", 1000000, 400000, 64, 0},
                                            RunsCase{"shorterThanOneLeaf", 50, 7, 1, 100},
+                                           RunsCase{"liveColumns", 40003, 42, 1, 0},
+                                           RunsCase{"fewPointsPerColumn", 33335, 5, 1, 3},
                                            RunsCase{"endBeyondTrace", 70000, 4096, 4096, 5000}),
                          [](const ::testing::TestParamInfo<RunsCase>& p) { return p.param.name; });
 
