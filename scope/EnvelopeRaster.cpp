@@ -47,19 +47,27 @@ void EnvelopeRaster::begin(const QRect& area) {
     columns_ = area.width();
 }
 
-bool EnvelopeRaster::beginDirect(const QPainter& painter, const QRect& area) {
-    direct_ = nullptr;
+QImage* EnvelopeRaster::directImage(const QPainter& painter) {
     QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || painter.opacity() != 1.0 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
+        return nullptr;
     QPaintDevice* device = engine->paintDevice(); // the image behind a widget's painter, too
     if (!device || device->devType() != QInternal::Image)
-        return false;
+        return nullptr;
     auto* image = static_cast<QImage*>(device);
     const QImage::Format f = image->format();
     if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    return image;
+}
+
+bool EnvelopeRaster::beginDirect(const QPainter& painter, const QRect& area) {
+    direct_ = nullptr;
+    QImage* image = directImage(painter);
+    if (!image)
         return false;
+    QPaintEngine* engine = painter.paintEngine();
     const QRect inside = area.intersected(image->rect());
     const QRegion clip = engine->systemClip().isEmpty() ? QRegion(inside) : engine->systemClip() & inside;
     directClip_.clear();
@@ -106,8 +114,11 @@ void EnvelopeRaster::fillBox(int l, int r, int t, int b) {
     if (direct_) {
         for (const Box& c : directClip_) {
             const int cl = std::max(l, c.l), cr = std::min(r, c.r), ct = std::max(t, c.t), cb = std::min(b, c.b);
-            if (cl <= cr && ct <= cb)
+            if (cl <= cr && ct <= cb) {
                 spans_.push_back({{cl, cr, ct, cb}, word_ | 0xff000000u});
+                if (log_)
+                    log_->emplace_back(QPoint(cl, ct), QPoint(cr, cb));
+            }
         }
         return;
     }

@@ -23,6 +23,9 @@ public:
     /// True if painter draws into pixels through a transform that keeps axis-aligned lines axis-aligned.
     static bool suits(const QPainter& painter);
 
+    /// The 32-bit image that painter writes into without blending (raster engine, opacity 1, source over),
+    /// or nullptr: a widget's backing store, an image; not a picture, printer or other kind of pixmap.
+    static QImage* directImage(const QPainter& painter);
     /// Starts a picture over area (device pixels).
     void begin(const QRect& area);
     /// Starts a picture over area (device pixels) whose strokes go straight into the pixels that painter
@@ -36,6 +39,9 @@ public:
     void addStroke(double x0, double y0, double x1, double y1);
     /// The same for a vertical stroke from (x, y0) to (x, y1).
     void addVertical(double x, double y0, double y1);
+    /// While a direct picture is open, every box of pixels it writes is also appended to log (device
+    /// pixels); nullptr stops that.
+    void setLog(std::vector<QRect>* log) { log_ = log; }
     /// Draws what was added since begin() through painter (its clip applies) and clears it; after
     /// beginDirect() the strokes are there already.
     void composite(QPainter& painter);
@@ -82,6 +88,7 @@ private:
     std::vector<std::uint32_t> runStart_;    // per column: where its runs start in runs_
     std::vector<std::uint32_t> next_;        // per column: its first run not yet written through
     std::vector<int> nextTop_;               // per column: its first row not yet written
+    std::vector<QRect>* log_ = nullptr;      // while set: every direct span's box is appended
 };
 
 } // namespace tl

@@ -1,8 +1,11 @@
 #include "ScopeChart.h"
 
 #include "AutoRange.h"
+#include "PlotAreaContents.h"
 #include "SevenSegmentDisplay.h"
 #include "TracePlottable.h"
+
+#include <QBackingStore>
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +13,6 @@
 namespace tl {
 
 namespace {
-
-const QColor kSilver(192, 192, 192);
-const QColor kGridGreen(0, 128, 0);
-
-constexpr std::array<QRgb, ScopeChart::kChannels> kTraceColors{
-    qRgb(255, 0, 0),   qRgb(255, 255, 255), qRgb(255, 255, 0), qRgb(255, 0, 128), qRgb(0, 255, 255),
-    qRgb(255, 128, 0), qRgb(0, 255, 0),     qRgb(128, 128, 0), qRgb(0, 128, 255), qRgb(128, 0, 255)};
 
 constexpr int kMinZoomPixels = 3; // smaller rectangles are taken for clicks
 constexpr int kTopMargin = 8;     // room for the upper half of the topmost tick label
@@ -31,14 +27,6 @@ struct LayerPainter : QCPLayer {
 
 } // namespace
 
-QColor ScopeChart::traceColor(int k) {
-    return QColor(kTraceColors[std::size_t(k)]);
-}
-
-QColor ScopeChart::displayColor(int k) {
-    return k == 3 ? QColor(255, 0, 255) : traceColor(k);
-}
-
 ScopeChart::ScopeChart(QWidget* parent) : QCustomPlot(parent) {
     setBackground(Qt::black);
     // The plot area shows the chart's own black background: a second fill of it would change no pixel.
@@ -48,8 +36,8 @@ ScopeChart::ScopeChart(QWidget* parent) : QCustomPlot(parent) {
     setAutoAddPlottableToLegend(false);
     xAxis2->setVisible(false);
     yAxis2->setVisible(false);
-    styleAxis(xAxis);
-    styleAxis(yAxis);
+    ChartStyle::styleAxis(xAxis);
+    ChartStyle::styleAxis(yAxis);
     axisRect()->setAutoMargins(QCP::msLeft | QCP::msBottom);
     axisRect()->setMargins(QMargins(0, kTopMargin, rightMargin_, 0));
 
@@ -83,32 +71,13 @@ ScopeChart::ScopeChart(QWidget* parent) : QCustomPlot(parent) {
     setInteractions(QCP::iRangeZoom);
     axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
     setSelectionRectMode(QCP::srmCustom);
-    selectionRect()->setPen(QPen(kSilver, 1, Qt::DashLine));
+    selectionRect()->setPen(QPen(ChartStyle::silver(), 1, Qt::DashLine));
     selectionRect()->setBrush(Qt::NoBrush);
     connect(selectionRect(), &QCPSelectionRect::accepted, this, &ScopeChart::zoomToRect);
     layoutDisplays();
 }
 
 ScopeChart::~ScopeChart() = default;
-
-void ScopeChart::styleAxis(QCPAxis* axis) {
-    const QPen silver(kSilver, 1);
-    axis->setBasePen(silver);
-    axis->setTickPen(silver);
-    axis->setSubTickPen(silver);
-    axis->setTickLabelColor(Qt::white);
-    axis->setLabelColor(Qt::white);
-    axis->setPadding(1);
-    // Axis line and ticks stay outside the plot area, which then shows data in every pixel.
-    axis->setOffset(1);
-    axis->setTickLength(0, 4);
-    axis->setSubTickLength(0, 2);
-    const QPen grid(kGridGreen, 0, Qt::DotLine);
-    axis->grid()->setPen(grid);
-    axis->grid()->setZeroLinePen(grid);
-    axis->grid()->setSubGridVisible(false);
-    axis->grid()->setVisible(true);
-}
 
 TraceStore& ScopeChart::trace(int k) {
     return series_[std::size_t(k)]->store();
@@ -352,8 +321,13 @@ void ScopeChart::layoutIfStale() {
     shownKey_ = key;
 }
 
-void ScopeChart::paintLayers(QCPPainter& painter, const QRect& area, bool withOverlay) {
-    painter.fillRect(area, mBackgroundBrush);
+void ScopeChart::paintLayers(QCPPainter& painter, const QRect& area, bool withOverlay, bool erased) {
+    if (erased) { // the plot area inside shows its background already: the rest of area, rectangle by rectangle
+        for (const QRect& r : QRegion(area) - PlotEraser::inner(axisRect()->rect()))
+            painter.fillRect(r, mBackgroundBrush);
+    } else {
+        painter.fillRect(area, mBackgroundBrush);
+    }
     drawBackground(&painter);
     for (QCPLayer* l : std::as_const(mLayers))
         if (withOverlay || !isOverlay(l))
@@ -400,12 +374,24 @@ void ScopeChart::paintEvent(QPaintEvent* e) {
     QCPPainter painter(this);
     if (!overlayShown()) {
         // Nothing moves over the picture: the layers are drawn straight onto the screen, inside the
-        // region that changed.
+        // region that changed; the plot area only has the last paint's strokes cleared where it can.
         layoutIfStale();
         frame_ = QImage();
-        paintLayers(painter, e->rect(), true);
+        // Only the window's own pixels are kept from paint to paint; pictures (grab, print) are painted whole.
+        QBackingStore* store = window()->backingStore();
+        if (!store || painter.paintEngine()->paintDevice() != store->paintDevice()) {
+            paintLayers(painter, e->rect(), true);
+            return;
+        }
+        const bool followed = mBackgroundBrush.style() == Qt::SolidPattern && mBackgroundPixmap.isNull() &&
+                              PlotAreaContents::followed(*this, *axisRect());
+        const bool erased =
+            followed && eraser_.begin(painter, e->region(), axisRect()->rect(), mBackgroundBrush.color().rgb());
+        PlotAreaContents::paintLogged(*this, *axisRect(), eraser_, followed,
+                                      [&] { paintLayers(painter, e->rect(), true, erased); });
         return;
     }
+    eraser_.invalidate(); // the picture and the overlay are copied and drawn over the screen
     // The overlay changes without the rest: the picture of the rest is kept and the overlay drawn on it.
     if (frame_.isNull() || layoutStale_ || frameKey() != shownKey_)
         drawFrame(rect());
@@ -413,6 +399,16 @@ void ScopeChart::paintEvent(QPaintEvent* e) {
     painter.drawImage(QPoint(0, 0), frame_);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     paintOverlay(painter);
+}
+
+void ScopeChart::showEvent(QShowEvent* e) {
+    eraser_.invalidate();
+    QCustomPlot::showEvent(e);
+}
+
+void ScopeChart::hideEvent(QHideEvent* e) {
+    eraser_.invalidate();
+    QCustomPlot::hideEvent(e);
 }
 
 void ScopeChart::resizeEvent(QResizeEvent* e) {

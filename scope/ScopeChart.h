@@ -1,6 +1,8 @@
 #pragma once
 // The main chart: ten channel traces on a QCustomPlot with a column of ten digit displays.
 
+#include "ChartStyle.h"
+#include "PlotEraser.h"
 #include "TraceStore.h"
 #include "ZoomHistory.h"
 
@@ -28,6 +30,8 @@ class SevenSegmentDisplay;
 /// - anything else (markDirty(), a range that moved, as in the automatic and scrolling modes while
 ///   data flows, a resize, any QCustomPlot::replot() call): the layout is updated and the whole
 ///   chart repainted.
+/// On the window's pixels the plot area is not filled again before each paint where the last one lit
+/// only logged pixels there (traces, grid lines; PlotEraser): those are put back to the background.
 /// The digit displays are child widgets that repaint only when their text changes; the chart's
 /// repaints leave their area out.
 /// Layers, bottom to top: "background", "grid", kTraceLayer (the ten traces), "main" (titles),
@@ -43,7 +47,7 @@ class SevenSegmentDisplay;
 class ScopeChart : public QCustomPlot {
     Q_OBJECT
 public:
-    static constexpr int kChannels = 10;
+    static constexpr int kChannels = ChartStyle::kChannels;
     static constexpr int kDisplayColumnMargin = 215; ///< right margin with the digit displays shown
     static constexpr int kNarrowMargin = 15;         ///< right margin with them hidden
     static constexpr int kDisplayWidth = 194;
@@ -54,8 +58,8 @@ public:
     static constexpr const char* kTraceLayer = "traces";    ///< the ten traces, between "grid" and "main"
     static constexpr const char* kOverlayLayer = "overlay"; ///< QCustomPlot's top layer: mouse-driven items
 
-    static QColor traceColor(int k);   ///< pen of trace k
-    static QColor displayColor(int k); ///< segment colour of display k
+    static QColor traceColor(int k) { return ChartStyle::traceColor(k); }     ///< pen of trace k
+    static QColor displayColor(int k) { return ChartStyle::displayColor(k); } ///< segment colour of display k
 
     explicit ScopeChart(QWidget* parent = nullptr);
     ~ScopeChart() override;
@@ -133,6 +137,8 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -152,12 +158,12 @@ private:
     void layoutIfStale();
     static bool isOverlay(const QCPLayer* l);
     QRegion chartRegion(const QRect& area) const; ///< area without the digit displays
-    void paintLayers(QCPPainter& painter, const QRect& area, bool withOverlay);
+    /// Fills area with the background (outside the plot area's inside only, when erased) and draws the layers.
+    void paintLayers(QCPPainter& painter, const QRect& area, bool withOverlay, bool erased = false);
     void paintOverlay(QCPPainter& painter);
     void drawFrame(const QRect& area);
     bool overlayShown() const;
     void layoutDisplays();
-    void styleAxis(QCPAxis* axis);
     void zoomToRect(const QRect& rect, QMouseEvent* e);
     void rememberZoom(); ///< pushes the state before a zoom step
     void unzoom();       ///< nothing zoomed and nothing to undo
@@ -174,6 +180,7 @@ private:
     bool layoutStale_ = true; ///< the layout must be updated before drawing (also after any QCustomPlot::replot)
     FrameKey shownKey_;       ///< what the layout and the screen were drawn for
     QImage frame_;            ///< while overlay items show: every layer but those, device pixels
+    PlotEraser eraser_;       ///< clears the last paint's strokes from the screen's plot area
     bool zoomed_ = false;
     bool panning_ = false;       ///< right button held on the plot: drag scrolls both axes
     bool panRemembered_ = false; ///< the current drag has pushed its undo step

@@ -119,9 +119,11 @@ void TracePlottable::draw(QCPPainter* painter) {
             computeStrokes(lo, hi, pixels);
             strokeLines();
             painter->drawLines(strokes_.data(), int(strokes_.size()));
+            unlogged();
         }
     } else {
         drawPoints(painter, lo, hi);
+        unlogged();
     }
     flush(painter);
 }
@@ -246,14 +248,19 @@ void TracePlottable::drawGroup(QCPPainter* painter, const Job& own) {
         const QPen& p = j.trace->pen();
         return p.style() == Qt::NoPen || p.color().alpha() == 0 || p.color().alpha() == 255;
     });
-    if (!opaque || !raster_.beginDirect(*painter, area))
+    const bool direct = opaque && raster_.beginDirect(*painter, area);
+    if (!direct) {
         raster_.begin(area);
+        unlogged();
+    }
+    raster_.setLog(direct && log_ ? &log_->boxes : nullptr);
     for (const Job& job : group_) {
         job.trace->rasterise(raster_, t);
         if (job.trace != this)
             job.trace->drawnByGroup_ = true;
     }
     raster_.composite(*painter);
+    raster_.setLog(nullptr);
 }
 
 void TracePlottable::computeGroupStrokes() {

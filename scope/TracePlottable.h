@@ -2,6 +2,7 @@
 // One channel trace on the chart: draws from its TraceStore at the cost of the pixels, not the points.
 
 #include "EnvelopeRaster.h"
+#include "PlotEraser.h"
 #include "TraceStore.h"
 
 #include <qcustomplot.h>
@@ -32,6 +33,10 @@ public:
     /// indices gives each unbroken stretch of them its own trace starting at its first index).
     void setKeyOffset(double offset) { keyOffset_ = offset; }
     double keyOffset() const { return keyOffset_; }
+
+    /// While set, draw() appends the pixels it writes straight into a pixel buffer to log's boxes and
+    /// clears log's complete flag when it draws in any other way (the log is shared by a plot's traces).
+    void setPixelLog(PixelLog* log) { log_ = log; }
 
     void setActive(bool active) { setVisible(active); }
     bool active() const { return visible(); }
@@ -68,6 +73,10 @@ private:
     void rasterise(EnvelopeRaster& into, const QTransform& t) const;
     void addVertex(QPointF pixel);
     void flush(QCPPainter* painter);
+    void unlogged() { // drawn where the log does not see it
+        if (log_)
+            log_->complete = false;
+    }
 
     TraceStore store_;
     double keyOffset_ = 0;
@@ -80,6 +89,7 @@ private:
     EnvelopeRaster raster_;                  // the picture this trace draws when it leads a run of traces
     std::vector<Job> group_;                 // the traces of that picture, this one first
     bool drawnByGroup_ = false;              // set by the leading trace; the next draw() only clears it
+    PixelLog* log_ = nullptr;
 };
 
 } // namespace tl
