@@ -144,6 +144,23 @@ void EnvelopeRaster::fill(int x0, int x1, int y0, int y1, quint32 word) {
 void EnvelopeRaster::writeSpans() {
     if (spans_.empty())
         return;
+    quint32* base = direct_ ? direct_ : reinterpret_cast<quint32*>(image_.bits());
+    const std::size_t stride = direct_ ? directStride_ : std::size_t(image_.bytesPerLine() / 4);
+    // Strokes that light less than the picture's area in all (short strokes, as live traces draw them)
+    // overlap little and cost little written in turn, each trace's columns left to right; resolving
+    // them would cost more than it saves.
+    std::int64_t lit = 0;
+    for (const Span& s : spans_)
+        lit += std::int64_t(s.box.r - s.box.l + 1) * (s.box.b - s.box.t + 1);
+    if (lit <= std::int64_t(columns_) * area_.height()) {
+        for (const Span& s : spans_) {
+            quint32* row = base + std::size_t(s.box.t) * stride;
+            for (int y = s.box.t; y <= s.box.b; ++y, row += stride)
+                std::fill(row + s.box.l, row + s.box.r + 1, s.word);
+        }
+        spans_.clear();
+        return;
+    }
     // Spans sorted by column, in drawing order within each (a counting sort: a span is one column wide
     // for 1-pixel pens, a few for wider ones).
     const auto columns = std::size_t(columns_);
@@ -170,8 +187,7 @@ void EnvelopeRaster::writeSpans() {
     }
     runStart_[columns] = std::uint32_t(runs_.size());
     spans_.clear();
-    writeRuns(direct_ ? direct_ : reinterpret_cast<quint32*>(image_.bits()),
-              direct_ ? directStride_ : std::size_t(image_.bytesPerLine() / 4));
+    writeRuns(base, stride);
 }
 
 void EnvelopeRaster::resolveColumn(const std::uint32_t* first, const std::uint32_t* last) {

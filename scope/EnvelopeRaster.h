@@ -16,8 +16,9 @@ namespace tl {
 /// Strokes are given in device pixels: a point (x, y) lights the pixel whose square holds it, as the
 /// raster engine does for aliased 1-pixel lines. Strokes added later cover earlier ones, as drawing them
 /// in that order would; composite() draws them all at once and leaves the image transparent again.
-/// The strokes are kept until composite(), which writes them column by column, each pixel once: from
-/// the last stroke back, every stroke fills only the rows of its column that no later one covers.
+/// The strokes are kept until composite(). Where they light more pixels than the picture holds (dense
+/// traces over each other) it writes them column by column, each pixel once: from the last stroke back,
+/// every stroke fills only the rows of its column that no later one covers; otherwise in turn.
 class EnvelopeRaster {
 public:
     /// True if painter draws into pixels through a transform that keeps axis-aligned lines axis-aligned.

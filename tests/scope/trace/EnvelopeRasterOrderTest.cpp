@@ -30,6 +30,7 @@ struct ShapeCase {
     qreal ratio;           ///< device pixel ratio of the image
     QRegion systemClip;    ///< device pixels; empty: none
     QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    double thickness = 1; ///< scales the strokes' lengths: thin ones light fewer pixels than the area holds
 };
 
 constexpr QSize kSize(160, 120);
@@ -37,11 +38,11 @@ const QRect kArea(6, 4, 146, 110); // device pixels
 
 /// Stroke ends of trace k in column c (device pixels along the key): a band that swings across the
 /// others, with a gap of non-finite columns and ends far outside the image.
-bool stroke(int k, int c, double& v0, double& v1) {
+bool stroke(int k, int c, double thickness, double& v0, double& v1) {
     if (c >= 40 + 7 * k && c < 52 + 7 * k)
         return false; // a gap of this trace
     const double mid = 60 + 40 * std::sin(c * 0.09 + k * 1.3) + 6.0 * k;
-    const double half = 4 + 18 * (0.5 + 0.5 * std::sin(c * 0.23 + k));
+    const double half = (4 + 18 * (0.5 + 0.5 * std::sin(c * 0.23 + k))) * thickness;
     v0 = mid - half + 0.37 * k;
     v1 = mid + half;
     if (c % 37 == 5 + k)
@@ -67,7 +68,7 @@ QImage reference(const ShapeCase& c, QImage target) {
             const QColor colour = QColor::fromRgba(c.direct ? pen.colour | 0xff000000u : pen.colour);
             for (int col = 0; col < kSize.width() + kSize.height(); ++col) {
                 double v0 = 0, v1 = 0;
-                if (!stroke(k, col, v0, v1))
+                if (!stroke(k, col, c.thickness, v0, v1))
                     continue;
                 const double key = col + 0.5;
                 const int l = int(std::floor(key - (pen.width - 1) * 0.5));
@@ -112,7 +113,7 @@ TEST_P(EnvelopeRasterShapes, SamePixelsAsEveryStrokeInTurn) {
             raster.setPen(c.pens[std::size_t(k)].colour, c.pens[std::size_t(k)].width);
             for (int col = 0; col < kSize.width() + kSize.height(); ++col) {
                 double v0 = 0, v1 = 0;
-                if (!stroke(k, col, v0, v1)) {
+                if (!stroke(k, col, c.thickness, v0, v1)) {
                     raster.addVertical(col + 0.5, std::numeric_limits<double>::quiet_NaN(), 3);
                     continue;
                 }
@@ -146,19 +147,22 @@ const QRegion kTwoRects = QRegion(0, 0, 70, 120) + QRegion(70, 50, 90, 40);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EnvelopeRasterShapes,
-    ::testing::Values(ShapeCase{"tenOverlapping", kTen, true, false, 1, {}},
-                      ShapeCase{"tenOverlappingBlended", kTen, false, false, 1, {}},
-                      ShapeCase{"tenOverlappingRgb32", kTen, true, false, 1, {}, QImage::Format_RGB32},
-                      ShapeCase{"widePens", kWide, true, false, 1, {}},
-                      ShapeCase{"widePensBlended", kWide, false, false, 1, {}},
-                      ShapeCase{"translucentPens", kTranslucent, false, false, 1, {}},
-                      ShapeCase{"clippedToTwoRects", kTen, true, false, 1, kTwoRects},
-                      ShapeCase{"widePensClipped", kWide, true, false, 1, kTwoRects},
-                      ShapeCase{"translucentClipped", kTranslucent, false, false, 1, kTwoRects},
-                      ShapeCase{"ratioTwo", kWide, true, false, 2, {}},
-                      ShapeCase{"ratioTwoTranslucent", kTranslucent, false, false, 2, {}},
-                      ShapeCase{"keyVertical", kWide, true, true, 1, {}},
-                      ShapeCase{"keyVerticalTranslucent", kTranslucent, false, true, 1, kTwoRects}),
+    ::testing::Values(
+        ShapeCase{"tenOverlapping", kTen, true, false, 1, {}},
+        ShapeCase{"tenOverlappingBlended", kTen, false, false, 1, {}},
+        ShapeCase{"tenOverlappingRgb32", kTen, true, false, 1, {}, QImage::Format_RGB32},
+        ShapeCase{"widePens", kWide, true, false, 1, {}}, ShapeCase{"widePensBlended", kWide, false, false, 1, {}},
+        ShapeCase{"translucentPens", kTranslucent, false, false, 1, {}},
+        ShapeCase{"clippedToTwoRects", kTen, true, false, 1, kTwoRects},
+        ShapeCase{"widePensClipped", kWide, true, false, 1, kTwoRects},
+        ShapeCase{"translucentClipped", kTranslucent, false, false, 1, kTwoRects},
+        ShapeCase{"ratioTwo", kWide, true, false, 2, {}},
+        ShapeCase{"ratioTwoTranslucent", kTranslucent, false, false, 2, {}},
+        ShapeCase{"keyVertical", kWide, true, true, 1, {}},
+        ShapeCase{"keyVerticalTranslucent", kTranslucent, false, true, 1, kTwoRects},
+        ShapeCase{"thinStrokesInTurn", kTen, true, false, 1, kTwoRects, QImage::Format_RGB32, 0.1},
+        ShapeCase{
+            "thinStrokesInTurnBlended", kTranslucent, false, false, 2, {}, QImage::Format_ARGB32_Premultiplied, 0.1}),
     [](const ::testing::TestParamInfo<ShapeCase>& p) { return p.param.name; });
 
 } // namespace
