@@ -45,6 +45,7 @@ void EnvelopeRaster::begin(const QRect& area) {
     spans_.clear();
     columnLo_ = 0;
     columns_ = area.width();
+    startStrokes();
 }
 
 QImage* EnvelopeRaster::directImage(const QPainter& painter) {
@@ -77,10 +78,19 @@ bool EnvelopeRaster::beginDirect(const QPainter& painter, const QRect& area) {
     spans_.clear();
     columnLo_ = inside.left();
     columns_ = inside.width();
+    startStrokes();
     // The engine paints through the same bits; constBits() keeps the image from detaching.
     direct_ = reinterpret_cast<quint32*>(const_cast<uchar*>(image->constBits()));
     directStride_ = std::size_t(image->bytesPerLine() / 4);
     return true;
+}
+
+void EnvelopeRaster::startStrokes() {
+    // Strokes that light less than the picture's area in all (short strokes, as live traces draw them)
+    // overlap little and cost little written as they come; resolving them would cost more than it
+    // saves. A picture lights about as much as the one before it.
+    keep_ = lastLit_ > std::int64_t(columns_) * area_.height();
+    lit_ = 0;
 }
 
 void EnvelopeRaster::setPen(QRgb colour, int width) {
@@ -115,7 +125,11 @@ void EnvelopeRaster::fillBox(int l, int r, int t, int b) {
         for (const Box& c : directClip_) {
             const int cl = std::max(l, c.l), cr = std::min(r, c.r), ct = std::max(t, c.t), cb = std::min(b, c.b);
             if (cl <= cr && ct <= cb) {
-                spans_.push_back({{cl, cr, ct, cb}, word_ | 0xff000000u});
+                lit_ += std::int64_t(cr - cl + 1) * (cb - ct + 1);
+                if (keep_)
+                    spans_.push_back({{cl, cr, ct, cb}, word_ | 0xff000000u});
+                else
+                    fillPixels(direct_, directStride_, cl, cr, ct, cb, word_ | 0xff000000u);
                 if (log_)
                     log_->emplace_back(QPoint(cl, ct), QPoint(cr, cb));
             }
@@ -128,7 +142,11 @@ void EnvelopeRaster::fillBox(int l, int r, int t, int b) {
     b = std::min(b - area_.top(), area_.height() - 1);
     if (l > r || t > b)
         return;
-    spans_.push_back({{l, r, t, b}, word_});
+    lit_ += std::int64_t(r - l + 1) * (b - t + 1);
+    if (keep_)
+        spans_.push_back({{l, r, t, b}, word_});
+    else
+        fill(l, r, t, b, word_);
     for (int k = l / kTile; k <= r / kTile; ++k) {
         tileLo_[std::size_t(k)] = std::min(tileLo_[std::size_t(k)], t);
         tileHi_[std::size_t(k)] = std::max(tileHi_[std::size_t(k)], b);
@@ -136,28 +154,30 @@ void EnvelopeRaster::fillBox(int l, int r, int t, int b) {
 }
 
 void EnvelopeRaster::fill(int x0, int x1, int y0, int y1, quint32 word) {
-    auto* row = reinterpret_cast<quint32*>(image_.bits()) + std::size_t(y0) * std::size_t(image_.bytesPerLine() / 4);
-    for (int y = y0; y <= y1; ++y, row += image_.bytesPerLine() / 4)
-        std::fill(row + x0, row + x1 + 1, word);
+    fillPixels(reinterpret_cast<quint32*>(image_.bits()), std::size_t(image_.bytesPerLine() / 4), x0, x1, y0, y1, word);
+}
+
+void EnvelopeRaster::fillPixels(quint32* base, std::size_t stride, int l, int r, int t, int b, quint32 word) {
+    quint32* row = base + std::size_t(t) * stride + std::size_t(l);
+    if (l == r) {
+        for (int y = t; y <= b; ++y, row += stride)
+            *row = word;
+        return;
+    }
+    const auto n = std::size_t(r - l + 1);
+    for (int y = t; y <= b; ++y, row += stride)
+        std::fill_n(row, n, word);
 }
 
 void EnvelopeRaster::writeSpans() {
+    lastLit_ = std::exchange(lit_, 0);
     if (spans_.empty())
         return;
     quint32* base = direct_ ? direct_ : reinterpret_cast<quint32*>(image_.bits());
     const std::size_t stride = direct_ ? directStride_ : std::size_t(image_.bytesPerLine() / 4);
-    // Strokes that light less than the picture's area in all (short strokes, as live traces draw them)
-    // overlap little and cost little written in turn, each trace's columns left to right; resolving
-    // them would cost more than it saves.
-    std::int64_t lit = 0;
-    for (const Span& s : spans_)
-        lit += std::int64_t(s.box.r - s.box.l + 1) * (s.box.b - s.box.t + 1);
-    if (lit <= std::int64_t(columns_) * area_.height()) {
-        for (const Span& s : spans_) {
-            quint32* row = base + std::size_t(s.box.t) * stride;
-            for (int y = s.box.t; y <= s.box.b; ++y, row += stride)
-                std::fill(row + s.box.l, row + s.box.r + 1, s.word);
-        }
+    if (lastLit_ <= std::int64_t(columns_) * area_.height()) { // kept, but sparse after all
+        for (const Span& s : spans_)
+            fillPixels(base, stride, s.box.l, s.box.r, s.box.t, s.box.b, s.word);
         spans_.clear();
         return;
     }

@@ -16,9 +16,11 @@ namespace tl {
 /// Strokes are given in device pixels: a point (x, y) lights the pixel whose square holds it, as the
 /// raster engine does for aliased 1-pixel lines. Strokes added later cover earlier ones, as drawing them
 /// in that order would; composite() draws them all at once and leaves the image transparent again.
-/// The strokes are kept until composite(). Where they light more pixels than the picture holds (dense
-/// traces over each other) it writes them column by column, each pixel once: from the last stroke back,
-/// every stroke fills only the rows of its column that no later one covers; otherwise in turn.
+/// Where the strokes light more pixels than the picture holds (dense traces over each other) they are
+/// kept until composite(), which writes them column by column, each pixel once: from the last stroke
+/// back, every stroke fills only the rows of its column that no later one covers. Otherwise each is
+/// written as it comes. Which of the two a picture takes follows from the one before it (the pixels
+/// come out the same either way).
 class EnvelopeRaster {
 public:
     /// True if painter draws into pixels through a transform that keeps axis-aligned lines axis-aligned.
@@ -27,6 +29,9 @@ public:
     /// The 32-bit image that painter writes into without blending (raster engine, opacity 1, source over),
     /// or nullptr: a widget's backing store, an image; not a picture, printer or other kind of pixmap.
     static QImage* directImage(const QPainter& painter);
+    /// Sets the 32-bit pixels of columns [l, r] and rows [t, b] (inclusive) of a buffer of `stride` words
+    /// per row to word; one-column boxes, the common stroke, go without a fill call per row.
+    static void fillPixels(quint32* base, std::size_t stride, int l, int r, int t, int b, quint32 word);
     /// Starts a picture over area (device pixels).
     void begin(const QRect& area);
     /// Starts a picture over area (device pixels) whose strokes go straight into the pixels that painter
@@ -67,6 +72,7 @@ private:
 
     void fillBox(int l, int r, int t, int b);                // a stroke's pixels, inclusive device bounds
     void fill(int x0, int x1, int y0, int y1, quint32 word); // inclusive bounds inside the image
+    void startStrokes();                                     // a new picture: keep strokes or write them
     void writeSpans();                                       // the kept strokes into their pixels
     void resolveColumn(const std::uint32_t* first, const std::uint32_t* last); // a column's spans into runs_
     void writeRuns(quint32* base, std::size_t stride);                         // runs_ into the pixels
@@ -81,6 +87,9 @@ private:
     std::size_t directStride_ = 0;           // in words
     std::vector<Box> directClip_;            // where it may write: area within the system clip and the image
     std::vector<Span> spans_;                // the strokes since begin(), clipped, in drawing order
+    bool keep_ = false;                      // this picture's strokes go to spans_, not straight to pixels
+    std::int64_t lit_ = 0;                   // pixels this picture's strokes light, overlaps counted
+    std::int64_t lastLit_ = 0;               // the same for the picture before
     int columnLo_ = 0, columns_ = 0;         // the columns spans_ may fall in
     std::vector<std::uint32_t> columnStart_; // per column: where its spans start in byColumn_
     std::vector<std::uint32_t> byColumn_;    // indices into spans_, column by column, in drawing order

@@ -64,9 +64,7 @@ bool PlotEraser::begin(QPainter& painter, const QRegion& region, const QRect& ar
             const QRect r = box.intersected(c);
             if (r.isEmpty())
                 continue;
-            quint32* row = bits + std::size_t(r.top()) * stride + std::size_t(r.left());
-            for (int y = r.top(); y <= r.bottom(); ++y, row += stride)
-                std::fill_n(row, r.width(), word);
+            EnvelopeRaster::fillPixels(bits, stride, r.left(), r.right(), r.top(), r.bottom(), word);
         }
     return true;
 }

@@ -89,53 +89,62 @@ QImage reference(const ShapeCase& c, QImage target) {
 
 class EnvelopeRasterShapes : public ::testing::TestWithParam<ShapeCase> {};
 
+// One raster paints three pictures in a row: the mode of each (strokes written as they come, or kept
+// and resolved column by column) follows from the one before, and every one must come out the same.
 TEST_P(EnvelopeRasterShapes, SamePixelsAsEveryStrokeInTurn) {
     const ShapeCase c = GetParam();
-    QImage target(kSize, c.format);
+    QImage background(kSize, c.format);
     for (int y = 0; y < kSize.height(); ++y) // a background that shows what is blended over it
         for (int x = 0; x < kSize.width(); ++x)
-            target.setPixel(x, y, qRgb(x, y, (x * y) & 255));
-    target.setDevicePixelRatio(c.ratio);
-    const QImage expected = reference(c, target);
+            background.setPixel(x, y, qRgb(x, y, (x * y) & 255));
+    background.setDevicePixelRatio(c.ratio);
 
     EnvelopeRaster raster;
-    if (!c.systemClip.isEmpty())
-        target.paintEngine()->setSystemClip(c.systemClip);
-    {
-        QPainter p(&target);
-        ASSERT_TRUE(EnvelopeRaster::suits(p));
-        if (c.direct) {
-            ASSERT_TRUE(raster.beginDirect(p, kArea));
-        } else {
-            raster.begin(kArea);
-        }
-        for (int k = 0; k < int(c.pens.size()); ++k) {
-            raster.setPen(c.pens[std::size_t(k)].colour, c.pens[std::size_t(k)].width);
-            for (int col = 0; col < kSize.width() + kSize.height(); ++col) {
-                double v0 = 0, v1 = 0;
-                if (!stroke(k, col, c.thickness, v0, v1)) {
-                    raster.addVertical(col + 0.5, std::numeric_limits<double>::quiet_NaN(), 3);
-                    continue;
-                }
-                if (c.keyVertical)
-                    raster.addStroke(v0, col + 0.5, v1, col + 0.5);
-                else
-                    raster.addVertical(col + 0.5, v0, v1);
+    const double other = c.thickness == 1 ? 0.1 : 1; // dense after thin, or thin after dense
+    for (const double thickness : {c.thickness, c.thickness, other}) {
+        ShapeCase paint = c;
+        paint.thickness = thickness;
+        const QImage expected = reference(paint, background);
+        QImage target = background.copy();
+        target.setDevicePixelRatio(c.ratio);
+        if (!c.systemClip.isEmpty())
+            target.paintEngine()->setSystemClip(c.systemClip);
+        {
+            QPainter p(&target);
+            ASSERT_TRUE(EnvelopeRaster::suits(p));
+            if (c.direct) {
+                ASSERT_TRUE(raster.beginDirect(p, kArea));
+            } else {
+                raster.begin(kArea);
             }
+            for (int k = 0; k < int(c.pens.size()); ++k) {
+                raster.setPen(c.pens[std::size_t(k)].colour, c.pens[std::size_t(k)].width);
+                for (int col = 0; col < kSize.width() + kSize.height(); ++col) {
+                    double v0 = 0, v1 = 0;
+                    if (!stroke(k, col, thickness, v0, v1)) {
+                        raster.addVertical(col + 0.5, std::numeric_limits<double>::quiet_NaN(), 3);
+                        continue;
+                    }
+                    if (c.keyVertical)
+                        raster.addStroke(v0, col + 0.5, v1, col + 0.5);
+                    else
+                        raster.addVertical(col + 0.5, v0, v1);
+                }
+            }
+            raster.composite(p);
         }
-        raster.composite(p);
+        target.paintEngine()->setSystemClip(QRegion());
+        target.setDevicePixelRatio(1);
+        ASSERT_EQ(target.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < kSize.height(); ++y)
+            for (int x = 0; x < kSize.width(); ++x)
+                differing += target.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "thickness " << thickness;
+        EXPECT_TRUE(std::all_of(raster.image().constBits(), raster.image().constBits() + raster.image().sizeInBytes(),
+                                [](uchar b) { return b == 0; }))
+            << "the picture is not cleared for the next frame";
     }
-    target.paintEngine()->setSystemClip(QRegion());
-    target.setDevicePixelRatio(1);
-    ASSERT_EQ(target.size(), expected.size());
-    int differing = 0;
-    for (int y = 0; y < kSize.height(); ++y)
-        for (int x = 0; x < kSize.width(); ++x)
-            differing += target.pixel(x, y) != expected.pixel(x, y);
-    EXPECT_EQ(differing, 0);
-    EXPECT_TRUE(std::all_of(raster.image().constBits(), raster.image().constBits() + raster.image().sizeInBytes(),
-                            [](uchar b) { return b == 0; }))
-        << "the picture is not cleared for the next frame";
 }
 
 const std::vector<Pen> kTen = {{0xffff0000u, 1}, {0xff00ff00u, 1}, {0xff0000ffu, 1}, {0xffffff00u, 1},
