@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace tl {
@@ -171,8 +172,28 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
     edges_[0] = edge(0);
     for (std::size_t c = 1; c < edges_.size(); ++c)
         edges_[c] = std::max(edges_[c - 1], edge(c));
-    bounds_.resize(last + 1);
-    store_.minMaxRuns(edges_, bounds_);
+    // A column with the edges of the last read, whose points were all stored then, keeps its bounds:
+    // stored points never change until a clear. The others are read in runs of neighbouring columns.
+    const bool same = store_.generation() == readGeneration_ && readEdges_.size() == edges_.size();
+    auto keeps = [&](std::size_t c) {
+        return same && edges_[c] == readEdges_[c] && edges_[c + 1] == readEdges_[c + 1] && edges_[c + 1] <= readSize_;
+    };
+    const std::size_t columns = last + 1;
+    bounds_.resize(columns);
+    for (std::size_t c = 0; c < columns;) {
+        if (keeps(c)) {
+            ++c;
+            continue;
+        }
+        std::size_t e = c + 1;
+        while (e < columns && !keeps(e))
+            ++e;
+        store_.minMaxRuns(std::span(edges_).subspan(c, e - c + 1), std::span(bounds_).subspan(c, e - c));
+        c = e;
+    }
+    readEdges_.assign(edges_.begin(), edges_.end());
+    readSize_ = size;
+    readGeneration_ = store_.generation();
     x0_ = x0;
     step_ = step;
 }

@@ -85,6 +85,9 @@ private:
     std::vector<QLineF> strokes_;
     std::vector<std::size_t> edges_;         // column edges of the zoomed-out strokes
     std::vector<TraceStore::Bounds> bounds_; // min/max of each column
+    std::vector<std::size_t> readEdges_;     // the edges bounds_ were read for,
+    std::size_t readSize_ = 0;               // the store's size then
+    std::uint64_t readGeneration_ = 0;       // and its generation
     double x0_ = 0, step_ = 1;               // key of column 0's lower edge, keys per column
     EnvelopeRaster raster_;                  // the picture this trace draws when it leads a run of traces
     std::vector<Job> group_;                 // the traces of that picture, this one first

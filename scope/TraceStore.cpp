@@ -297,6 +297,7 @@ void TraceStore::append(float value, std::int32_t label) {
 
 void TraceStore::clear() {
     d_ = std::make_unique<Impl>();
+    ++generation_;
 }
 
 std::size_t TraceStore::size() const {

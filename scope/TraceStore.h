@@ -33,6 +33,8 @@ public:
     void clear();
 
     std::size_t size() const;
+    /// Changes with every clear(); while it stays the same, points [0, size()) keep their values.
+    std::uint64_t generation() const { return generation_; }
     float value(std::size_t i) const;
     std::int32_t label(std::size_t i) const;
 
@@ -59,6 +61,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> d_; // pimpl keeps the chunk layout out of every includer
+    std::uint64_t generation_ = 0;
 };
 
 } // namespace tl

@@ -1,0 +1,108 @@
+// A zoomed-out trace keeps the min/max of columns whose points did not change between paints; after
+// any sequence of appends, clears and window moves it must show what a chart drawing the same points
+// for the first time shows.
+#include "ScopeChart.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using tl::ScopeChart;
+
+constexpr int kTraces = 2;
+
+struct Scene {
+    std::vector<float> values[kTraces];
+    double lo = 0, hi = 1;
+};
+
+std::unique_ptr<ScopeChart> makeChart() {
+    auto chart = std::make_unique<ScopeChart>();
+    chart->resize(900, 420);
+    chart->show();
+    QCoreApplication::processEvents();
+    for (int k = 0; k < ScopeChart::kChannels; ++k)
+        chart->setTraceActive(k, k < kTraces);
+    chart->setLeftAutomatic(false);
+    chart->setLeftRange(-80, 120);
+    chart->setBottomAutomatic(false);
+    return chart;
+}
+
+QImage picture(ScopeChart& chart, const Scene& s) {
+    chart.setBottomRange(s.lo, s.hi);
+    chart.refreshIfDirty();
+    return chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+/// A chart that has only ever seen the scene's points.
+QImage fresh(const Scene& s) {
+    auto chart = makeChart();
+    for (std::size_t i = 0; i < s.values[0].size(); ++i)
+        for (int k = 0; k < kTraces; ++k)
+            chart->appendPoint(k, s.values[k][i], std::int32_t(i + 1));
+    return picture(*chart, s);
+}
+
+float wave(int k, std::size_t i, double phase) {
+    return float(40 * std::sin(double(i) * 2e-5 + phase + k) + double(i % 23) - 11 * k + (i % 4099 == 0 ? 30 : 0));
+}
+
+struct Step {
+    const char* name;
+    std::function<void(ScopeChart&, Scene&)> apply;
+};
+
+void append(ScopeChart& chart, Scene& s, std::size_t count, double phase) {
+    const std::size_t from = s.values[0].size();
+    for (std::size_t i = from; i < from + count; ++i)
+        for (int k = 0; k < kTraces; ++k) {
+            s.values[k].push_back(wave(k, i, phase));
+            chart.appendPoint(k, s.values[k].back(), std::int32_t(i + 1));
+        }
+}
+
+void refill(ScopeChart& chart, Scene& s, std::size_t count, double phase) {
+    for (int k = 0; k < kTraces; ++k) {
+        chart.trace(k).clear();
+        s.values[k].clear();
+    }
+    append(chart, s, count, phase);
+}
+
+TEST(TraceColumnReuse, EveryPaintShowsWhatAFreshChartShows) {
+    const std::vector<Step> steps = {
+        {"firstPaint", [](ScopeChart& c, Scene& s) { append(c, s, 200000, 0), s.lo = 0, s.hi = 250000; }},
+        {"repaintUnchanged", [](ScopeChart& c, Scene&) { c.markDirty(); }},
+        {"appendInsideAStillWindow", [](ScopeChart& c, Scene& s) { append(c, s, 20000, 0); }},
+        {"appendPartOfAColumn", [](ScopeChart& c, Scene& s) { append(c, s, 7, 0); }},
+        {"clearAndRefillToTheSameSize", [](ScopeChart& c, Scene& s) { refill(c, s, 220007, 2.5); }},
+        {"windowMoves", [](ScopeChart&, Scene& s) { s.lo = 3000, s.hi = 253000; }},
+        {"windowZoomsIn", [](ScopeChart&, Scene& s) { s.lo = 50000, s.hi = 150000; }},
+        {"appendBeyondTheWindow", [](ScopeChart& c, Scene& s) { append(c, s, 30000, 2.5); }},
+        {"windowBackOverTheEnd", [](ScopeChart&, Scene& s) { s.lo = 0, s.hi = 300000; }},
+        {"clearAndRefillShorter", [](ScopeChart& c, Scene& s) { refill(c, s, 120000, 1); }},
+    };
+    auto chart = makeChart();
+    Scene scene;
+    for (const Step& step : steps) {
+        step.apply(*chart, scene);
+        const QImage shown = picture(*chart, scene);
+        const QImage expected = fresh(scene);
+        ASSERT_EQ(shown.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                differing += shown.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "after " << step.name;
+    }
+}
+
+} // namespace
