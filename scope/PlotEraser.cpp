@@ -20,6 +20,10 @@ namespace {
 constexpr int kLineSlack = 2;
 // Logged pixels, boxes overlapping or not, of at most this share of the area are cleared box by box.
 constexpr std::size_t kMostLogged = 4;
+// What clearing one box costs besides its pixels (its clip, its call, its own row loop), in logged
+// pixels: a paint of many short strokes (ten live traces, a box per column each) clears dearer than
+// one fill of the area.
+constexpr std::size_t kBoxCost = 16;
 
 bool integral(double v) {
     return v == std::floor(v);
@@ -89,7 +93,7 @@ void PlotEraser::logRow(double y) {
 
 void PlotEraser::end() {
     // Boxes cleared one by one cost more per pixel than one fill: past a share of the area, fill it.
-    std::size_t logged = 0;
+    std::size_t logged = kBoxCost * log_.boxes.size();
     for (const QRect& b : log_.boxes)
         logged += std::size_t(b.width()) * std::size_t(b.height());
     const std::size_t whole = std::size_t(painting_.inner.width()) * std::size_t(painting_.inner.height());

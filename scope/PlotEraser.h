@@ -24,7 +24,8 @@ struct PixelLog {
 /// paint. When the last paint went into the same pixel buffer, at the same place, over the whole area,
 /// and logged every pixel it lit there, the next one need only clear those pixels: the rest of the area
 /// still shows the background. Anything else (another device, a moved or scaled widget, a paint that
-/// covered part of the area or lit pixels it did not log, a log of over a quarter of the area's pixels,
+/// covered part of the area or lit pixels it did not log, a log that costs more to clear than a quarter
+/// of the area's pixels (its pixels and a fixed cost per box),
 /// invalidate()) makes the next paint fill.
 class PlotEraser {
 public:

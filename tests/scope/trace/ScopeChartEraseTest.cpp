@@ -31,16 +31,18 @@ protected:
         chart->setGeometry(GetParam() ? 37 : 0, GetParam() ? 23 : 0, 1194, 572);
         window->show();
         QCoreApplication::processEvents();
+        // Two traces: few enough strokes that clearing them beats a fill, so the ticks erase.
         for (int k = 0; k < ScopeChart::kChannels; ++k)
-            chart->setTraceActive(k, true);
+            chart->setTraceActive(k, k < kTraces);
     }
+    static constexpr int kTraces = 2;
 
     static float value(int k, std::size_t i) {
         return float(std::sin(double(i) * 0.002 * (k + 1)) * 40 + double((i * 7 + k) % 13) + k * 20);
     }
     void append(std::size_t count) {
         for (std::size_t j = 0; j < count; ++j, ++n)
-            for (int k = 0; k < ScopeChart::kChannels; ++k)
+            for (int k = 0; k < kTraces; ++k)
                 chart->appendPoint(k, n % 997 == 500 ? std::nanf("") : value(k, n), std::int32_t(n + 1));
     }
     /// The chart's pixels in the window as they are, nothing painted again.
@@ -77,11 +79,11 @@ TEST_P(ScopeChartErase, TicksShowWhatAPaintFromNothingShows) {
              c.setLeftAutomatic(false);
              c.setLeftRange(-40, 260);
          }},
-        {"a trace hidden", [](ScopeChart& c) { c.setTraceActive(4, false); }},
-        {"a trace cleared", [](ScopeChart& c) { c.clearTrace(2); }},
-        {"a wide pen", [](ScopeChart& c) { c.series(6)->setPen(QPen(ScopeChart::traceColor(6), 3)); }},
-        {"a translucent pen", [](ScopeChart& c) { c.series(1)->setPen(QPen(QColor(255, 255, 255, 120), 1)); }},
-        {"opaque pens again", [](ScopeChart& c) { c.series(1)->setPen(QPen(ScopeChart::traceColor(1), 1)); }},
+        {"a trace hidden", [](ScopeChart& c) { c.setTraceActive(1, false); }},
+        {"a trace cleared", [](ScopeChart& c) { c.clearTrace(0); }},
+        {"a wide pen", [](ScopeChart& c) { c.series(0)->setPen(QPen(ScopeChart::traceColor(0), 3)); }},
+        {"a translucent pen", [](ScopeChart& c) { c.series(0)->setPen(QPen(QColor(255, 255, 255, 120), 1)); }},
+        {"opaque pens again", [](ScopeChart& c) { c.series(0)->setPen(QPen(ScopeChart::traceColor(0), 1)); }},
         {"the grid hidden", [](ScopeChart& c) { c.setGridVisible(false); }},
         {"the grid shown", [](ScopeChart& c) { c.setGridVisible(true); }},
         {"a sub-grid", [](ScopeChart& c) { c.xAxis->grid()->setSubGridVisible(true); }},
