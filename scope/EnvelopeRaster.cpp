@@ -1,5 +1,7 @@
 #include "EnvelopeRaster.h"
 
+#include "PlotEraser.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -131,7 +133,7 @@ void EnvelopeRaster::fillBox(int l, int r, int t, int b) {
                 else
                     fillPixels(direct_, directStride_, cl, cr, ct, cb, word_ | 0xff000000u);
                 if (log_)
-                    log_->emplace_back(QPoint(cl, ct), QPoint(cr, cb));
+                    log_->add(QRect(QPoint(cl, ct), QPoint(cr, cb)));
             }
         }
         return;

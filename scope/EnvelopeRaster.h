@@ -13,6 +13,8 @@ class QPainter;
 
 namespace tl {
 
+struct PixelLog;
+
 /// Strokes are given in device pixels: a point (x, y) lights the pixel whose square holds it, as the
 /// raster engine does for aliased 1-pixel lines. Strokes added later cover earlier ones, as drawing them
 /// in that order would; composite() draws them all at once and leaves the image transparent again.
@@ -45,9 +47,9 @@ public:
     void addStroke(double x0, double y0, double x1, double y1);
     /// The same for a vertical stroke from (x, y0) to (x, y1).
     void addVertical(double x, double y0, double y1);
-    /// While a direct picture is open, every box of pixels it writes is also appended to log (device
+    /// While a direct picture is open, every box of pixels it writes is also added to log (device
     /// pixels); nullptr stops that.
-    void setLog(std::vector<QRect>* log) { log_ = log; }
+    void setLog(PixelLog* log) { log_ = log; }
     /// Draws what was added since begin() through painter (its clip applies) and clears it; after
     /// beginDirect() the strokes are there already.
     void composite(QPainter& painter);
@@ -98,7 +100,7 @@ private:
     std::vector<std::uint32_t> runStart_;    // per column: where its runs start in runs_
     std::vector<std::uint32_t> next_;        // per column: its first run not yet written through
     std::vector<int> nextTop_;               // per column: its first row not yet written
-    std::vector<QRect>* log_ = nullptr;      // while set: every direct span's box is appended
+    PixelLog* log_ = nullptr;                // while set: every direct span's box is added
 };
 
 } // namespace tl

@@ -20,16 +20,23 @@ namespace {
 constexpr int kLineSlack = 2;
 // Logged pixels, boxes overlapping or not, of at most this share of the area are cleared box by box.
 constexpr std::size_t kMostLogged = 4;
-// What clearing one box costs besides its pixels (its clip, its call, its own row loop), in logged
-// pixels: a paint of many short strokes (ten live traces, a box per column each) clears dearer than
-// one fill of the area.
-constexpr std::size_t kBoxCost = 16;
 
 bool integral(double v) {
     return v == std::floor(v);
 }
 
 } // namespace
+
+void PixelLog::giveUp() {
+    complete = false;
+    boxes.clear();
+}
+
+void PixelLog::reset(std::size_t budget) {
+    boxes.clear();
+    complete = true;
+    left_ = budget;
+}
 
 bool PlotEraser::keyOf(const QPainter& painter, const QRect& area, Key& key, QImage*& image) {
     image = EnvelopeRaster::directImage(painter);
@@ -48,10 +55,11 @@ bool PlotEraser::keyOf(const QPainter& painter, const QRect& area, Key& key, QIm
 }
 
 bool PlotEraser::begin(QPainter& painter, const QRegion& region, const QRect& area, QRgb background) {
-    log_.boxes.clear();
-    log_.complete = true;
     QImage* image = nullptr;
     eligible_ = keyOf(painter, area, painting_, image) && (QRegion(inner(area)) - region).isEmpty();
+    // Boxes cleared one by one cost more per pixel than one fill: past a share of the area, fill it.
+    log_.reset(eligible_ ? std::size_t(painting_.inner.width()) * std::size_t(painting_.inner.height()) / kMostLogged
+                         : 0);
     const bool erase = eligible_ && valid_ && painting_ == key_;
     valid_ = false; // until end() finds the new log usable
     if (!erase)
@@ -79,7 +87,7 @@ void PlotEraser::logColumn(double x) {
     const int c = int(std::floor(std::clamp(painting_.transform.m11() * x + painting_.transform.dx(), -1e8, 1e8)));
     const QRect band(QPoint(c - kLineSlack, painting_.inner.top()), QPoint(c + kLineSlack, painting_.inner.bottom()));
     if (const QRect r = band.intersected(painting_.inner); !r.isEmpty())
-        log_.boxes.push_back(r);
+        log_.add(r);
 }
 
 void PlotEraser::logRow(double y) {
@@ -88,16 +96,11 @@ void PlotEraser::logRow(double y) {
     const int r = int(std::floor(std::clamp(painting_.transform.m22() * y + painting_.transform.dy(), -1e8, 1e8)));
     const QRect band(QPoint(painting_.inner.left(), r - kLineSlack), QPoint(painting_.inner.right(), r + kLineSlack));
     if (const QRect r = band.intersected(painting_.inner); !r.isEmpty())
-        log_.boxes.push_back(r);
+        log_.add(r);
 }
 
 void PlotEraser::end() {
-    // Boxes cleared one by one cost more per pixel than one fill: past a share of the area, fill it.
-    std::size_t logged = kBoxCost * log_.boxes.size();
-    for (const QRect& b : log_.boxes)
-        logged += std::size_t(b.width()) * std::size_t(b.height());
-    const std::size_t whole = std::size_t(painting_.inner.width()) * std::size_t(painting_.inner.height());
-    valid_ = eligible_ && log_.complete && logged <= whole / kMostLogged;
+    valid_ = eligible_ && log_.complete;
     if (valid_) {
         key_ = painting_;
         std::swap(shown_, log_.boxes);

@@ -5,6 +5,7 @@
 #include <QRgb>
 #include <QTransform>
 
+#include <cstddef>
 #include <vector>
 
 class QImage;
@@ -18,6 +19,28 @@ namespace tl {
 struct PixelLog {
     std::vector<QRect> boxes;
     bool complete = true;
+    /// What clearing one box costs besides its pixels (its clip, its call, its own row loop), in logged
+    /// pixels: a paint of many short strokes (ten live traces, a box per column each) clears dearer than
+    /// one fill of the area.
+    static constexpr std::size_t kBoxCost = 16;
+
+    /// Appends a box. A log whose boxes would cost more to clear than its budget is given up: complete
+    /// turns false and no further box is kept.
+    void add(const QRect& box) {
+        if (!complete)
+            return;
+        const std::size_t cost = kBoxCost + std::size_t(box.width()) * std::size_t(box.height());
+        if (cost > left_) // dearer to clear than a fill: no use logging on
+            return giveUp();
+        left_ -= cost;
+        boxes.push_back(box);
+    }
+    /// Empty and complete, with a budget for clearing its boxes (in logged pixels).
+    void reset(std::size_t budget);
+
+private:
+    void giveUp();
+    std::size_t left_ = 0; // budget not yet used
 };
 
 /// A plot whose area shows one background colour under its strokes fills all of that area before every

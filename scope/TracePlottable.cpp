@@ -274,7 +274,7 @@ void TracePlottable::drawGroup(QCPPainter* painter, const Job& own) {
         raster_.begin(area);
         unlogged();
     }
-    raster_.setLog(direct && log_ ? &log_->boxes : nullptr);
+    raster_.setLog(direct ? log_ : nullptr);
     for (const Job& job : group_) {
         job.trace->rasterise(raster_, t);
         if (job.trace != this)
