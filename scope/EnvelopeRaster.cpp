@@ -19,9 +19,12 @@ constexpr int kTile = 64;
 // Rows written as one band (writeRuns).
 constexpr int kBlockRows = 32;
 
-// Pixel index of a coordinate, saturated so that far-off ends stay representable.
+// Pixel index of a finite coordinate, saturated so that far-off ends stay representable: the floor,
+// without the branches of std::floor for huge values, which the saturation rules out.
 int pixelOf(double p) {
-    return int(std::floor(std::clamp(p, -1e8, 1e8)));
+    p = std::min(std::max(p, -1e8), 1e8);
+    const int i = int(p); // toward zero
+    return i - int(double(i) > p);
 }
 
 } // namespace
@@ -114,13 +117,21 @@ void EnvelopeRaster::addStroke(double x0, double y0, double x1, double y1) {
 }
 
 void EnvelopeRaster::addVertical(double x, double y0, double y1) {
-    if (!(std::isfinite(x) && std::isfinite(y0) && std::isfinite(y1)))
-        return;
-    const int l = pixelOf(x - double(width_ - 1) * 0.5);
-    fillBox(l, l + width_ - 1, pixelOf(std::min(y0, y1)), pixelOf(std::max(y0, y1)));
+    const Vertical one{x, y0, y1};
+    addVerticals(std::span(&one, 1));
 }
 
-void EnvelopeRaster::fillBox(int l, int r, int t, int b) {
+void EnvelopeRaster::addVerticals(std::span<const Vertical> strokes) {
+    const double across = double(width_ - 1) * 0.5;
+    for (const Vertical& s : strokes) {
+        if (!(std::isfinite(s.x) && std::isfinite(s.y0) && std::isfinite(s.y1)))
+            continue;
+        const int l = pixelOf(s.x - across);
+        fillBox(l, l + width_ - 1, pixelOf(std::min(s.y0, s.y1)), pixelOf(std::max(s.y0, s.y1)));
+    }
+}
+
+inline void EnvelopeRaster::fillBox(int l, int r, int t, int b) {
     if (area_.isEmpty())
         return;
     if (direct_) {

@@ -7,6 +7,7 @@
 #include <QRgb>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -47,6 +48,11 @@ public:
     void addStroke(double x0, double y0, double x1, double y1);
     /// The same for a vertical stroke from (x, y0) to (x, y1).
     void addVertical(double x, double y0, double y1);
+    struct Vertical {
+        double x, y0, y1;
+    };
+    /// addVertical() for each of strokes, in order.
+    void addVerticals(std::span<const Vertical> strokes);
     /// While a direct picture is open, every box of pixels it writes is also added to log (device
     /// pixels); nullptr stops that.
     void setLog(PixelLog* log) { log_ = log; }

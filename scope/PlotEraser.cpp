@@ -93,8 +93,9 @@ void PlotEraser::logColumn(double x) {
 void PlotEraser::logRow(double y) {
     if (!eligible_ || !std::isfinite(y))
         return;
-    const int r = int(std::floor(std::clamp(painting_.transform.m22() * y + painting_.transform.dy(), -1e8, 1e8)));
-    const QRect band(QPoint(painting_.inner.left(), r - kLineSlack), QPoint(painting_.inner.right(), r + kLineSlack));
+    const int row = int(std::floor(std::clamp(painting_.transform.m22() * y + painting_.transform.dy(), -1e8, 1e8)));
+    const QRect band(QPoint(painting_.inner.left(), row - kLineSlack),
+                     QPoint(painting_.inner.right(), row + kLineSlack));
     if (const QRect r = band.intersected(painting_.inner); !r.isEmpty())
         log_.add(r);
 }

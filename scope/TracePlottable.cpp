@@ -15,7 +15,7 @@ namespace {
 constexpr double kPixelLimit = 1e6;
 
 double clampPixel(double p) {
-    return std::clamp(p, -kPixelLimit, kPixelLimit);
+    return std::min(std::max(p, -kPixelLimit), kPixelLimit); // NaN stays NaN
 }
 
 /// (key, value) to pixels as QCPAbstractPlottable::coordsToPixels does it, without its calls per point.
@@ -145,6 +145,11 @@ void TracePlottable::drawPoints(QCPPainter* painter, double lo, double hi) {
 }
 
 void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
+    // The same window over the same points (a repaint of a capture that stands still) has the same
+    // edges and bounds as computed last.
+    if (lo == readLo_ && hi == readHi_ && pixels == readPixels_ && store_.size() == readSize_ &&
+        store_.generation() == readGeneration_ && !edges_.empty())
+        return;
     // Columns 1..pixels are the visible pixel columns; 0 and pixels + 1 overhang by one column so the
     // strokes join the points just outside the window.
     const double step = (hi - lo) / pixels;
@@ -192,6 +197,9 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
         c = e;
     }
     readEdges_.assign(edges_.begin(), edges_.end());
+    readLo_ = lo;
+    readHi_ = hi;
+    readPixels_ = pixels;
     readSize_ = size;
     readGeneration_ = store_.generation();
     x0_ = x0;
@@ -292,7 +300,7 @@ void TracePlottable::computeGroupStrokes() {
         job.trace->computeStrokes(job.lo, job.hi, job.pixels);
 }
 
-void TracePlottable::rasterise(EnvelopeRaster& into, const QTransform& t) const {
+void TracePlottable::rasterise(EnvelopeRaster& into, const QTransform& t) {
     const QPen& p = pen();
     if (p.style() == Qt::NoPen || p.color().alpha() == 0)
         return;
@@ -302,13 +310,17 @@ void TracePlottable::rasterise(EnvelopeRaster& into, const QTransform& t) const 
     // The painter's transform only scales and moves (EnvelopeRaster::suits), so it is applied inline, with
     // the arithmetic of QTransform::map for such a transform.
     const double sx = t.m11(), sy = t.m22(), dx = t.dx(), dy = t.dy();
-    if (keyAxis()->orientation() == Qt::Horizontal)
-        forEachStroke(
-            [&](double k, double v0, double v1) { into.addVertical(sx * k + dx, sy * v0 + dy, sy * v1 + dy); });
-    else
+    if (keyAxis()->orientation() == Qt::Horizontal) {
+        verticals_.clear();
+        forEachStroke([&](double k, double v0, double v1) {
+            verticals_.push_back({sx * k + dx, sy * v0 + dy, sy * v1 + dy});
+        });
+        into.addVerticals(verticals_);
+    } else {
         forEachStroke([&](double k, double v0, double v1) {
             into.addStroke(sx * v0 + dx, sy * k + dy, sx * v1 + dx, sy * k + dy);
         });
+    }
 }
 
 void TracePlottable::addVertex(QPointF pixel) {

@@ -70,7 +70,7 @@ private:
 
     void drawGroup(QCPPainter* painter, const Job& own);
     void computeGroupStrokes();
-    void rasterise(EnvelopeRaster& into, const QTransform& t) const;
+    void rasterise(EnvelopeRaster& into, const QTransform& t);
     void addVertex(QPointF pixel);
     void flush(QCPPainter* painter);
     void unlogged() { // drawn where the log does not see it
@@ -86,12 +86,15 @@ private:
     std::vector<std::size_t> edges_;         // column edges of the zoomed-out strokes
     std::vector<TraceStore::Bounds> bounds_; // min/max of each column
     std::vector<std::size_t> readEdges_;     // the edges bounds_ were read for,
-    std::size_t readSize_ = 0;               // the store's size then
-    std::uint64_t readGeneration_ = 0;       // and its generation
-    double x0_ = 0, step_ = 1;               // key of column 0's lower edge, keys per column
-    EnvelopeRaster raster_;                  // the picture this trace draws when it leads a run of traces
-    std::vector<Job> group_;                 // the traces of that picture, this one first
-    bool drawnByGroup_ = false;              // set by the leading trace; the next draw() only clears it
+    double readLo_ = 0, readHi_ = -1;        // the window and columns they were computed for,
+    int readPixels_ = 0;
+    std::size_t readSize_ = 0;                        // the store's size then
+    std::uint64_t readGeneration_ = 0;                // and its generation
+    double x0_ = 0, step_ = 1;                        // key of column 0's lower edge, keys per column
+    std::vector<EnvelopeRaster::Vertical> verticals_; // the strokes of the last rasterise(), device pixels
+    EnvelopeRaster raster_;                           // the picture this trace draws when it leads a run of traces
+    std::vector<Job> group_;                          // the traces of that picture, this one first
+    bool drawnByGroup_ = false;                       // set by the leading trace; the next draw() only clears it
     PixelLog* log_ = nullptr;
 };
 
