@@ -19,14 +19,6 @@ constexpr int kTile = 64;
 // Rows written as one band (writeRuns).
 constexpr int kBlockRows = 32;
 
-// Pixel index of a finite coordinate, saturated so that far-off ends stay representable: the floor,
-// without the branches of std::floor for huge values, which the saturation rules out.
-int pixelOf(double p) {
-    p = std::min(std::max(p, -1e8), 1e8);
-    const int i = int(p); // toward zero
-    return i - int(double(i) > p);
-}
-
 } // namespace
 
 bool EnvelopeRaster::suits(const QPainter& painter) {

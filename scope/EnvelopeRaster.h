@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QRgb>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -32,6 +33,13 @@ public:
     /// The 32-bit image that painter writes into without blending (raster engine, opacity 1, source over),
     /// or nullptr: a widget's backing store, an image; not a picture, printer or other kind of pixmap.
     static QImage* directImage(const QPainter& painter);
+    /// The pixel whose square holds finite device coordinate p (its floor), saturated to ±10^8 so that
+    /// far-off ends stay representable; branch-free, since the saturation rules out std::floor's huge values.
+    static int pixelOf(double p) {
+        p = std::min(std::max(p, -1e8), 1e8);
+        const int i = int(p); // toward zero
+        return i - int(double(i) > p);
+    }
     /// Sets the 32-bit pixels of columns [l, r] and rows [t, b] (inclusive) of a buffer of `stride` words
     /// per row to word; one-column boxes, the common stroke, go without a fill call per row.
     static void fillPixels(quint32* base, std::size_t stride, int l, int r, int t, int b, quint32 word);

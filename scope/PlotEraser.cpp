@@ -84,7 +84,7 @@ bool PlotEraser::begin(QPainter& painter, const QRegion& region, const QRect& ar
 void PlotEraser::logColumn(double x) {
     if (!eligible_ || !std::isfinite(x))
         return;
-    const int c = int(std::floor(std::clamp(painting_.transform.m11() * x + painting_.transform.dx(), -1e8, 1e8)));
+    const int c = EnvelopeRaster::pixelOf(painting_.transform.m11() * x + painting_.transform.dx());
     const QRect band(QPoint(c - kLineSlack, painting_.inner.top()), QPoint(c + kLineSlack, painting_.inner.bottom()));
     if (const QRect r = band.intersected(painting_.inner); !r.isEmpty())
         log_.add(r);
@@ -93,7 +93,7 @@ void PlotEraser::logColumn(double x) {
 void PlotEraser::logRow(double y) {
     if (!eligible_ || !std::isfinite(y))
         return;
-    const int row = int(std::floor(std::clamp(painting_.transform.m22() * y + painting_.transform.dy(), -1e8, 1e8)));
+    const int row = EnvelopeRaster::pixelOf(painting_.transform.m22() * y + painting_.transform.dy());
     const QRect band(QPoint(painting_.inner.left(), row - kLineSlack),
                      QPoint(painting_.inner.right(), row + kLineSlack));
     if (const QRect r = band.intersected(painting_.inner); !r.isEmpty())
