@@ -21,7 +21,8 @@ std::string helpText(std::string_view program) {
     h += "Tracelynx " TL_VERSION " — serial-port virtual oscilloscope for microcontroller firmware.\n"
          "Receives channel frames of 1 to 10 floats from a serial port and draws them live.\n\n"
          "  -h, --help     print this text and exit\n"
-         "  -v, --version  print the version and exit\n\n"
+         "  -v, --version  print the version and exit\n"
+         "  --language zh|en  interface language for this run (the menu's choice is remembered)\n\n"
          "Settings: ~/.config/Tracelynx/tracelynx.ini. Data files, pictures and raw recordings:\n"
          "~/Documents/Orbvex/Tracelynx/. Virtual ports: ~/.local/state/tracelynx/ports/.\n"
          "The device simulator tracelynx-devsim streams frames into a pseudo-terminal.\n";
@@ -36,10 +37,29 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i] ? argv[i] : "";
         if (a == "--help" || a == "-h") {
-            return {CommandLine::Action::Help, helpText(program)};
+            return {CommandLine::Action::Help, helpText(program), {}};
         }
         if (a == "--version" || a == "-v") {
-            return {CommandLine::Action::Version, "tracelynx " TL_VERSION "\n"};
+            return {CommandLine::Action::Version, "tracelynx " TL_VERSION "\n", {}};
+        }
+        if (a == "--language" || a.starts_with("--language=")) {
+            std::string_view code;
+            if (a == "--language") {
+                if (i + 1 >= argc || !argv[i + 1])
+                    return {CommandLine::Action::Error,
+                            std::string(program) + ": option '--language' needs zh or en\n",
+                            {}};
+                code = argv[++i];
+            } else {
+                code = a.substr(std::string_view("--language=").size());
+            }
+            if (code != "zh" && code != "en")
+                return {CommandLine::Action::Error,
+                        std::string(program) + ": unknown language '" + std::string(code) + "' (zh or en)\nTry '" +
+                            std::string(program) + " --help' for the options.\n",
+                        {}};
+            cmd.language = std::string(code);
+            continue;
         }
         bool qt = false;
         for (std::string_view q : kQtWithValue)

@@ -11,6 +11,7 @@
 #include "FormDataHost.h"
 #include "FrameFormat.h"
 #include "HorizontalAxisControl.h"
+#include "LanguageMenu.h"
 #include "LinkHealth.h"
 #include "LinkHealthTip.h"
 #include "LoadControl.h"
@@ -98,6 +99,7 @@ void TForm1::buildWindow() {
     setWindowTitle(QStringLiteral("Quillmarsh V3.5"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     menus = new tl::MainMenus(this);
+    new tl::LanguageMenu(menus->Menu_PopupMenu, menus->Menu_Exit_Item, qApp->findChild<tl::LanguageSwitch*>());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1, 0, 1, 1);

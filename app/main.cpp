@@ -1,13 +1,15 @@
 // Program entry: one running copy, every window created once in its order, then the event loop.
 #include "CommandLine.h"
 #include "ConfigTitleStore.h"
+#include "Language.h"
+#include "LanguageMenu.h"
 #include "MessageSeam.h"
 #include "SingleInstanceGuard.h"
 #include "TAbout_Form.h"
 #include "TAir_Form.h"
 #include "TChart_Alone_Form.h"
-#include "TData_Info_Form.h"
 #include "TData_In_Form.h"
+#include "TData_Info_Form.h"
 #include "TDel_Me_Form.h"
 #include "TForm1.h"
 #include "TManual_Set_Display_Range_Form.h"
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tracelynx"));
+    // The language comes first so every window is built in it: --language for this run, else the
+    // stored choice, else the designed Chinese interface.
+    auto* languages = new tl::LanguageSwitch(&app);
+    languages->apply(tl::languageFromCode(cmd.language).value_or(tl::storedLanguage().value_or(tl::Language::Chinese)));
 
     tl::SingleInstanceGuard guard;
     if (!guard.tryAcquire()) {

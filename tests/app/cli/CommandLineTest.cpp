@@ -32,6 +32,11 @@ TEST(CommandLine, ActionsAndExitStatuses) {
         {{"-platform=offscreen", "--reverse"}, Action::Run, 0, ""},
         {{"-style", "fusion", "--bogus"}, Action::Error, 2, "--help"},
         {{"--version", "--bogus"}, Action::Version, 0, "3.5.0"},
+        {{"--language", "en"}, Action::Run, 0, ""},
+        {{"--language=zh"}, Action::Run, 0, ""},
+        {{"--language"}, Action::Error, 2, "needs zh or en"},
+        {{"--language", "fr"}, Action::Error, 2, "unknown language 'fr'"},
+        {{"--help"}, Action::Help, 0, "--language zh|en"},
     };
     for (const Case& c : cases) {
         const tl::CommandLine cmd = parse(c.args);
@@ -40,6 +45,12 @@ TEST(CommandLine, ActionsAndExitStatuses) {
         EXPECT_EQ(tl::exitStatus(cmd), c.status) << what;
         EXPECT_NE(cmd.text.find(c.textHas), std::string::npos) << what << ": " << cmd.text;
     }
+}
+
+TEST(CommandLine, LanguageForOneRun) {
+    EXPECT_EQ(parse({}).language, "");
+    EXPECT_EQ(parse({"--language", "en"}).language, "en");
+    EXPECT_EQ(parse({"-platform", "offscreen", "--language=zh"}).language, "zh");
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+#include "Retranslation.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace tl {
+
+Retranslation& Retranslation::instance() {
+    static Retranslation* self = new Retranslation; // lives until the process ends, like qApp's filters
+    return *self;
+}
+
+Retranslation::Retranslation() = default;
+
+void Retranslation::bind(QObject* target, Phrase phrase, std::function<void(const QString&)> apply) {
+    apply(phrase.text());
+    onChange(target, [phrase, apply = std::move(apply)] { apply(phrase.text()); });
+}
+
+void Retranslation::onChange(QObject* target, std::function<void()> refresh) {
+    if (!filtering_)
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            app->installEventFilter(this);
+            filtering_ = true;
+        }
+    // Bindings of destroyed targets are dropped here rather than on every change.
+    bindings_.erase(std::remove_if(bindings_.begin(), bindings_.end(), [](const Binding& b) { return !b.target; }),
+                    bindings_.end());
+    bindings_.push_back({target, std::move(refresh)});
+}
+
+bool Retranslation::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange)
+        reapply();
+    return QObject::eventFilter(watched, event);
+}
+
+void Retranslation::reapply() {
+    // A refresh may bind further texts; walk a copy.
+    const std::vector<Binding> now = bindings_;
+    for (const Binding& b : now)
+        if (b.target)
+            b.refresh();
+}
+
+void bindText(QAction* action, Phrase phrase) {
+    Retranslation::instance().bind(action, phrase, [action](const QString& t) { action->setText(t); });
+}
+
+void bindTitle(QMenu* menu, Phrase phrase) {
+    Retranslation::instance().bind(menu, phrase, [menu](const QString& t) { menu->setTitle(t); });
+}
+
+void bindText(QAbstractButton* button, Phrase phrase) {
+    Retranslation::instance().bind(button, phrase, [button](const QString& t) { button->setText(t); });
+}
+
+void bindText(QLabel* label, Phrase phrase) {
+    Retranslation::instance().bind(label, phrase, [label](const QString& t) { label->setText(t); });
+}
+
+void bindWindowTitle(QWidget* window, Phrase phrase) {
+    Retranslation::instance().bind(window, phrase, [window](const QString& t) { window->setWindowTitle(t); });
+}
+
+void bindToolTip(QWidget* widget, Phrase phrase) {
+    Retranslation::instance().bind(widget, phrase, [widget](const QString& t) { widget->setToolTip(t); });
+}
+
+} // namespace tl

@@ -1,0 +1,97 @@
+// The interface language: switching at once, the choice remembered, and a translation for every text.
+#include "Language.h"
+#include "LanguageMenu.h"
+#include "MainMenus.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QRegularExpression kCjk(QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+
+class LanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    }
+    void TearDown() override { languages.apply(tl::Language::Chinese); }
+    QTemporaryDir home;
+    tl::LanguageSwitch languages;
+};
+
+TEST_F(LanguageTest, CodesRoundTrip) {
+    EXPECT_EQ(tl::languageFromCode("zh"), tl::Language::Chinese);
+    EXPECT_EQ(tl::languageFromCode("en"), tl::Language::English);
+    EXPECT_FALSE(tl::languageFromCode("EN"));
+    EXPECT_FALSE(tl::languageFromCode(""));
+    EXPECT_STREQ(tl::languageCode(tl::Language::English), "en");
+}
+
+TEST_F(LanguageTest, MenusSwitchAtOnceAndBack) {
+    QWidget owner;
+    tl::MainMenus menus(&owner);
+    ASSERT_TRUE(languages.apply(tl::Language::Chinese));
+    EXPECT_EQ(menus.Menu_Save_Item->text(), QStringLiteral("保存数据"));
+    EXPECT_EQ(menus.Clear_Chart_Item->text(), QStringLiteral("    清空图表")); // designed padding kept
+    ASSERT_TRUE(languages.apply(tl::Language::English));
+    EXPECT_EQ(menus.Menu_Save_Item->text(), QStringLiteral("Save data"));
+    EXPECT_EQ(menus.Clear_Chart_Item->text(), QStringLiteral("Clear chart"));
+    EXPECT_EQ(menus.Extensions_Menu->title(), QStringLiteral("Extensions"));
+    for (QMenu* m : {menus.Menu_PopupMenu, menus.SYS_PopupMenu, menus.Chart_Menu})
+        for (QAction* a : m->actions())
+            EXPECT_FALSE(a->text().contains(kCjk)) << a->text().toStdString();
+    ASSERT_TRUE(languages.apply(tl::Language::Chinese));
+    EXPECT_EQ(menus.Menu_Save_Item->text(), QStringLiteral("保存数据"));
+}
+
+TEST_F(LanguageTest, MenuChoiceSwitchesAndIsRemembered) {
+    QWidget owner;
+    tl::MainMenus menus(&owner);
+    tl::LanguageMenu languageMenu(menus.Menu_PopupMenu, menus.Menu_Exit_Item, &languages);
+    EXPECT_FALSE(tl::storedLanguage());
+    QAction* english = languageMenu.menu()->findChild<QAction*>(QStringLiteral("Language_English_Item"));
+    ASSERT_NE(english, nullptr);
+    english->trigger();
+    EXPECT_EQ(languages.current(), tl::Language::English);
+    EXPECT_TRUE(english->isChecked());
+    EXPECT_EQ(languageMenu.menu()->title(), QStringLiteral("Language"));
+    EXPECT_EQ(menus.Menu_Exit_Item->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(tl::storedLanguage(), tl::Language::English);
+}
+
+// Every text the sources mark for translation has a finished English translation without CJK.
+TEST(Translations, EveryPhraseHasEnglish) {
+    QFile ts(QStringLiteral(TL_SOURCE_DIR "/i18n/tracelynx_en.ts"));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    QString source;
+    int messages = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            const QString text = xml.readElementText();
+            ++messages;
+            EXPECT_FALSE(unfinished) << source.toStdString();
+            EXPECT_FALSE(text.isEmpty()) << source.toStdString();
+            EXPECT_FALSE(text.contains(kCjk)) << source.toStdString() << " -> " << text.toStdString();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(messages, 0);
+}
+
+} // namespace
