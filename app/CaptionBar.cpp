@@ -1,5 +1,7 @@
 #include "CaptionBar.h"
 
+#include "Retranslation.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -13,10 +15,11 @@ namespace tl {
 
 namespace {
 
-QToolButton* captionButton(const QString& text, const QString& tip, QWidget* parent) {
+QToolButton* captionButton(Phrase text, Phrase tip, QWidget* parent) {
     auto* b = new QToolButton(parent);
-    b->setText(text);
-    b->setToolTip(tip);
+    if (*text.source)
+        bindText(b, text);
+    bindToolTip(b, tip);
     b->setAutoRaise(true);
     b->setFixedHeight(CaptionBar::kHeight - 6);
     b->setStyleSheet(QStringLiteral("QToolButton{color:#e8eef4;border:none;padding:0 8px;}"
@@ -34,7 +37,7 @@ CaptionBar::CaptionBar(const QString& title, QMenu* mainMenu, QMenu* systemMenu,
     row->setContentsMargins(6, 0, 4, 0);
     row->setSpacing(6);
 
-    systemButton_ = captionButton(QString(), QStringLiteral("系统菜单"), this);
+    systemButton_ = captionButton({}, TL_PHRASE("tl::CaptionBar", "系统菜单"), this);
     systemButton_->setMenu(systemMenu);
     systemButton_->setPopupMode(QToolButton::InstantPopup);
     systemButton_->setFixedWidth(26);
@@ -53,15 +56,15 @@ CaptionBar::CaptionBar(const QString& title, QMenu* mainMenu, QMenu* systemMenu,
     row->addWidget(noticeTab_);
     row->addStretch(1);
 
-    menuButton_ = captionButton(QStringLiteral("菜单"), QStringLiteral("主菜单"), this);
+    menuButton_ = captionButton(TL_PHRASE("tl::CaptionBar", "菜单"), TL_PHRASE("tl::CaptionBar", "主菜单"), this);
     menuButton_->setMenu(mainMenu);
     menuButton_->setPopupMode(QToolButton::InstantPopup);
     row->addWidget(menuButton_);
 
-    auto* minimize = captionButton(QStringLiteral("—"), QStringLiteral("最小化"), this);
+    auto* minimize = captionButton(TL_PHRASE("tl::CaptionBar", "—"), TL_PHRASE("tl::CaptionBar", "最小化"), this);
     connect(minimize, &QToolButton::clicked, this, &CaptionBar::minimizeRequested);
     row->addWidget(minimize);
-    auto* close = captionButton(QStringLiteral("✕"), QStringLiteral("退出"), this);
+    auto* close = captionButton(TL_PHRASE("tl::CaptionBar", "✕"), TL_PHRASE("tl::CaptionBar", "退出"), this);
     connect(close, &QToolButton::clicked, this, &CaptionBar::closeRequested);
     row->addWidget(close);
 }

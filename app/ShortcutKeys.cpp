@@ -1,5 +1,7 @@
 #include "ShortcutKeys.h"
 
+#include "Retranslation.h"
+
 #include "ShortcutHandlers.h"
 #include "TForm1.h"
 #include "VirtualKey.h"
@@ -15,8 +17,9 @@ namespace tl {
 
 namespace {
 
-QAction* addItem(QMenu* menu, const char* name, const QString& caption) {
-    QAction* a = menu->addAction(caption);
+QAction* addItem(QMenu* menu, const char* name, Phrase caption) {
+    QAction* a = menu->addAction(QString());
+    bindText(a, caption);
     a->setObjectName(QString::fromLatin1(name));
     a->setCheckable(true);
     return a;
@@ -31,15 +34,16 @@ bool keycodesAreEvdev() {
 } // namespace
 
 ShortcutKeys::ShortcutKeys(TForm1* form, QMenu* switchMenu) : QObject(form), form_(form) {
-    SK_Disable_All = addItem(switchMenu, "SK_Disable_All", QStringLiteral("            屏蔽所有快捷键"));
+    SK_Disable_All = addItem(switchMenu, "SK_Disable_All", TL_PHRASE("tl::ShortcutKeys", "            屏蔽所有快捷键"));
     connect(SK_Disable_All, &QAction::triggered, this, &ShortcutKeys::SK_Disable_AllClick);
     switchMenu->addSeparator()->setObjectName(QStringLiteral("N38"));
     for (std::size_t i = 0; i < kShortcutSwitches.size(); ++i) {
         // A checkable item toggles its own check mark when clicked; that is all a switch does.
-        switches[i] = addItem(switchMenu, kShortcutSwitches[i].name, QString::fromUtf8(kShortcutSwitches[i].caption));
+        switches[i] = addItem(switchMenu, kShortcutSwitches[i].name,
+                              Phrase{kShortcutCaptionContext, kShortcutSwitches[i].caption});
         switches[i]->setChecked(true);
     }
-    N22 = addItem(switchMenu, "N22", QStringLiteral("退出                        Alt+F4"));
+    N22 = addItem(switchMenu, "N22", TL_PHRASE("tl::ShortcutKeys", "退出                        Alt+F4"));
     N22->setChecked(true);
     N22->setEnabled(false);
     switchMenu->setEnabled(true);

@@ -1,5 +1,7 @@
 #include "StartupSettings.h"
 
+#include <QCoreApplication>
+
 #include "ConfigurationKey.h"
 #include "SettingsStore.h"
 
@@ -71,7 +73,9 @@ void writeShutdownSettings(SettingsStore& store, const ShutdownValues& values) {
     if (!store.openKey(config::kKey, true))
         return;
     store.writeInteger(config::kBaudIndex, values.baudIndex);
-    if (!values.portListText.isEmpty() && values.portListText != kNoPortText)
+    // The "no port" entry is shown in the interface language; neither spelling names a port.
+    const QString noPortShown = QCoreApplication::translate("tl::PortList", "无可用端口!");
+    if (!values.portListText.isEmpty() && values.portListText != kNoPortText && values.portListText != noPortShown)
         store.writeString(config::kPortName, values.portListText);
     if (const auto number = portNumberOf(values.portListText))
         store.writeInteger(config::kPortNumber, *number);

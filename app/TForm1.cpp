@@ -156,7 +156,6 @@ void TForm1::buildWindow() {
     linkHealthTip = new tl::LinkHealthTip(
         StatusBar->Rcv_Count_Label, [this] { return linkHealthText(); }, this);
     horizontalAxis = new tl::HorizontalAxisControl(Chart1, this);
-    horizontalAxis->menu()->setTitle(QStringLiteral("横轴显示模式"));
     menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, horizontalAxis->menu());
     shortcuts = new tl::ShortcutKeys(this, menus->Shortcut_Menu);
     dataHost_ = std::make_unique<tl::FormDataHost>(*this);
@@ -223,7 +222,6 @@ void TForm1::attachWindows(TAbout_Form* about, TManual_Set_Display_Range_Form* r
     My_Showmessage_Form = messageBox;
     if (rangeDialog && !verticalAxis) {
         verticalAxis = new tl::VerticalAxisControl(Chart1, rangeDialog, this);
-        verticalAxis->menu()->setTitle(QStringLiteral("纵轴显示模式"));
         menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, verticalAxis->menu());
     }
 }

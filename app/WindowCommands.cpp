@@ -1,5 +1,7 @@
 #include "WindowCommands.h"
 
+#include "Retranslation.h"
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QScreen>
@@ -10,8 +12,8 @@ namespace tl {
 
 namespace {
 
-const QString kEnterCaption = QStringLiteral("全屏显示");
-const QString kLeaveCaption = QStringLiteral("退出全屏");
+constexpr Phrase kEnterCaption = TL_PHRASE("tl::WindowCommands", "全屏显示");
+constexpr Phrase kLeaveCaption = TL_PHRASE("tl::WindowCommands", "退出全屏");
 
 void unfix(QWidget* w) {
     w->setMinimumSize(0, 0);
@@ -44,7 +46,7 @@ void WindowCommands::toggleFullScreen() {
         if (const QScreen* s = w->screen())
             w->setGeometry(s->geometry());
         w->setWindowState(Qt::WindowFullScreen);
-        p_.fullScreenItem->setText(kLeaveCaption);
+        bindText(p_.fullScreenItem, kLeaveCaption);
         fullScreen_ = true;
     } else {
         w->setWindowState(Qt::WindowNoState);
@@ -53,7 +55,7 @@ void WindowCommands::toggleFullScreen() {
         fixSizes();
         if (fullScreen_ && normalGeometry_.isValid())
             w->setGeometry(normalGeometry_);
-        p_.fullScreenItem->setText(kEnterCaption);
+        bindText(p_.fullScreenItem, kEnterCaption);
         fullScreen_ = false;
     }
 }

@@ -1,11 +1,13 @@
 #include "PortList.h"
 
+#include "Phrase.h"
+
 #include <utility>
 
 namespace tl {
 
 QString PortList::noPortEntry() {
-    return QStringLiteral("无可用端口!");
+    return TL_PHRASE("tl::PortList", "无可用端口!").text();
 }
 
 PortList::PortList(QStringList found) : entries_(std::move(found)) {

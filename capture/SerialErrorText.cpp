@@ -1,5 +1,7 @@
 #include "SerialErrorText.h"
 
+#include "Phrase.h"
+
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
@@ -13,7 +15,7 @@
 namespace tl {
 
 QString SerialErrorText::openError() {
-    return QStringLiteral("端口打开错误！");
+    return TL_PHRASE("tl::SerialErrorText", "端口打开错误！").text();
 }
 
 QString SerialErrorText::notCommHandle() {
@@ -21,15 +23,15 @@ QString SerialErrorText::notCommHandle() {
 }
 
 QString SerialErrorText::noPermission(const QString& group) {
-    return QStringLiteral("当前用户无权访问该端口（请将用户加入 %1 组）。").arg(group);
+    return TL_PHRASE("tl::SerialErrorText", "当前用户无权访问该端口（请将用户加入 %1 组）。").text().arg(group);
 }
 
 QString SerialErrorText::busy() {
-    return QStringLiteral("该端口正被其他程序占用。");
+    return TL_PHRASE("tl::SerialErrorText", "该端口正被其他程序占用。").text();
 }
 
 QString SerialErrorText::portLost() {
-    return QStringLiteral("端口连接已断开，端口已关闭。");
+    return TL_PHRASE("tl::SerialErrorText", "端口连接已断开，端口已关闭。").text();
 }
 
 QString SerialErrorText::forOpenFailure(const OpenFailure& failure) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tl {
 
@@ -19,21 +20,24 @@ Retranslation& Retranslation::instance() {
 
 Retranslation::Retranslation() = default;
 
-void Retranslation::bind(QObject* target, Phrase phrase, std::function<void(const QString&)> apply) {
+void Retranslation::bind(QObject* target, Phrase phrase, std::function<void(const QString&)> apply, const char* slot) {
     apply(phrase.text());
-    onChange(target, [phrase, apply = std::move(apply)] { apply(phrase.text()); });
+    onChange(
+        target, [phrase, apply = std::move(apply)] { apply(phrase.text()); }, slot);
 }
 
-void Retranslation::onChange(QObject* target, std::function<void()> refresh) {
+void Retranslation::onChange(QObject* target, std::function<void()> refresh, const char* slot) {
     if (!filtering_)
         if (QCoreApplication* app = QCoreApplication::instance()) {
             app->installEventFilter(this);
             filtering_ = true;
         }
     // Bindings of destroyed targets are dropped here rather than on every change.
-    bindings_.erase(std::remove_if(bindings_.begin(), bindings_.end(), [](const Binding& b) { return !b.target; }),
-                    bindings_.end());
-    bindings_.push_back({target, std::move(refresh)});
+    const auto stale = [target, slot](const Binding& b) {
+        return !b.target || (slot && b.target == target && b.slot && std::strcmp(b.slot, slot) == 0);
+    };
+    bindings_.erase(std::remove_if(bindings_.begin(), bindings_.end(), stale), bindings_.end());
+    bindings_.push_back({target, slot, std::move(refresh)});
 }
 
 bool Retranslation::eventFilter(QObject* watched, QEvent* event) {
@@ -51,27 +55,33 @@ void Retranslation::reapply() {
 }
 
 void bindText(QAction* action, Phrase phrase) {
-    Retranslation::instance().bind(action, phrase, [action](const QString& t) { action->setText(t); });
+    Retranslation::instance().bind(
+        action, phrase, [action](const QString& t) { action->setText(t); }, "text");
 }
 
 void bindTitle(QMenu* menu, Phrase phrase) {
-    Retranslation::instance().bind(menu, phrase, [menu](const QString& t) { menu->setTitle(t); });
+    Retranslation::instance().bind(
+        menu, phrase, [menu](const QString& t) { menu->setTitle(t); }, "title");
 }
 
 void bindText(QAbstractButton* button, Phrase phrase) {
-    Retranslation::instance().bind(button, phrase, [button](const QString& t) { button->setText(t); });
+    Retranslation::instance().bind(
+        button, phrase, [button](const QString& t) { button->setText(t); }, "text");
 }
 
 void bindText(QLabel* label, Phrase phrase) {
-    Retranslation::instance().bind(label, phrase, [label](const QString& t) { label->setText(t); });
+    Retranslation::instance().bind(
+        label, phrase, [label](const QString& t) { label->setText(t); }, "text");
 }
 
 void bindWindowTitle(QWidget* window, Phrase phrase) {
-    Retranslation::instance().bind(window, phrase, [window](const QString& t) { window->setWindowTitle(t); });
+    Retranslation::instance().bind(
+        window, phrase, [window](const QString& t) { window->setWindowTitle(t); }, "windowTitle");
 }
 
 void bindToolTip(QWidget* widget, Phrase phrase) {
-    Retranslation::instance().bind(widget, phrase, [widget](const QString& t) { widget->setToolTip(t); });
+    Retranslation::instance().bind(
+        widget, phrase, [widget](const QString& t) { widget->setToolTip(t); }, "toolTip");
 }
 
 } // namespace tl

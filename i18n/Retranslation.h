@@ -24,10 +24,11 @@ class Retranslation : public QObject {
 public:
     static Retranslation& instance();
 
-    /// Calls apply(phrase.text()) now and after every language change while `target` exists.
-    void bind(QObject* target, Phrase phrase, std::function<void(const QString&)> apply);
+    /// Calls apply(phrase.text()) now and after every language change while `target` exists. A
+    /// binding with the same target and `slot` (a property name) replaces the earlier one.
+    void bind(QObject* target, Phrase phrase, std::function<void(const QString&)> apply, const char* slot = nullptr);
     /// Calls `refresh` after every language change while `target` exists (texts built from parts).
-    void onChange(QObject* target, std::function<void()> refresh);
+    void onChange(QObject* target, std::function<void()> refresh, const char* slot = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +39,7 @@ private:
 
     struct Binding {
         QPointer<QObject> target;
+        const char* slot; ///< nullptr: never replaced
         std::function<void()> refresh;
     };
     std::vector<Binding> bindings_;

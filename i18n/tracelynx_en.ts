@@ -1,6 +1,214 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>TAbout_Form</name>
+    <message>
+        <source>...关于...</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>软件版本： v3.5</source>
+        <translation>Version: v3.5</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>串口虚拟示波器</source>
+        <translation>Serial scope</translation>
+    </message>
+    <message>
+        <source>启动次数： </source>
+        <translation>Starts: </translation>
+    </message>
+</context>
+<context>
+    <name>TData_Info_Form</name>
+    <message>
+        <source>数据来源：</source>
+        <translation>Source:</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+</context>
+<context>
+    <name>TDel_Me_Form</name>
+    <message>
+        <source>  此操作将从本机中彻底删除 Quillmarsh
+并清除其在使用过程中而产生的配置信息！
+                            确定删除？</source>
+        <translation>This removes Quillmarsh from this computer
+and deletes the settings it has kept.
+Remove it?</translation>
+    </message>
+    <message>
+        <source>我确定要删除  Quillmarsh ！</source>
+        <translation>Yes, remove Quillmarsh</translation>
+    </message>
+    <message>
+        <source>卸载 Tracelynx</source>
+        <translation>Uninstall Tracelynx</translation>
+    </message>
+</context>
+<context>
+    <name>TManual_Set_Display_Range_Form</name>
+    <message>
+        <source>最大范围值：</source>
+        <translation>Maximum:</translation>
+    </message>
+    <message>
+        <source>最小范围值：</source>
+        <translation>Minimum:</translation>
+    </message>
+    <message>
+        <source>此值必须大于最小范围值</source>
+        <translation>Must be greater than the minimum</translation>
+    </message>
+    <message>
+        <source>此值必须小于最大范围值</source>
+        <translation>Must be less than the maximum</translation>
+    </message>
+    <message>
+        <source>颠倒</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TMy_Showmessage_Form</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TRes_Updata_Form</name>
+    <message>
+        <source>Orbvex  最新资源浏览</source>
+        <translation>Orbvex resources</translation>
+    </message>
+    <message>
+        <source>检查更新资源</source>
+        <translation>Check for resources</translation>
+    </message>
+    <message>
+        <source>打开选中资源下载页</source>
+        <translation>Open download page</translation>
+    </message>
+    <message>
+        <source>资源云</source>
+        <translation>Resource cloud</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>留言板</source>
+        <translation>Message board</translation>
+    </message>
+    <message>
+        <source>贴吧</source>
+        <translation>Forum</translation>
+    </message>
+    <message>
+        <source>Orbvex淘宝</source>
+        <translation>Orbvex shop</translation>
+    </message>
+    <message>
+        <source>Orbvex主页</source>
+        <translation>Orbvex home</translation>
+    </message>
+    <message>
+        <source>资源说明   (...双击浏览...)</source>
+        <translation>Resource (double-click to browse)</translation>
+    </message>
+    <message>
+        <source>版本</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>更新时间</source>
+        <translation>Updated</translation>
+    </message>
+    <message>
+        <source>大小(MB)</source>
+        <translation>Size (MB)</translation>
+    </message>
+    <message>
+        <source>资源更新成功...</source>
+        <translation>Resources updated</translation>
+    </message>
+    <message>
+        <source>资源更新失败...</source>
+        <translation>Update failed</translation>
+    </message>
+</context>
+<context>
+    <name>tl::CaptionBar</name>
+    <message>
+        <source>系统菜单</source>
+        <translation>System menu</translation>
+    </message>
+    <message>
+        <source>菜单</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>主菜单</source>
+        <translation>Main menu</translation>
+    </message>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>✕</source>
+        <translation>✕</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
+    <name>tl::HorizontalAxisControl</name>
+    <message>
+        <source>横轴显示模式</source>
+        <translation>Horizontal axis mode</translation>
+    </message>
+    <message>
+        <source>自动点距(缩进)</source>
+        <translation>Automatic spacing (fit)</translation>
+    </message>
+    <message>
+        <source>固定点距(平移)</source>
+        <translation>Fixed spacing (scroll)</translation>
+    </message>
+    <message>
+        <source>固定点距(刷新)</source>
+        <translation>Fixed spacing (refresh)</translation>
+    </message>
+    <message>
+        <source>%1点</source>
+        <translation>%1 points</translation>
+    </message>
+    <message>
+        <source>设定每页点数</source>
+        <translation>Points per page</translation>
+    </message>
+</context>
+<context>
     <name>tl::MainMenus</name>
     <message>
         <source>语言</source>
@@ -101,6 +309,203 @@
     <message>
         <source>        退出</source>
         <translation>Exit</translation>
+    </message>
+</context>
+<context>
+    <name>tl::PortList</name>
+    <message>
+        <source>无可用端口!</source>
+        <translation>No port available!</translation>
+    </message>
+</context>
+<context>
+    <name>tl::SerialErrorText</name>
+    <message>
+        <source>端口打开错误！</source>
+        <translation>The port could not be opened!</translation>
+    </message>
+    <message>
+        <source>当前用户无权访问该端口（请将用户加入 %1 组）。</source>
+        <translation>You have no access to this port (add your user to the %1 group).</translation>
+    </message>
+    <message>
+        <source>该端口正被其他程序占用。</source>
+        <translation>Another program is using this port.</translation>
+    </message>
+    <message>
+        <source>端口连接已断开，端口已关闭。</source>
+        <translation>The port connection was lost; the port is closed.</translation>
+    </message>
+</context>
+<context>
+    <name>tl::ShortcutKeys</name>
+    <message>
+        <source>            屏蔽所有快捷键</source>
+        <translation>Disable all shortcut keys</translation>
+    </message>
+    <message>
+        <source>退出                        Alt+F4</source>
+        <translation>Exit	Alt+F4</translation>
+    </message>
+</context>
+<context>
+    <name>tl::ShortcutTable</name>
+    <message>
+        <source>全屏显示                   Alt+Enter</source>
+        <translation>Full screen	Alt+Enter</translation>
+    </message>
+    <message>
+        <source>帮助与支持                F1</source>
+        <translation>Help and support	F1</translation>
+    </message>
+    <message>
+        <source>开启\关闭所有通道   F2</source>
+        <translation>All channels on/off	F2</translation>
+    </message>
+    <message>
+        <source>隐藏\显示数码管       F3</source>
+        <translation>Hide/show digit displays	F3</translation>
+    </message>
+    <message>
+        <source>隐藏\显示网格线       F4</source>
+        <translation>Hide/show grid	F4</translation>
+    </message>
+    <message>
+        <source>清空图表                    F5</source>
+        <translation>Clear chart	F5</translation>
+    </message>
+    <message>
+        <source>快速保存数据            F11</source>
+        <translation>Quick save	F11</translation>
+    </message>
+    <message>
+        <source>快速截图                    F12</source>
+        <translation>Quick picture	F12</translation>
+    </message>
+    <message>
+        <source>暂停\开启更新          Alt+P</source>
+        <translation>Pause/resume display	Alt+P</translation>
+    </message>
+    <message>
+        <source>数据信息查看           Alt+D</source>
+        <translation>Statistics	Alt+D</translation>
+    </message>
+    <message>
+        <source>自动点距(缩进)        Alt+Q</source>
+        <translation>Automatic spacing	Alt+Q</translation>
+    </message>
+    <message>
+        <source>固定间距(平移)        Alt+W</source>
+        <translation>Fixed spacing, scroll	Alt+W</translation>
+    </message>
+    <message>
+        <source>固定点距(刷新)        Alt+E</source>
+        <translation>Fixed spacing, refresh	Alt+E</translation>
+    </message>
+    <message>
+        <source>纵坐标测量              Alt+Z</source>
+        <translation>Vertical band	Alt+Z</translation>
+    </message>
+    <message>
+        <source>横坐标测量              Alt+X</source>
+        <translation>Horizontal band	Alt+X</translation>
+    </message>
+    <message>
+        <source>十字定标                  Alt+C</source>
+        <translation>Cross-hair	Alt+C</translation>
+    </message>
+    <message>
+        <source>数据另存为              Alt+S</source>
+        <translation>Save data as	Alt+S</translation>
+    </message>
+    <message>
+        <source>载入数据                  Alt+O</source>
+        <translation>Load data	Alt+O</translation>
+    </message>
+    <message>
+        <source>放大                          =</source>
+        <translation>Zoom in	=</translation>
+    </message>
+    <message>
+        <source>缩小                          -</source>
+        <translation>Zoom out	-</translation>
+    </message>
+    <message>
+        <source>撤销缩放                  BkSp</source>
+        <translation>Undo zoom	BkSp</translation>
+    </message>
+    <message>
+        <source>窗口置顶                  Alt+T</source>
+        <translation>Always on top	Alt+T</translation>
+    </message>
+</context>
+<context>
+    <name>tl::Uninstaller</name>
+    <message>
+        <source>Tracelynx 的配置信息已清除。</source>
+        <translation>The Tracelynx settings have been deleted.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>程序由软件包 %1 安装，请用软件包管理器卸载：</source>
+        <translation>The program was installed by the package %1; remove it with the package manager:</translation>
+    </message>
+    <message>
+        <source>位于系统目录中</source>
+        <translation> is in a system folder</translation>
+    </message>
+    <message>
+        <source>不属于当前用户</source>
+        <translation> does not belong to you</translation>
+    </message>
+    <message>
+        <source>当前用户无权删除</source>
+        <translation> cannot be deleted by you</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation> is not a plain file</translation>
+    </message>
+    <message>
+        <source>程序文件%1，未被删除：</source>
+        <translation>The program file%1 and was not deleted:</translation>
+    </message>
+    <message>
+        <source>请手动删除该文件（必要时以管理员身份）。</source>
+        <translation>Please delete it by hand (as administrator if needed).</translation>
+    </message>
+</context>
+<context>
+    <name>tl::VerticalAxisControl</name>
+    <message>
+        <source>纵轴显示模式</source>
+        <translation>Vertical axis mode</translation>
+    </message>
+    <message>
+        <source>自动量程(递增)</source>
+        <translation>Automatic range (upwards)</translation>
+    </message>
+    <message>
+        <source>自动量程(递减)</source>
+        <translation>Automatic range (downwards)</translation>
+    </message>
+    <message>
+        <source>手动设置量程</source>
+        <translation>Manual range</translation>
+    </message>
+</context>
+<context>
+    <name>tl::WindowCommands</name>
+    <message>
+        <source>全屏显示</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>退出全屏</source>
+        <translation>Leave full screen</translation>
     </message>
 </context>
 </TS>

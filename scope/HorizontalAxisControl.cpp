@@ -1,5 +1,7 @@
 #include "HorizontalAxisControl.h"
 
+#include "Retranslation.h"
+
 #include "ScopeChart.h"
 
 #include <QAction>
@@ -10,8 +12,13 @@ namespace tl {
 
 namespace {
 
-QAction* makeItem(QObject* owner, QActionGroup* group, const char* name, const QString& caption) {
-    auto* item = new QAction(caption, owner);
+QAction* makeItem(QObject* owner, QActionGroup* group, const char* name, Phrase caption, int count = -1) {
+    auto* item = new QAction(owner);
+    if (count < 0)
+        bindText(item, caption);
+    else
+        Retranslation::instance().bind(
+            item, caption, [item, count](const QString& t) { item->setText(t.arg(count)); }, "text");
     item->setObjectName(QString::fromLatin1(name));
     item->setCheckable(true);
     group->addAction(item);
@@ -26,23 +33,27 @@ constexpr std::array<const char*, kPointsPerPageChoices.size()> kDotsNames{
 } // namespace
 
 HorizontalAxisControl::HorizontalAxisControl(ScopeChart* chart, QObject* parent)
-    : QObject(parent), chart_(chart), menu_(std::make_unique<QMenu>(QStringLiteral("横轴显示模式"))) {
+    : QObject(parent), chart_(chart), menu_(std::make_unique<QMenu>()) {
+    bindTitle(menu_.get(), TL_PHRASE("tl::HorizontalAxisControl", "横轴显示模式"));
     menu_->setObjectName(QStringLiteral("Horizontal_Mode_Menu"));
 
     auto* modes = new QActionGroup(this);
-    autoItem_ = makeItem(this, modes, "Auto_Dot_Dis_Item", QStringLiteral("自动点距(缩进)"));
-    scrollItem_ = makeItem(this, modes, "Fixed_Dot_Dis_Item", QStringLiteral("固定点距(平移)"));
-    refreshItem_ = makeItem(this, modes, "Fixed_Dot_Dis_Item2", QStringLiteral("固定点距(刷新)"));
+    autoItem_ = makeItem(this, modes, "Auto_Dot_Dis_Item", TL_PHRASE("tl::HorizontalAxisControl", "自动点距(缩进)"));
+    scrollItem_ = makeItem(this, modes, "Fixed_Dot_Dis_Item", TL_PHRASE("tl::HorizontalAxisControl", "固定点距(平移)"));
+    refreshItem_ =
+        makeItem(this, modes, "Fixed_Dot_Dis_Item2", TL_PHRASE("tl::HorizontalAxisControl", "固定点距(刷新)"));
     autoItem_->setChecked(true);
 
     auto* pages = new QActionGroup(this);
     for (std::size_t k = 0; k < dotsItems_.size(); ++k)
-        dotsItems_[k] = makeItem(this, pages, kDotsNames[k], QStringLiteral("%1点").arg(kPointsPerPageChoices[k]));
+        dotsItems_[k] = makeItem(this, pages, kDotsNames[k], TL_PHRASE("tl::HorizontalAxisControl", "%1点"),
+                                 kPointsPerPageChoices[k]);
     dotsItems_[1]->setChecked(true);
 
     menu_->addAction(autoItem_);
     menu_->addSeparator();
-    QMenu* pageMenu = menu_->addMenu(QStringLiteral("设定每页点数")); // owned by menu_
+    QMenu* pageMenu = menu_->addMenu(QString()); // owned by menu_
+    bindTitle(pageMenu, TL_PHRASE("tl::HorizontalAxisControl", "设定每页点数"));
     pageMenu->setObjectName(QStringLiteral("Points_Per_Page_Menu"));
     for (QAction* item : dotsItems_)
         pageMenu->addAction(item);

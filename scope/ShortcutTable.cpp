@@ -2,31 +2,33 @@
 
 #include "VirtualKey.h"
 
+#include <QtGlobal>
+
 namespace tl {
 
 const std::array<ShortcutSwitch, 22> kShortcutSwitches{{
-    {"SK_Full_Screen", "全屏显示                   Alt+Enter"},
-    {"SK_Help", "帮助与支持                F1"},
-    {"SK_Ds_OR_En_All_CH", "开启\\关闭所有通道   F2"},
-    {"SK_Ds_OR_En_All_Dig", "隐藏\\显示数码管       F3"},
-    {"SK_En_OR_Ds_Grid", "隐藏\\显示网格线       F4"},
-    {"SK_Clear_Chart", "清空图表                    F5"},
-    {"SK_Fast_Save", "快速保存数据            F11"},
-    {"SK_Fast_Screen_Capture", "快速截图                    F12"},
-    {"SK_En_OR_Ds_All_CH", "暂停\\开启更新          Alt+P"},
-    {"SK_Data_Info", "数据信息查看           Alt+D"},
-    {"SK_Auto_Dots_Distance", "自动点距(缩进)        Alt+Q"},
-    {"SK_Fixed_Dots_Distance_Move", "固定间距(平移)        Alt+W"},
-    {"SK_Fixed_Dots_Distance_Refresh", "固定点距(刷新)        Alt+E"},
-    {"SK_Check_X_Axis", "纵坐标测量              Alt+Z"},
-    {"SK_Check_Y_Axis", "横坐标测量              Alt+X"},
-    {"SK_Cross", "十字定标                  Alt+C"},
-    {"SK_Save_As", "数据另存为              Alt+S"},
-    {"SK_Load_Data", "载入数据                  Alt+O"},
-    {"SK_Zoom_In", "放大                          ="},
-    {"SK_Zoom_Out", "缩小                          -"},
-    {"SK_Undo_Zoom", "撤销缩放                  BkSp"},
-    {"SK_On_top", "窗口置顶                  Alt+T"},
+    {"SK_Full_Screen", QT_TRANSLATE_NOOP("tl::ShortcutTable", "全屏显示                   Alt+Enter")},
+    {"SK_Help", QT_TRANSLATE_NOOP("tl::ShortcutTable", "帮助与支持                F1")},
+    {"SK_Ds_OR_En_All_CH", QT_TRANSLATE_NOOP("tl::ShortcutTable", "开启\\关闭所有通道   F2")},
+    {"SK_Ds_OR_En_All_Dig", QT_TRANSLATE_NOOP("tl::ShortcutTable", "隐藏\\显示数码管       F3")},
+    {"SK_En_OR_Ds_Grid", QT_TRANSLATE_NOOP("tl::ShortcutTable", "隐藏\\显示网格线       F4")},
+    {"SK_Clear_Chart", QT_TRANSLATE_NOOP("tl::ShortcutTable", "清空图表                    F5")},
+    {"SK_Fast_Save", QT_TRANSLATE_NOOP("tl::ShortcutTable", "快速保存数据            F11")},
+    {"SK_Fast_Screen_Capture", QT_TRANSLATE_NOOP("tl::ShortcutTable", "快速截图                    F12")},
+    {"SK_En_OR_Ds_All_CH", QT_TRANSLATE_NOOP("tl::ShortcutTable", "暂停\\开启更新          Alt+P")},
+    {"SK_Data_Info", QT_TRANSLATE_NOOP("tl::ShortcutTable", "数据信息查看           Alt+D")},
+    {"SK_Auto_Dots_Distance", QT_TRANSLATE_NOOP("tl::ShortcutTable", "自动点距(缩进)        Alt+Q")},
+    {"SK_Fixed_Dots_Distance_Move", QT_TRANSLATE_NOOP("tl::ShortcutTable", "固定间距(平移)        Alt+W")},
+    {"SK_Fixed_Dots_Distance_Refresh", QT_TRANSLATE_NOOP("tl::ShortcutTable", "固定点距(刷新)        Alt+E")},
+    {"SK_Check_X_Axis", QT_TRANSLATE_NOOP("tl::ShortcutTable", "纵坐标测量              Alt+Z")},
+    {"SK_Check_Y_Axis", QT_TRANSLATE_NOOP("tl::ShortcutTable", "横坐标测量              Alt+X")},
+    {"SK_Cross", QT_TRANSLATE_NOOP("tl::ShortcutTable", "十字定标                  Alt+C")},
+    {"SK_Save_As", QT_TRANSLATE_NOOP("tl::ShortcutTable", "数据另存为              Alt+S")},
+    {"SK_Load_Data", QT_TRANSLATE_NOOP("tl::ShortcutTable", "载入数据                  Alt+O")},
+    {"SK_Zoom_In", QT_TRANSLATE_NOOP("tl::ShortcutTable", "放大                          =")},
+    {"SK_Zoom_Out", QT_TRANSLATE_NOOP("tl::ShortcutTable", "缩小                          -")},
+    {"SK_Undo_Zoom", QT_TRANSLATE_NOOP("tl::ShortcutTable", "撤销缩放                  BkSp")},
+    {"SK_On_top", QT_TRANSLATE_NOOP("tl::ShortcutTable", "窗口置顶                  Alt+T")},
 }};
 
 namespace {

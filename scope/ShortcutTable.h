@@ -42,11 +42,14 @@ enum class ShortcutCommand {
     OnTop,
 };
 
-/// A shortcut switch of the "查看快捷键" menu: object name and caption (the blanks pad the key names).
+/// A shortcut switch of the "查看快捷键" menu: object name and caption (the blanks pad the key names), the
+/// caption a source phrase of the context kShortcutCaptionContext.
 struct ShortcutSwitch {
     const char* name;
     const char* caption;
 };
+
+inline constexpr const char* kShortcutCaptionContext = "tl::ShortcutTable";
 
 /// The 22 switches in menu order; a checked switch enables its key.
 extern const std::array<ShortcutSwitch, 22> kShortcutSwitches;

@@ -1,5 +1,7 @@
 #include "TData_Info_Form.h"
 
+#include "Retranslation.h"
+
 #include "ScopeChart.h"
 #include "TraceStatistics.h"
 
@@ -29,7 +31,8 @@ TData_Info_Form::TData_Info_Form(const tl::ScopeChart* chart, QWidget* parent)
     setWindowTitle(QStringLiteral("Data Info"));
     setFixedSize(kClientWidth, kClientHeight);
 
-    Data_S_Label = new QLabel(QStringLiteral("数据来源："), this);
+    Data_S_Label = new QLabel(this);
+    tl::bindText(Data_S_Label, TL_PHRASE("TData_Info_Form", "数据来源："));
     Data_S_Label->setObjectName(QStringLiteral("Data_S_Label"));
     Data_S_Label->setGeometry(4, kTopRow, 66, kRowHeight);
 
@@ -43,7 +46,8 @@ TData_Info_Form::TData_Info_Form(const tl::ScopeChart* chart, QWidget* parent)
     Data_S_Box->setCurrentIndex(0);
     Data_S_Box->setGeometry(70, kTopRow, 60, kRowHeight);
 
-    Refresh_Info_Button = new QPushButton(QStringLiteral("刷新"), this);
+    Refresh_Info_Button = new QPushButton(this);
+    tl::bindText(Refresh_Info_Button, TL_PHRASE("TData_Info_Form", "刷新"));
     Refresh_Info_Button->setObjectName(QStringLiteral("Refresh_Info_Button"));
     Refresh_Info_Button->setGeometry(kClientWidth - 75, kTopRow, 75, kRowHeight);
 

@@ -1,5 +1,7 @@
 #include "TManual_Set_Display_Range_Form.h"
 
+#include "Retranslation.h"
+
 #include "ManualRange.h"
 
 #include <QDoubleSpinBox>
@@ -18,18 +20,22 @@ TManual_Set_Display_Range_Form::TManual_Set_Display_Range_Form(QWidget* parent)
     setWindowTitle(QStringLiteral("Manually Range"));
     setFixedSize(kClientWidth, kClientHeight);
 
-    maxLabel_ = new QLabel(QStringLiteral("最大范围值："), this);
+    maxLabel_ = new QLabel(this);
+    tl::bindText(maxLabel_, TL_PHRASE("TManual_Set_Display_Range_Form", "最大范围值："));
     maxLabel_->setObjectName(QStringLiteral("Max_Range_Label"));
-    minLabel_ = new QLabel(QStringLiteral("最小范围值："), this);
+    minLabel_ = new QLabel(this);
+    tl::bindText(minLabel_, TL_PHRASE("TManual_Set_Display_Range_Form", "最小范围值："));
     minLabel_->setObjectName(QStringLiteral("Min_Range_Label"));
-    maxEdit_ = makeEdit("Max_Range_Edit", QStringLiteral("此值必须大于最小范围值"));
-    minEdit_ = makeEdit("Min_Range_Edit", QStringLiteral("此值必须小于最大范围值"));
+    maxEdit_ = makeEdit("Max_Range_Edit", TL_PHRASE("TManual_Set_Display_Range_Form", "此值必须大于最小范围值"));
+    minEdit_ = makeEdit("Min_Range_Edit", TL_PHRASE("TManual_Set_Display_Range_Form", "此值必须小于最大范围值"));
 
-    invertedButton_ = new QPushButton(QStringLiteral("颠倒"), this);
+    invertedButton_ = new QPushButton(this);
+    tl::bindText(invertedButton_, TL_PHRASE("TManual_Set_Display_Range_Form", "颠倒"));
     invertedButton_->setObjectName(QStringLiteral("Inverted_Button"));
     invertedButton_->setCheckable(true);
     invertedButton_->setAutoDefault(false);
-    okButton_ = new QPushButton(QStringLiteral("确定"), this);
+    okButton_ = new QPushButton(this);
+    tl::bindText(okButton_, TL_PHRASE("TManual_Set_Display_Range_Form", "确定"));
     okButton_->setObjectName(QStringLiteral("OK_Button"));
     okButton_->setDefault(true); // Enter in an edit presses OK
     // Narrow buttons leave the edits room for ten-digit values with their decimals.
@@ -52,7 +58,7 @@ TManual_Set_Display_Range_Form::TManual_Set_Display_Range_Form(QWidget* parent)
     connect(okButton_, &QPushButton::clicked, this, &TManual_Set_Display_Range_Form::OK_ButtonClick);
 }
 
-QDoubleSpinBox* TManual_Set_Display_Range_Form::makeEdit(const char* name, const QString& hint) {
+QDoubleSpinBox* TManual_Set_Display_Range_Form::makeEdit(const char* name, tl::Phrase hint) {
     auto* edit = new QDoubleSpinBox(this);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setLocale(QLocale::c()); // "." as the decimal point whatever the user's locale
@@ -60,7 +66,7 @@ QDoubleSpinBox* TManual_Set_Display_Range_Form::makeEdit(const char* name, const
     edit->setDecimals(2);
     edit->setRange(-kLimit, kLimit);
     edit->setValue(0.0);
-    edit->setToolTip(hint);
+    tl::bindToolTip(edit, hint);
     edit->setMinimumWidth(40);
     edit->setMaximumHeight(20);
     return edit;

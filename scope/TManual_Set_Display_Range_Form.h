@@ -1,6 +1,8 @@
 #pragma once
 // Small dialog that takes a fixed minimum and maximum for the chart's left axis.
 
+#include "Phrase.h"
+
 #include <QDialog>
 
 class QDoubleSpinBox;
@@ -39,7 +41,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QDoubleSpinBox* makeEdit(const char* name, const QString& hint);
+    QDoubleSpinBox* makeEdit(const char* name, tl::Phrase hint);
 
     QLabel* maxLabel_ = nullptr;
     QDoubleSpinBox* maxEdit_ = nullptr;

@@ -1,5 +1,7 @@
 #include "VerticalAxisControl.h"
 
+#include "Retranslation.h"
+
 #include "ScopeChart.h"
 #include "TManual_Set_Display_Range_Form.h"
 
@@ -10,8 +12,9 @@ namespace tl {
 
 namespace {
 
-QAction* makeItem(QObject* owner, QMenu& menu, const char* name, const QString& caption) {
-    auto* item = new QAction(caption, owner);
+QAction* makeItem(QObject* owner, QMenu& menu, const char* name, Phrase caption) {
+    auto* item = new QAction(owner);
+    bindText(item, caption);
     item->setObjectName(QString::fromLatin1(name));
     item->setCheckable(true);
     menu.addAction(item);
@@ -21,11 +24,12 @@ QAction* makeItem(QObject* owner, QMenu& menu, const char* name, const QString& 
 } // namespace
 
 VerticalAxisControl::VerticalAxisControl(ScopeChart* chart, TManual_Set_Display_Range_Form* dialog, QObject* parent)
-    : QObject(parent), chart_(chart), dialog_(dialog), menu_(std::make_unique<QMenu>(QStringLiteral("纵轴显示模式"))) {
+    : QObject(parent), chart_(chart), dialog_(dialog), menu_(std::make_unique<QMenu>()) {
+    bindTitle(menu_.get(), TL_PHRASE("tl::VerticalAxisControl", "纵轴显示模式"));
     menu_->setObjectName(QStringLiteral("Vertical_Mode_Menu"));
-    upItem_ = makeItem(this, *menu_, "Auto_Range_UP_Item", QStringLiteral("自动量程(递增)"));
-    downItem_ = makeItem(this, *menu_, "Auto_Range_DN_Item", QStringLiteral("自动量程(递减)"));
-    manualItem_ = makeItem(this, *menu_, "Man_Range_Item", QStringLiteral("手动设置量程"));
+    upItem_ = makeItem(this, *menu_, "Auto_Range_UP_Item", TL_PHRASE("tl::VerticalAxisControl", "自动量程(递增)"));
+    downItem_ = makeItem(this, *menu_, "Auto_Range_DN_Item", TL_PHRASE("tl::VerticalAxisControl", "自动量程(递减)"));
+    manualItem_ = makeItem(this, *menu_, "Man_Range_Item", TL_PHRASE("tl::VerticalAxisControl", "手动设置量程"));
     showChecks();
 
     connect(upItem_, &QAction::triggered, this, &VerticalAxisControl::Auto_Range_UP_ItemClick);

@@ -1,5 +1,7 @@
 #include "TAbout_Form.h"
 
+#include "Retranslation.h"
+
 #include "AppIcon.h"
 #include "DialogPlacement.h"
 
@@ -19,10 +21,11 @@ QString launchCountText(double launchCount) {
 
 TAbout_Form::TAbout_Form(double launchCount, const QString& shopUrl, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ImageView(new QLabel(this)),
-      Just_Label(new QLabel(this)), Version_Label(new QLabel(QStringLiteral("软件版本： v3.5"), this)),
-      Times_Label(new QLabel(QStringLiteral("启动次数："), this)), URL_Label(new QLabel(this)),
-      Close_Button(new QPushButton(QStringLiteral("确定"), this)), shopUrl_(shopUrl) {
-    setWindowTitle(QStringLiteral("...关于..."));
+      Just_Label(new QLabel(this)), Version_Label(new QLabel(this)), Times_Label(new QLabel(this)),
+      URL_Label(new QLabel(this)), Close_Button(new QPushButton(this)), shopUrl_(shopUrl) {
+    tl::bindWindowTitle(this, TL_PHRASE("TAbout_Form", "...关于..."));
+    tl::bindText(Version_Label, TL_PHRASE("TAbout_Form", "软件版本： v3.5"));
+    tl::bindText(Close_Button, TL_PHRASE("TAbout_Form", "确定"));
     setFixedSize(kClientWidth, kClientHeight);
 
     ImageView->setPixmap(tl::appIcon().pixmap(64, 64));
@@ -35,7 +38,9 @@ TAbout_Form::TAbout_Form(double launchCount, const QString& shopUrl, QWidget* pa
     titlePalette.setColor(QPalette::WindowText, QColor(32, 143, 255));
     Just_Label->setPalette(titlePalette);
     Just_Label->setTextFormat(Qt::PlainText);
-    Just_Label->setText(QStringLiteral("Quillmarsh ") + QLatin1Char('\n') + QStringLiteral("串口虚拟示波器"));
+    tl::Retranslation::instance().bind(
+        Just_Label, TL_PHRASE("TAbout_Form", "串口虚拟示波器"),
+        [this](const QString& t) { Just_Label->setText(QStringLiteral("Quillmarsh ") + QLatin1Char('\n') + t); });
     Just_Label->setGeometry(86, 4, 210, 72);
 
     Version_Label->setGeometry(10, 80, 130, 20);
@@ -55,7 +60,9 @@ TAbout_Form::TAbout_Form(double launchCount, const QString& shopUrl, QWidget* pa
 }
 
 void TAbout_Form::FormCreate(double launchCount) {
-    Times_Label->setText(QStringLiteral("启动次数： ") + tl::launchCountText(launchCount));
+    const QString count = tl::launchCountText(launchCount);
+    tl::Retranslation::instance().bind(Times_Label, TL_PHRASE("TAbout_Form", "启动次数： "),
+                                       [this, count](const QString& t) { Times_Label->setText(t + count); });
 }
 
 void TAbout_Form::Close_ButtonClick() {

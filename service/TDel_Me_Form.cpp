@@ -1,5 +1,7 @@
 #include "TDel_Me_Form.h"
 
+#include "Retranslation.h"
+
 #include "DialogPlacement.h"
 
 #include <QLabel>
@@ -9,9 +11,10 @@
 
 namespace {
 
-const QString kLines[] = {QStringLiteral("  此操作将从本机中彻底删除 Quillmarsh"),
-                          QStringLiteral("并清除其在使用过程中而产生的配置信息！"),
-                          QStringLiteral("                            确定删除？")};
+// One phrase: the line breaks and padding of the designed text are the translation's to choose.
+constexpr tl::Phrase kText =
+    TL_PHRASE("TDel_Me_Form", "  此操作将从本机中彻底删除 Quillmarsh\n并清除其在使用过程中而产生的配置信息！\n"
+                              "                            确定删除？");
 constexpr int kButtonHeight = 27;
 
 QString countdownCaption(int n) {
@@ -27,14 +30,14 @@ TDel_Me_Form::TDel_Me_Form(QWidget* parent)
 }
 
 QString TDel_Me_Form::baseCaption() {
-    return QStringLiteral("我确定要删除  Quillmarsh ！");
+    return TL_PHRASE("TDel_Me_Form", "我确定要删除  Quillmarsh ！").text();
 }
 
 void TDel_Me_Form::FormCreate() {
-    setWindowTitle(QStringLiteral("卸载 Tracelynx"));
+    tl::bindWindowTitle(this, TL_PHRASE("TDel_Me_Form", "卸载 Tracelynx"));
     setFixedSize(kClientWidth, kClientHeight);
     Label->setTextFormat(Qt::PlainText);
-    Label->setText(kLines[0] + QLatin1Char('\n') + kLines[1] + QLatin1Char('\n') + kLines[2]);
+    tl::bindText(Label, kText);
     QPalette palette = Label->palette();
     palette.setColor(QPalette::WindowText, QColor(202, 0, 202));
     Label->setPalette(palette);

@@ -1,5 +1,7 @@
 #include "TMy_Showmessage_Form.h"
 
+#include "Retranslation.h"
+
 #include "DialogPlacement.h"
 #include "MessageSeam.h"
 
@@ -19,8 +21,9 @@ constexpr int kTextMargin = 8;  //!< least room above and below the text
 
 TMy_Showmessage_Form::TMy_Showmessage_Form(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), TextLabel_M(new QLabel(this)),
-      ButtonE(new QPushButton(QStringLiteral("确定"), this)) {
+      ButtonE(new QPushButton(this)) {
     setWindowTitle(kDefaultCaption);
+    tl::bindText(ButtonE, TL_PHRASE("TMy_Showmessage_Form", "确定"));
     TextLabel_M->setTextFormat(Qt::PlainText);
     TextLabel_M->setAlignment(Qt::AlignCenter);
     ButtonE->setDefault(true);

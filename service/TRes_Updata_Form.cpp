@@ -1,5 +1,7 @@
 #include "TRes_Updata_Form.h"
 
+#include "Retranslation.h"
+
 #include "BrowserPane.h"
 #include "BusyIndicator.h"
 #include "DialogPlacement.h"
@@ -21,8 +23,9 @@ namespace {
 
 constexpr int kFixedColumns = 50 + 80 + 65; //!< columns 2 to 4; column 1 takes the rest
 
-QPushButton* statusButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
+QPushButton* statusButton(const char* name, tl::Phrase caption, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    tl::bindText(b, caption);
     b->setObjectName(QString::fromLatin1(name));
     b->setFixedHeight(TRes_Updata_Form::kStatusHeight);
     b->setAutoDefault(false);
@@ -42,7 +45,7 @@ TRes_Updata_Form::TRes_Updata_Form(tl::ResourceCatalog* catalog, const tl::Resou
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint),
       FlipPanel1(new tl::FlipPanel(kFlipHeight, this)), StringGrid(new QTableWidget(this)),
       StatusBar1(new QWidget(this)), Timer1(new QTimer(this)), catalog_(catalog), links_(links) {
-    setWindowTitle(QStringLiteral("Orbvex  最新资源浏览"));
+    tl::bindWindowTitle(this, TL_PHRASE("TRes_Updata_Form", "Orbvex  最新资源浏览"));
     setMinimumSize(kClientWidth, kClientHeight);
     resize(kClientWidth, kClientHeight);
 
@@ -97,19 +100,19 @@ void TRes_Updata_Form::buildStatusBar() {
     auto* row = new QHBoxLayout(StatusBar1);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
-    Get_Web_Button = statusButton("Get_Web_Button", QStringLiteral("检查更新资源"), StatusBar1);
-    DownLoad_Button = statusButton("DownLoad_Button", QStringLiteral("打开选中资源下载页"), StatusBar1);
-    Res_Cloud_Button = statusButton("Res_Cloud_Button", QStringLiteral("资源云"), StatusBar1);
+    Get_Web_Button = statusButton("Get_Web_Button", TL_PHRASE("TRes_Updata_Form", "检查更新资源"), StatusBar1);
+    DownLoad_Button = statusButton("DownLoad_Button", TL_PHRASE("TRes_Updata_Form", "打开选中资源下载页"), StatusBar1);
+    Res_Cloud_Button = statusButton("Res_Cloud_Button", TL_PHRASE("TRes_Updata_Form", "资源云"), StatusBar1);
     URLEdit1 = new QLineEdit(StatusBar1);
     URLEdit1->setObjectName(QStringLiteral("URLEdit1"));
     URLEdit1->setFixedHeight(kStatusHeight);
-    Refresh_Button = statusButton("Refresh_Button", QStringLiteral("刷新"), StatusBar1);
+    Refresh_Button = statusButton("Refresh_Button", TL_PHRASE("TRes_Updata_Form", "刷新"), StatusBar1);
     ProgressBar1 = new tl::BusyIndicator(StatusBar1);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    MSG_Button = statusButton("MSG_Button", QStringLiteral("留言板"), StatusBar1);
-    Tie_Button1 = statusButton("Tie_Button1", QStringLiteral("贴吧"), StatusBar1);
-    TB_Button = statusButton("TB_Button", QStringLiteral("Orbvex淘宝"), StatusBar1);
-    HM_Button = statusButton("HM_Button", QStringLiteral("Orbvex主页"), StatusBar1);
+    MSG_Button = statusButton("MSG_Button", TL_PHRASE("TRes_Updata_Form", "留言板"), StatusBar1);
+    Tie_Button1 = statusButton("Tie_Button1", TL_PHRASE("TRes_Updata_Form", "贴吧"), StatusBar1);
+    TB_Button = statusButton("TB_Button", TL_PHRASE("TRes_Updata_Form", "Orbvex淘宝"), StatusBar1);
+    HM_Button = statusButton("HM_Button", TL_PHRASE("TRes_Updata_Form", "Orbvex主页"), StatusBar1);
     for (QWidget* w :
          std::initializer_list<QWidget*>{Get_Web_Button, DownLoad_Button, Res_Cloud_Button, URLEdit1, Refresh_Button,
                                          ProgressBar1, MSG_Button, Tie_Button1, TB_Button, HM_Button})
@@ -124,8 +127,16 @@ void TRes_Updata_Form::FormCreate() {
     Res_Download_Links.clear();
     StringGrid->setColumnCount(4);
     StringGrid->setRowCount(1);
-    StringGrid->setHorizontalHeaderLabels({QStringLiteral("资源说明   (...双击浏览...)"), QStringLiteral("版本"),
-                                           QStringLiteral("更新时间"), QStringLiteral("大小(MB)")});
+    tl::Retranslation::instance().onChange(StringGrid, [this] {
+        StringGrid->setHorizontalHeaderLabels({TL_PHRASE("TRes_Updata_Form", "资源说明   (...双击浏览...)").text(),
+                                               TL_PHRASE("TRes_Updata_Form", "版本").text(),
+                                               TL_PHRASE("TRes_Updata_Form", "更新时间").text(),
+                                               TL_PHRASE("TRes_Updata_Form", "大小(MB)").text()});
+    });
+    StringGrid->setHorizontalHeaderLabels({TL_PHRASE("TRes_Updata_Form", "资源说明   (...双击浏览...)").text(),
+                                           TL_PHRASE("TRes_Updata_Form", "版本").text(),
+                                           TL_PHRASE("TRes_Updata_Form", "更新时间").text(),
+                                           TL_PHRASE("TRes_Updata_Form", "大小(MB)").text()});
     setColumnWidths();
     B_Get_Website(links_.resourceCloud);
 }
@@ -212,11 +223,11 @@ void TRes_Updata_Form::Timer1Timer() {
         return;
     if (catalog_->Res_List_Ready) {
         Timer1->stop();
-        Get_Web_Button->setText(QStringLiteral("资源更新成功..."));
+        tl::bindText(Get_Web_Button, TL_PHRASE("TRes_Updata_Form", "资源更新成功..."));
         FormShow();
     } else if (!catalog_->Res_List_Loading) {
         Timer1->stop();
-        Get_Web_Button->setText(QStringLiteral("资源更新失败..."));
+        tl::bindText(Get_Web_Button, TL_PHRASE("TRes_Updata_Form", "资源更新失败..."));
     }
 }
 
@@ -226,7 +237,7 @@ void TRes_Updata_Form::Get_Web_ButtonClick() {
     // A new fetch replaces the list: the poll waits for this one, not an earlier success.
     catalog_->Res_List_Ready = false;
     catalog_->setListAddress(QUrl(links_.resourceList));
-    Get_Web_Button->setText(QStringLiteral("检查更新资源"));
+    tl::bindText(Get_Web_Button, TL_PHRASE("TRes_Updata_Form", "检查更新资源"));
     catalog_->fetch();
     Timer1->start();
 }

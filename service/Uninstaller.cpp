@@ -1,5 +1,7 @@
 #include "Uninstaller.h"
 
+#include "Phrase.h"
+
 #include "FinalBatch.h"
 
 #include <QCoreApplication>
@@ -15,7 +17,7 @@ namespace tl {
 
 namespace {
 
-const QString kSettingsGone = QStringLiteral("Tracelynx 的配置信息已清除。");
+constexpr Phrase kSettingsGone = TL_PHRASE("tl::Uninstaller", "Tracelynx 的配置信息已清除。");
 
 #ifdef Q_OS_WIN
 // Writes the batch file beside the program, hides it and starts it hidden at idle priority. An empty result
@@ -69,7 +71,7 @@ bool Uninstaller::Deltete_Me() {
 #ifdef Q_OS_WIN
     if (const QString error = startFinalBatch(path); !error.isEmpty()) {
         if (tell_)
-            tell_(QStringLiteral("无法写入 ") + kFinalBatchName + QStringLiteral("：") + error);
+            tell_(TL_PHRASE("tl::Uninstaller", "无法写入 %1：%2").text().arg(kFinalBatchName, error));
         return false;
     }
 #else
@@ -95,26 +97,29 @@ QString Uninstaller::keptFileText(const ProgramFileVerdict& verdict, const QStri
     using Kind = ProgramFileVerdict::Kind;
     const QString nl = QStringLiteral("\r\n");
     if (verdict.kind == Kind::PackageOwned)
-        return kSettingsGone + nl + QStringLiteral("程序由软件包 ") + verdict.package +
-               QStringLiteral(" 安装，请用软件包管理器卸载：") + nl + QStringLiteral("sudo apt remove ") +
-               verdict.package;
+        return kSettingsGone.text() + nl +
+               TL_PHRASE("tl::Uninstaller", "程序由软件包 %1 安装，请用软件包管理器卸载：")
+                   .text()
+                   .arg(verdict.package) +
+               nl + QStringLiteral("sudo apt remove ") + verdict.package;
     QString reason;
     switch (verdict.kind) {
     case Kind::SystemFolder:
-        reason = QStringLiteral("位于系统目录中");
+        reason = TL_PHRASE("tl::Uninstaller", "位于系统目录中").text();
         break;
     case Kind::NotOwner:
-        reason = QStringLiteral("不属于当前用户");
+        reason = TL_PHRASE("tl::Uninstaller", "不属于当前用户").text();
         break;
     case Kind::NotWritable:
-        reason = QStringLiteral("当前用户无权删除");
+        reason = TL_PHRASE("tl::Uninstaller", "当前用户无权删除").text();
         break;
     default:
-        reason = QStringLiteral("不是普通文件");
+        reason = TL_PHRASE("tl::Uninstaller", "不是普通文件").text();
         break;
     }
-    return kSettingsGone + nl + QStringLiteral("程序文件") + reason + QStringLiteral("，未被删除：") + nl +
-           QDir::toNativeSeparators(path) + nl + QStringLiteral("请手动删除该文件（必要时以管理员身份）。");
+    return kSettingsGone.text() + nl + TL_PHRASE("tl::Uninstaller", "程序文件%1，未被删除：").text().arg(reason) + nl +
+           QDir::toNativeSeparators(path) + nl +
+           TL_PHRASE("tl::Uninstaller", "请手动删除该文件（必要时以管理员身份）。").text();
 }
 
 void Uninstaller::end() {
