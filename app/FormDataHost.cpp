@@ -23,6 +23,10 @@ ScopeChart* FormDataHost::chart() {
     return form_.Chart1;
 }
 
+const SampleModel& FormDataHost::model() const {
+    return form_.model();
+}
+
 void FormDataHost::leaveOnTop() {
     form_.leaveOnTop();
 }
@@ -75,20 +79,8 @@ void FormDataHost::setChannelShown(int channel, bool shown) {
     form_.Set_Channel_Shown(channel, shown);
 }
 
-bool FormDataHost::loading() const {
-    return form_.loading();
-}
-
-void FormDataHost::setLoading(bool on) {
-    form_.setLoading(on);
-}
-
-void FormDataHost::setChannelSlot(int channel, float v) {
-    form_.setChannelSlot(channel, v);
-}
-
-void FormDataHost::dispatchSlots() {
-    form_.SNMP(0);
+void FormDataHost::ingest(std::span<const float> values) {
+    form_.ingest(values);
 }
 
 void FormDataHost::setFeedingControls(bool feeding) {

@@ -14,6 +14,7 @@ public:
 
     QWidget* mainWindow() override;
     ScopeChart* chart() override;
+    const SampleModel& model() const override;
     void leaveOnTop() override;
     bool paused() const override;
     void togglePause() override;
@@ -25,10 +26,7 @@ public:
     void clearChart() override;
     void selectFixedScrolling() override;
     void setChannelShown(int channel, bool shown) override;
-    bool loading() const override;
-    void setLoading(bool on) override;
-    void setChannelSlot(int channel, float v) override;
-    void dispatchSlots() override;
+    void ingest(std::span<const float> values) override;
     void setFeedingControls(bool feeding) override;
     void setRateTimer(bool running) override;
     void showMessage(const QString& text) override;

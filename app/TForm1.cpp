@@ -59,6 +59,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -109,6 +110,7 @@ void TForm1::buildWindow() {
 
     Chart1 = new tl::ScopeChart(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setModel(model_);
     column->addWidget(Chart1);
     for (int k = 0; k < 10; ++k) {
         CH_Data[k] = Chart1->display(k);
@@ -334,8 +336,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
 }
 
 void TForm1::FormClose() {
-    if (loading_)
-        loading_ = false;
+    dataFiles->loader()->abort();
     // Rendering contexts go before the windows they belong to.
     for (tl::SampleView* view : sampleViews_)
         view->mainWindowClosing();
@@ -404,12 +405,19 @@ void TForm1::onFrame(const std::uint8_t* frame, std::uint16_t length) {
 }
 
 void TForm1::SNMP(std::uint16_t length) {
-    int channels = 0;
-    if (!loading_) {
-        if (!tl::frame::isFrame(receiveBuffer_.data(), length))
-            return;
-        channels = static_cast<std::uint8_t>(tl::frame::channelsFor(length));
-    }
+    if (!tl::frame::isFrame(receiveBuffer_.data(), length))
+        return;
+    // An 8-bit count of 0 stands for 256 rounds; at most ten channels are handled.
+    const int channels = static_cast<std::uint8_t>(tl::frame::channelsFor(length));
+    const int rounds = channels == 0 ? 256 : channels;
+    const int handled = rounds < 10 ? rounds : 10;
+    std::array<float, 10> values{};
+    for (int k = 0; k < handled; ++k)
+        values[std::size_t(k)] = tl::frame::channelValue(receiveBuffer_.data(), k);
+    ingest(std::span<const float>(values.data(), std::size_t(handled)));
+}
+
+void TForm1::ingest(std::span<const float> values) {
     if (paused())
         return;
 
@@ -422,19 +430,14 @@ void TForm1::SNMP(std::uint16_t length) {
 
     horizontalAxis->Update_Horizontal_Window(n);
 
-    // An 8-bit count of 0 stands for 256 rounds: while loading all ten slots are handled.
-    const int rounds = channels == 0 ? 256 : channels;
-    const int handled = rounds < 10 ? rounds : 10;
-    const bool writeDigits = !menus->Hide_Digital_Num_Item->isChecked();
-    for (int k = 0; k < handled; ++k) {
-        if (!loading_)
-            channelSlots_[k] = tl::frame::channelValue(receiveBuffer_.data(), k);
-        Chart1->appendPoint(k, channelSlots_[k], n);
-        if (writeDigits)
+    const std::size_t handled = std::min<std::size_t>(values.size(), channelSlots_.size());
+    std::copy_n(values.begin(), handled, channelSlots_.begin());
+    model_.append(values.first(handled), n);
+    if (!menus->Hide_Digital_Num_Item->isChecked())
+        for (std::size_t k = 0; k < handled; ++k)
             CH_Data[k]->setValue(channelSlots_[k]);
-    }
 
-    // Extension views read the slots, also those a short frame did not carry.
+    // Extension views read the slots, also those a short sample did not carry.
     for (tl::SampleView* view : sampleViews_)
         if (view->viewShowing())
             view->takeSample(n, channelSlots_);
@@ -559,8 +562,7 @@ void TForm1::Clear_Chart_ItemClick() {
     Clearing_Chart = true;
     try {
         horizontalAxis->clearStep();
-        for (int k = 0; k < 10; ++k)
-            Chart1->clearTrace(k);
+        model_.clear();
         for (tl::SevenSegmentDisplay* d : CH_Data)
             d->setValue(0.0);
         for (tl::SampleView* view : sampleViews_)

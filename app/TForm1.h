@@ -3,6 +3,7 @@
 
 #include "FrameDecoder.h"
 #include "ResourceLinks.h"
+#include "SampleModel.h"
 
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class QKeyEvent;
@@ -96,8 +98,13 @@ public:
     // ---- frame path
     /// One block as the serial reader delivered it; frames in it (or completed by it) are dispatched.
     void CommReceiveData(const std::uint8_t* buffer, std::uint16_t length);
-    /// Dispatches the frame in the receive buffer (or, while loading, the channel value slots).
+    /// The frame-facing step: hands the frame in the receive buffer to ingest() as one sample.
     void SNMP(std::uint16_t length);
+    /// The one sample path every source takes (frames, loaded files, text formats): values[k] is
+    /// channel k + 1; a sample of n < 10 values leaves the other channels' slots as they were.
+    void ingest(std::span<const float> values);
+    /// The capture's samples, which the chart draws and saving, statistics and the views read.
+    const tl::SampleModel& model() const { return model_; }
 
     // ---- channels, digit displays, grid, clear
     void Set_Channel_Shown(int channel, bool shown);
@@ -195,10 +202,8 @@ public:
     // ---- state other windows and tests read
     std::int32_t sampleIndex() const { return sampleIndex_; }
     std::int32_t frameRateCount() const { return frameRateCount_; }
+    /// The last value of each channel, as the digit displays and the extension views got it.
     float channelSlot(int channel) const { return channelSlots_[channel - 1]; }
-    void setChannelSlot(int channel, float v) { channelSlots_[channel - 1] = v; }
-    bool loading() const { return loading_; }
-    void setLoading(bool on) { loading_ = on; }
     bool clearingChart() const { return Clearing_Chart; }
     bool digitsHidden() const { return Digits_Hidden; }
     bool allChannelsOff() const { return All_Channels_Off; }
@@ -255,6 +260,7 @@ private:
     void onFrame(const std::uint8_t* frame, std::uint16_t length) override;
     void onPortLost(const QString& reason);
 
+    tl::SampleModel model_; ///< before the chart that draws it
     tl::FrameDecoder decoder_;
     std::vector<tl::SampleView*> sampleViews_;
     std::array<std::uint8_t, 2052> receiveBuffer_{};
@@ -262,7 +268,6 @@ private:
     std::uint16_t lastFrameLength_ = 0; ///< length of the last frame accepted, for the link health
     std::int32_t sampleIndex_ = 0;
     std::int32_t frameRateCount_ = 0;
-    bool loading_ = false;
     bool Clearing_Chart = false;
     bool Digits_Hidden = false;
     bool All_Channels_Off = false;

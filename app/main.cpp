@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         return 1;
     // Secondary windows live as long as the main window and are only shown and hidden.
     auto* about = new TAbout_Form(form.launchCount(), form.shopAddress(), &form);
-    auto* dataInfo = new TData_Info_Form(form.Chart1, &form);
+    auto* dataInfo = new TData_Info_Form(&form.model(), &form);
     form.attachDataInfo(dataInfo);
     auto* rangeDialog = new TManual_Set_Display_Range_Form(&form);
     auto* dataIn = new TData_In_Form(&form);

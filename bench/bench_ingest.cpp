@@ -39,7 +39,7 @@ void BM_IngestBlocks(benchmark::State& state) {
         }
         frames += stream.size() / 42;
         state.PauseTiming();
-        if (form.Chart1->trace(0).size() > 20'000'000)
+        if (form.model().trace(0).size() > 20'000'000)
             form.Clear_Chart_ItemClick();
         state.ResumeTiming();
     }
@@ -57,7 +57,7 @@ void BM_IngestFramePerBlock(benchmark::State& state) {
             form.CommReceiveData(stream.data() + at, 42);
         frames += 4096;
         state.PauseTiming();
-        if (form.Chart1->trace(0).size() > 20'000'000)
+        if (form.model().trace(0).size() > 20'000'000)
             form.Clear_Chart_ItemClick();
         state.ResumeTiming();
     }

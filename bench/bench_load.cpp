@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "run %d: the feeding did not end\n", run);
         QObject::disconnect(c);
         std::printf("run %d: preview_ms=%.0f normal_load_ms=%.0f fed=%zu points_ch1=%zu hwm_mb=%.0f\n", run, previewMs,
-                    feedMs, loader.fed(), form.Chart1->trace(0).size(), double(statusKb("VmHWM:")) / 1024.0);
+                    feedMs, loader.fed(), form.model().trace(0).size(), double(statusKb("VmHWM:")) / 1024.0);
         std::fflush(stdout);
     }
     return 0;

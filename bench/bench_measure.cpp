@@ -2,6 +2,7 @@
 // repaint, at 10 traces of 10^7 points. Run: build/release/bench/bench_measure
 
 #include "MeasurementTools.h"
+#include "ModelChart.h"
 #include "ScopeChart.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ float sample(std::size_t i) {
 }
 
 struct Scene {
-    tl::ScopeChart chart;
+    tl::test::ModelChart chart;
     std::unique_ptr<tl::MeasurementTools> tools;
     explicit Scene(std::size_t n) {
         chart.resize(1194, 551);

@@ -1,6 +1,7 @@
 // Trace storage and chart repaint at capture sizes up to 10^7 points per trace.
 // Run: build/release/bench/bench_scope (offscreen platform unless QT_QPA_PLATFORM says otherwise)
 
+#include "ModelChart.h"
 #include "ScopeChart.h"
 #include "SevenSegmentDisplay.h"
 #include "TraceStore.h"
@@ -163,8 +164,8 @@ void BM_TraceStoreColumnRuns(benchmark::State& state) {
 BENCHMARK(BM_TraceStoreColumnRuns)->Arg(100'000)->Arg(10'000'000)->Unit(benchmark::kMicrosecond);
 
 /// Ten shown traces of n points each, as the window shows them: 1194 x 572, shown, displays set.
-std::unique_ptr<tl::ScopeChart> filledChart(std::size_t n) {
-    auto chart = std::make_unique<tl::ScopeChart>();
+std::unique_ptr<tl::test::ModelChart> filledChart(std::size_t n) {
+    auto chart = std::make_unique<tl::test::ModelChart>();
     chart->resize(1194, 572);
     chart->show();
     QCoreApplication::processEvents();

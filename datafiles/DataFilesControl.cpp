@@ -80,8 +80,7 @@ QString DataFilesControl::stemNow(std::int32_t counter) const {
 
 void DataFilesControl::Menu_Save_ItemClick() {
     host_.leaveOnTop();
-    ScopeChart* chart = host_.chart();
-    if (TraceSource(*chart).total() == 0) {
+    if (TraceSource(host_.model()).total() == 0) {
         host_.showMessage(kNothingToSave);
         return;
     }
@@ -121,7 +120,7 @@ void DataFilesControl::Menu_Save_ItemClick() {
 
 QString DataFilesControl::writeChosen(int index, const QString& path) {
     ScopeChart& chart = *host_.chart();
-    const TraceSource source(chart);
+    const TraceSource source(host_.model());
     switch (index) {
     case 1: {
         const LocalMinute now = minuteNow();
@@ -148,7 +147,7 @@ void DataFilesControl::Save_Channel_Data() {
     // Creating the folder does not set the flag: the next quick save finds it again.
     if (!dataFolderFlag_ && !createFolder(dataFolder_))
         return;
-    const TraceSource source(*host_.chart());
+    const TraceSource source(host_.model());
     if (source.total() == 0)
         return;
     quickFileCounter_ = next(quickFileCounter_);

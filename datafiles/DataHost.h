@@ -3,10 +3,13 @@
 
 #include <QString>
 
+#include <span>
+
 class QWidget;
 
 namespace tl {
 
+class SampleModel;
 class ScopeChart;
 
 /// The main window's commands and state as the save, load and capture commands use them. The
@@ -16,7 +19,8 @@ public:
     virtual ~DataHost() = default;
 
     virtual QWidget* mainWindow() = 0;
-    virtual ScopeChart* chart() = 0;
+    virtual ScopeChart* chart() = 0; ///< for pictures of the chart
+    virtual const SampleModel& model() const = 0;
 
     /// Releases the on-top button and makes the main window a normal (not topmost) window.
     virtual void leaveOnTop() = 0;
@@ -32,11 +36,8 @@ public:
     virtual void selectFixedScrolling() = 0;
     virtual void setChannelShown(int channel, bool shown) = 0;
 
-    virtual bool loading() const = 0;
-    virtual void setLoading(bool on) = 0;
-    virtual void setChannelSlot(int channel, float v) = 0;
-    /// One sample from the channel value slots through the frame dispatch (loading flag set).
-    virtual void dispatchSlots() = 0;
+    /// One sample of up to ten values through the main window's sample path.
+    virtual void ingest(std::span<const float> values) = 0;
     /// Feeding on: port button and save/load items disabled, the pause button reads "终止载入";
     /// off: all enabled again, the pause button reading "暂停更新".
     virtual void setFeedingControls(bool feeding) = 0;

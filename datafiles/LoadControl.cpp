@@ -123,8 +123,6 @@ void LoadControl::Load_ButtonClick() {
         host_.showMessage(QStringLiteral("载入数据错误！"));
         return;
     }
-    for (int c = 1; c <= 10; ++c)
-        host_.setChannelSlot(c, 0.0f);
     const bool manyColumns = document_->columns() > kMinColumnsForced;
     const bool replay = preview_ && preview_->Message_Button->isChecked();
     if (manyColumns == replay)
@@ -139,6 +137,7 @@ void LoadControl::Loading_Data_Pro() {
     if (feeding_ || !document_)
         return;
     feeding_ = true;
+    aborted_ = false;
     fed_ = 0;
     badCell_ = false;
     replay_ = preview_ && preview_->Message_Button->isChecked();
@@ -149,27 +148,28 @@ void LoadControl::Loading_Data_Pro() {
     const std::size_t rows = document_->lineCount();
     channels_ = rows >= 2 && rows <= 11 ? rows - 1 : 0;
     if (channels_ == 0) {
+        aborted_ = true; // nothing to feed, nothing to announce
         finish();
         return;
     }
     for (std::size_t c = 1; c <= 10; ++c)
         host_.setChannelShown(static_cast<int>(c), c <= channels_);
-    host_.setLoading(true);
     host_.setRateTimer(true);
 
     samples_ = document_->columns() - 1;
     cursors_.clear();
     for (std::size_t k = 1; k <= channels_; ++k)
         cursors_.emplace_back(*document_, k, 1);
-    column_.assign(channels_, 0.0f);
+    column_.fill(0.0f);
     clock_.start();
     timer_->start(replay_ ? kReplayTickMs : 0);
 }
 
 bool LoadControl::feedOne() {
-    if (host_.paused() || !host_.loading() || fed_ >= samples_)
+    if (host_.paused() || aborted_ || fed_ >= samples_)
         return false;
     // The whole column is read first: a sample with a cell that is not a number is not fed at all.
+    std::array<float, 10> next = column_;
     for (std::size_t k = 0; k < channels_; ++k) {
         const std::optional<float> v = csv::parseNumber(cursors_[k].next());
         if (!v) {
@@ -177,11 +177,10 @@ bool LoadControl::feedOne() {
             badChannel_ = k + 1;
             return false;
         }
-        column_[k] = *v;
+        next[k] = *v;
     }
-    for (std::size_t k = 0; k < channels_; ++k)
-        host_.setChannelSlot(static_cast<int>(k + 1), column_[k]);
-    host_.dispatchSlots();
+    column_ = next;
+    host_.ingest(column_);
     ++fed_;
     return true;
 }
@@ -227,8 +226,7 @@ void LoadControl::finish() {
     host_.setRateTimer(false);
     host_.setFeedingControls(false);
     host_.setPauseButton(true);
-    if (host_.loading()) {
-        host_.setLoading(false);
+    if (!aborted_) {
         QString text = QStringLiteral("数据载入完毕！");
         if (badCell_)
             text += QStringLiteral("\r\n通道 %1 的第 %2 个数据不是数字，载入停在此处。").arg(badChannel_).arg(fed_ + 1);

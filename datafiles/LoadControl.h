@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -18,10 +19,11 @@ namespace tl {
 
 class DataHost;
 
-/// Feeds the file column by column through the main window's frame dispatch. A normal load runs in
-/// slices of about 15 ms between which the window stays responsive; a replay is paced at a steady
-/// rate (samples per second, chosen in the preview). Either ends when the pause button is pressed,
-/// when the loading flag is cleared (the main window closes) or at a cell that is not a number.
+/// Feeds the file column by column through the main window's sample path, each column one sample of
+/// all ten channels (those the file lacks read 0). A normal load runs in slices of about 15 ms
+/// between which the window stays responsive; a replay is paced at a steady rate (samples per second,
+/// chosen in the preview). Either ends when the pause button is pressed, on abort() (the main window
+/// closes) or at a cell that is not a number.
 class LoadControl : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ public:
     /// The feeding: prepares the main window and starts feeding slices.
     void Loading_Data_Pro();
 
+    /// Ends a feeding at its next sample without the closing message.
+    void abort() { aborted_ = feeding_; }
     bool feeding() const { return feeding_; }
     /// Samples fed by the current or last feeding.
     std::size_t fed() const { return fed_; }
@@ -71,13 +75,14 @@ private:
     QString chosenPath_;
 
     bool feeding_ = false;
+    bool aborted_ = false;
     bool replay_ = false;
     int rate_ = kDefaultReplayRate;
     std::size_t channels_ = 0;
     std::size_t samples_ = 0;
     std::size_t fed_ = 0;
     std::vector<CsvDocument::RowCursor> cursors_;
-    std::vector<float> column_;
+    std::array<float, 10> column_{};
     bool badCell_ = false;
     std::size_t badChannel_ = 0;
 };

@@ -1,20 +1,20 @@
 #pragma once
-// The ten traces of the main chart as the writers read them.
+// The ten traces of the capture's model as the writers read them.
 
 #include "ChannelSource.h"
 
 namespace tl {
 
-class ScopeChart;
+class SampleModel;
 
 class TraceSource : public ChannelSource {
 public:
-    explicit TraceSource(const ScopeChart& chart) : chart_(chart) {}
+    explicit TraceSource(const SampleModel& model) : model_(model) {}
     std::size_t count(int k) const override;
     void read(int k, std::size_t begin, std::size_t n, float* out) const override;
 
 private:
-    const ScopeChart& chart_;
+    const SampleModel& model_;
 };
 
 } // namespace tl

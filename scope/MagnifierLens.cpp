@@ -65,7 +65,7 @@ void MagnifierLens::draw(QCPPainter* painter) {
 }
 
 void MagnifierLens::drawTrace(QCPPainter* painter, int k, const QRectF& r) {
-    const TraceStore& store = chart_->trace(k);
+    const TraceStore& store = chart_->model().trace(k);
     if (store.size() == 0)
         return;
     const double half = kSize / (2.0 * kFactor); // chart pixels either side of the centre

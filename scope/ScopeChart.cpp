@@ -59,6 +59,7 @@ ScopeChart::ScopeChart(QWidget* parent) : QCustomPlot(parent) {
         s->setLayer(QString::fromLatin1(kTraceLayer));
         s->setName(QStringLiteral("CH%1").arg(k + 1));
         s->setPen(QPen(traceColor(k), 1));
+        s->showStore(&emptyModel_.trace(k));
         series_[std::size_t(k)] = s;
 
         auto* d = new SevenSegmentDisplay(this);
@@ -79,22 +80,21 @@ ScopeChart::ScopeChart(QWidget* parent) : QCustomPlot(parent) {
 
 ScopeChart::~ScopeChart() = default;
 
-TraceStore& ScopeChart::trace(int k) {
-    return series_[std::size_t(k)]->store();
-}
-
-const TraceStore& ScopeChart::trace(int k) const {
-    return series_[std::size_t(k)]->store();
-}
-
-void ScopeChart::appendPoint(int k, float v, std::int32_t label) {
-    trace(k).append(v, label);
+void ScopeChart::setModel(const SampleModel& model) {
+    model_ = &model;
+    for (int k = 0; k < kChannels; ++k)
+        series_[std::size_t(k)]->showStore(&model.trace(k));
     dataDirty_ = true;
 }
 
-void ScopeChart::clearTrace(int k) {
-    trace(k).clear();
-    dataDirty_ = true;
+ScopeChart::DataKey ScopeChart::dataKey() const {
+    DataKey key;
+    for (int k = 0; k < kChannels; ++k) {
+        const TraceStore& t = model_->trace(k);
+        key.sizes[std::size_t(k)] = t.size();
+        key.generations[std::size_t(k)] = t.generation();
+    }
+    return key;
 }
 
 void ScopeChart::setTraceActive(int k, bool active) {
@@ -257,6 +257,10 @@ void ScopeChart::applyAutomaticRanges() {
 }
 
 void ScopeChart::refreshIfDirty() {
+    if (const DataKey now = dataKey(); now != drawnData_) {
+        drawnData_ = now;
+        dataDirty_ = true;
+    }
     if (dirty_ || dataDirty_) {
         applyAutomaticRanges();
         const bool whole = dirty_ || layoutStale_ || frameKey() != shownKey_;

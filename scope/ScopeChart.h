@@ -3,7 +3,7 @@
 
 #include "ChartStyle.h"
 #include "PlotEraser.h"
-#include "TraceStore.h"
+#include "SampleModel.h"
 #include "ZoomHistory.h"
 
 #include <QImage>
@@ -17,8 +17,9 @@ namespace tl {
 class TracePlottable;
 class SevenSegmentDisplay;
 
-/// Channel i (1..10) is trace i-1. Appending only marks the chart dirty; refreshIfDirty(), run
-/// from a display-rate timer, rescales the automatic axes from the traces' min/max index and
+/// Channel i (1..10) is trace i-1 of the SampleModel the chart is given (it draws an empty one until
+/// then); the chart never writes it. refreshIfDirty(), run from a display-rate timer, sees what the
+/// model gained or lost since the last tick, rescales the automatic axes from the traces' min/max index and
 /// repaints, so the cost of a repaint follows the pixels, not the points.
 ///
 /// Repaint scheme. The chart draws its layers straight onto the screen, without QCustomPlot's
@@ -65,13 +66,12 @@ public:
     ~ScopeChart() override;
 
     TracePlottable* series(int k) const { return series_[k]; }
-    TraceStore& trace(int k);
-    const TraceStore& trace(int k) const;
     SevenSegmentDisplay* display(int k) const { return displays_[k]; }
 
-    /// Appends one point to trace k (Y = v, X = its point count before, label = sample index).
-    void appendPoint(int k, float v, std::int32_t label);
-    void clearTrace(int k);
+    /// Draws `model`, which must outlive the chart (or be replaced before it goes). Trace k shows
+    /// model.trace(k): Y = value, X = point index.
+    void setModel(const SampleModel& model);
+    const SampleModel& model() const { return *model_; }
 
     void setTraceActive(int k, bool active);
     bool traceActive(int k) const;
@@ -120,7 +120,7 @@ public:
 
     /// Something besides trace data changed: the next tick redraws the whole picture.
     void markDirty() { dirty_ = true; }
-    bool dirty() const { return dirty_ || dataDirty_; }
+    bool dirty() const { return dirty_ || dataDirty_ || dataChanged(); }
     /// Applies automatic ranges and repaints what changed (see the repaint scheme above); also
     /// refreshes the displays.
     void refreshIfDirty();
@@ -167,7 +167,18 @@ private:
     void zoomToRect(const QRect& rect, QMouseEvent* e);
     void rememberZoom(); ///< pushes the state before a zoom step
     void unzoom();       ///< nothing zoomed and nothing to undo
+    /// Size and generation of every trace, to tell at a tick whether the model changed since the last.
+    struct DataKey {
+        std::array<std::size_t, kChannels> sizes{};
+        std::array<std::uint64_t, kChannels> generations{};
+        bool operator==(const DataKey&) const = default;
+    };
+    DataKey dataKey() const;
+    bool dataChanged() const { return dataKey() != drawnData_; }
 
+    SampleModel emptyModel_; ///< drawn until setModel()
+    const SampleModel* model_ = &emptyModel_;
+    DataKey drawnData_; ///< the model as the last tick found it
     std::array<TracePlottable*, kChannels> series_{};
     std::array<SevenSegmentDisplay*, kChannels> displays_{};
     QCPTextElement* title_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include "Retranslation.h"
 
-#include "ScopeChart.h"
+#include "SampleModel.h"
 #include "TraceStatistics.h"
 
 #include <QComboBox>
@@ -25,8 +25,8 @@ std::vector<float> valuesOf(const tl::TraceStore& trace) {
 
 } // namespace
 
-TData_Info_Form::TData_Info_Form(const tl::ScopeChart* chart, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint), chart_(chart) {
+TData_Info_Form::TData_Info_Form(const tl::SampleModel* model, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint), model_(model) {
     setObjectName(QStringLiteral("Data_Info_Form"));
     setWindowTitle(QStringLiteral("Data Info"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -91,12 +91,12 @@ void TData_Info_Form::Refresh_Info_ButtonClick() {
 
 void TData_Info_Form::recompute() {
     const int k = Data_S_Box->currentIndex();
-    if (k < 0 || k >= tl::ScopeChart::kChannels || !chart_)
+    if (k < 0 || k >= tl::SampleModel::kChannels || !model_)
         return;
     Info_Show_Box->clear();
     const QLocale locale;
     const tl::NumberSymbols symbols{locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
-    const tl::TraceStatistics stats = tl::TraceStatistics::of(valuesOf(chart_->trace(k)));
+    const tl::TraceStatistics stats = tl::TraceStatistics::of(valuesOf(model_->trace(k)));
     QStringList lines;
     for (const std::string& line : stats.lines(symbols))
         lines << QString::fromStdString(line);

@@ -9,7 +9,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace tl {
-class ScopeChart;
+class SampleModel;
 }
 
 /// A snapshot: the text changes only on a recompute (creation, a new source item, the refresh
@@ -20,8 +20,8 @@ public:
     static constexpr int kClientWidth = 208;
     static constexpr int kClientHeight = 246;
 
-    /// Reads the traces of `chart`; computes once for the first item (CH1).
-    TData_Info_Form(const tl::ScopeChart* chart, QWidget* parent = nullptr);
+    /// Reads the traces of `model`; computes once for the first item (CH1).
+    TData_Info_Form(const tl::SampleModel* model, QWidget* parent = nullptr);
 
     QLabel* Data_S_Label = nullptr;
     QComboBox* Data_S_Box = nullptr;
@@ -42,5 +42,5 @@ private:
     /// Lists the statistics of the trace chosen in Data_S_Box (nothing for an index outside 0..9).
     void recompute();
 
-    const tl::ScopeChart* chart_;
+    const tl::SampleModel* model_;
 };

@@ -47,7 +47,7 @@ double TracePlottable::selectTest(const QPointF&, bool, QVariant*) const {
 }
 
 QCPRange TracePlottable::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const {
-    const std::size_t n = store_.size();
+    const std::size_t n = store_->size();
     foundRange = n > 0 && inSignDomain != QCP::sdNegative;
     if (!foundRange)
         return {};
@@ -65,10 +65,10 @@ bool TracePlottable::valueRangeIn(double lo, double hi, float& vmin, float& vmax
     if (!(lo <= hi) || hi < 0)
         return false;
     const double first = std::max(0.0, std::ceil(lo));
-    const double last = std::min(std::floor(hi), double(store_.size()) - 1);
+    const double last = std::min(std::floor(hi), double(store_->size()) - 1);
     if (first > last)
         return false;
-    return store_.minMax(std::size_t(first), std::size_t(last) + 1, vmin, vmax);
+    return store_->minMax(std::size_t(first), std::size_t(last) + 1, vmin, vmax);
 }
 
 QCPRange TracePlottable::getValueRange(bool& foundRange, QCP::SignDomain inSignDomain,
@@ -77,7 +77,7 @@ QCPRange TracePlottable::getValueRange(bool& foundRange, QCP::SignDomain inSignD
     if (inKeyRange != QCPRange())
         foundRange = valueRangeIn(inKeyRange.lower, inKeyRange.upper, lo, hi);
     else
-        foundRange = store_.minMax(0, store_.size(), lo, hi);
+        foundRange = store_->minMax(0, store_->size(), lo, hi);
     if (!foundRange)
         return {};
     // Sign domains serve logarithmic axes only; they clip the finite min/max rather than rescanning.
@@ -93,7 +93,7 @@ QCPRange TracePlottable::getValueRange(bool& foundRange, QCP::SignDomain inSignD
 
 bool TracePlottable::window(double& lo, double& hi, int& pixels) const {
     const QCPAxis* key = keyAxis();
-    if (!key || !valueAxis() || store_.size() == 0)
+    if (!key || !valueAxis() || store_->size() == 0)
         return false;
     const QRect r = key->axisRect()->rect();
     pixels = key->orientation() == Qt::Horizontal ? r.width() : r.height();
@@ -131,12 +131,12 @@ void TracePlottable::draw(QCPPainter* painter) {
 
 void TracePlottable::drawPoints(QCPPainter* painter, double lo, double hi) {
     // One point either side of the window so the line runs out to the axis edges.
-    const double n = double(store_.size());
+    const double n = double(store_->size());
     const std::size_t first = std::size_t(std::clamp(std::floor(lo) - 1, 0.0, n));
     const std::size_t last = std::size_t(std::clamp(std::ceil(hi) + 2, 0.0, n));
     const PlotMapping map(*this);
     for (std::size_t i = first; i < last; ++i) {
-        const float v = store_.value(i);
+        const float v = store_->value(i);
         if (std::isfinite(v))
             addVertex(map(double(i) + keyOffset_, v));
         else
@@ -147,14 +147,14 @@ void TracePlottable::drawPoints(QCPPainter* painter, double lo, double hi) {
 void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
     // The same window over the same points (a repaint of a capture that stands still) has the same
     // edges and bounds as computed last.
-    if (lo == readLo_ && hi == readHi_ && pixels == readPixels_ && store_.size() == readSize_ &&
-        store_.generation() == readGeneration_ && !edges_.empty())
+    if (lo == readLo_ && hi == readHi_ && pixels == readPixels_ && store_->size() == readSize_ &&
+        store_->generation() == readGeneration_ && !edges_.empty())
         return;
     // Columns 1..pixels are the visible pixel columns; 0 and pixels + 1 overhang by one column so the
     // strokes join the points just outside the window.
     const double step = (hi - lo) / pixels;
     const double x0 = lo - step;
-    const std::size_t size = store_.size();
+    const std::size_t size = store_->size();
     const double n = double(size);
     // Far zoomed out, column edges snap to the entries of an index level (64, 512, 4096 ... points),
     // the coarsest one that moves them by under 1/8 of a pixel, so a column's min/max is a short run
@@ -179,7 +179,7 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
         edges_[c] = std::max(edges_[c - 1], edge(c));
     // A column with the edges of the last read, whose points were all stored then, keeps its bounds:
     // stored points never change until a clear. The others are read in runs of neighbouring columns.
-    const bool same = store_.generation() == readGeneration_ && readEdges_.size() == edges_.size();
+    const bool same = store_->generation() == readGeneration_ && readEdges_.size() == edges_.size();
     auto keeps = [&](std::size_t c) {
         return same && edges_[c] == readEdges_[c] && edges_[c + 1] == readEdges_[c + 1] && edges_[c + 1] <= readSize_;
     };
@@ -193,7 +193,7 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
         std::size_t e = c + 1;
         while (e < columns && !keeps(e))
             ++e;
-        store_.minMaxRuns(std::span(edges_).subspan(c, e - c + 1), std::span(bounds_).subspan(c, e - c));
+        store_->minMaxRuns(std::span(edges_).subspan(c, e - c + 1), std::span(bounds_).subspan(c, e - c));
         c = e;
     }
     readEdges_.assign(edges_.begin(), edges_.end());
@@ -201,7 +201,7 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
     readHi_ = hi;
     readPixels_ = pixels;
     readSize_ = size;
-    readGeneration_ = store_.generation();
+    readGeneration_ = store_->generation();
     x0_ = x0;
     step_ = step;
 }

@@ -26,8 +26,12 @@ public:
     TracePlottable(QCPAxis* keyAxis, QCPAxis* valueAxis);
     ~TracePlottable() override;
 
-    TraceStore& store() { return store_; }
-    const TraceStore& store() const { return store_; }
+    /// The points drawn: the trace's own store, or the one given to showStore().
+    const TraceStore& store() const { return *store_; }
+    /// The trace's own store, for plots that keep their points in the trace itself.
+    TraceStore& ownStore() { return own_; }
+    /// Draws `store` (which must outlive this trace) instead of the own one; nullptr goes back to it.
+    void showStore(const TraceStore* store) { store_ = store ? store : &own_; }
 
     /// Point i is drawn at key keyOffset() + i (0 on the main chart; a plot whose keys are sample
     /// indices gives each unbroken stretch of them its own trace starting at its first index).
@@ -78,7 +82,8 @@ private:
             log_->complete = false;
     }
 
-    TraceStore store_;
+    TraceStore own_;
+    const TraceStore* store_ = &own_;
     double keyOffset_ = 0;
     // Reused between frames so that steady-state drawing does not allocate.
     QPolygonF line_;

@@ -100,7 +100,7 @@ TracePlottable* ChannelPlot::newRun(std::int32_t first) {
 
 void ChannelPlot::append(std::int32_t x, float y) {
     TracePlottable* run = runs_.empty() || x != nextX_ ? newRun(x) : runs_.back();
-    run->store().append(y, x);
+    run->ownStore().append(y, x);
     nextX_ = std::int64_t{x} + 1;
     ++points_;
     values_.take(y);

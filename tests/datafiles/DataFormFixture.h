@@ -123,7 +123,7 @@ protected:
     QStringList filesIn(const QString& folder) const {
         return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     }
-    std::size_t points(int channel) const { return form->Chart1->trace(channel - 1).size(); }
+    std::size_t points(int channel) const { return form->model().trace(channel - 1).size(); }
     LoadControl& loader() { return *form->dataFiles->loader(); }
 
     /// Runs the load command on `path`; with `confirm` presses "确定载入" (replay when asked) and
@@ -143,7 +143,7 @@ protected:
     void waitForFeeding() {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         QCoreApplication::processEvents();
-        while ((loader().feeding() || form->loading()) && std::chrono::steady_clock::now() < end)
+        while (loader().feeding() && std::chrono::steady_clock::now() < end)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ASSERT_FALSE(loader().feeding());
     }

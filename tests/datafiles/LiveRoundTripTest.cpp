@@ -50,9 +50,9 @@ TEST_F(LiveFormTest, FElevenDuringALiveStreamWritesACsvThatLoadsBackBitExactly) 
     ASSERT_TRUE(form->portOpen());
     std::array<std::vector<std::uint32_t>, 10> live;
     for (int k = 0; k < 10; ++k) {
-        ASSERT_EQ(form->Chart1->trace(k).size(), static_cast<std::size_t>(form->sampleIndex()));
-        for (std::size_t i = 0; i < form->Chart1->trace(k).size(); ++i)
-            live[k].push_back(std::bit_cast<std::uint32_t>(form->Chart1->trace(k).value(i)));
+        ASSERT_EQ(form->model().trace(k).size(), static_cast<std::size_t>(form->sampleIndex()));
+        for (std::size_t i = 0; i < form->model().trace(k).size(); ++i)
+            live[k].push_back(std::bit_cast<std::uint32_t>(form->model().trace(k).value(i)));
     }
 
     QTest::keyClick(form->windowHandle(), Qt::Key_F11);
@@ -63,7 +63,7 @@ TEST_F(LiveFormTest, FElevenDuringALiveStreamWritesACsvThatLoadsBackBitExactly) 
     // The stream goes on after the quick save, which leaves the pause alone.
     releaseSimulator();
     const std::size_t atSave = live[0].size();
-    ASSERT_TRUE(waitUntil([&] { return form->Chart1->trace(0).size() > atSave + 50; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return form->model().trace(0).size() > atSave + 50; }, 30s));
 
     // The load command pauses, closes the port and clears the chart before feeding the file.
     answerFileDialog(folder + saved[0]);
@@ -75,11 +75,11 @@ TEST_F(LiveFormTest, FElevenDuringALiveStreamWritesACsvThatLoadsBackBitExactly) 
     EXPECT_FALSE(form->portOpen());
     // The feeding starts once the preview has closed and the command has returned.
     ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }, 60s));
-    EXPECT_FALSE(form->loading());
+    EXPECT_FALSE(form->dataFiles->loader()->feeding());
     EXPECT_EQ(messages, QStringList{QStringLiteral("数据载入完毕！")});
     EXPECT_EQ(form->sampleIndex(), static_cast<std::int32_t>(atSave));
     for (int k = 0; k < 10; ++k) {
-        const TraceStore& t = form->Chart1->trace(k);
+        const TraceStore& t = form->model().trace(k);
         ASSERT_EQ(t.size(), live[k].size()) << "channel " << k + 1;
         for (std::size_t i = 0; i < t.size(); ++i)
             ASSERT_EQ(std::bit_cast<std::uint32_t>(t.value(i)), live[k][i]) << "channel " << k + 1 << " sample " << i;

@@ -75,11 +75,11 @@ TEST_F(LoadTest, NormalLoadOfThreeChannels) {
         EXPECT_EQ(form->CH_Data[c - 1]->powered(), c <= 3);
         ASSERT_EQ(points(c), 50u) << "the chart was cleared first; all ten traces get every sample";
         for (std::size_t i = 0; i < 50; ++i)
-            ASSERT_EQ(form->Chart1->trace(c - 1).value(i), c <= 3 ? static_cast<float>(c * 1000 + int(i)) : 0.0f);
+            ASSERT_EQ(form->model().trace(c - 1).value(i), c <= 3 ? static_cast<float>(c * 1000 + int(i)) : 0.0f);
     }
     EXPECT_EQ(form->sampleIndex(), 50);
     EXPECT_TRUE(form->paused());
-    EXPECT_FALSE(form->loading());
+    EXPECT_FALSE(loader().feeding());
     EXPECT_EQ(form->StatusBar->Pause_All_Button->text(), QStringLiteral("暂停更新"));
     EXPECT_TRUE(form->StatusBar->Open_Port_Button->isEnabled());
     EXPECT_TRUE(form->menus->Normal_Load_Item->isEnabled());
@@ -102,7 +102,7 @@ TEST_F(LoadTest, DuringTheFeedingTheCommandsAreLocked) {
     while (form->sampleIndex() < 20 && std::chrono::steady_clock::now() < end)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_TRUE(loader().feeding());
-    EXPECT_TRUE(form->loading());
+    EXPECT_TRUE(loader().feeding());
     EXPECT_FALSE(form->paused());
     EXPECT_EQ(form->StatusBar->Pause_All_Button->text(), QStringLiteral("终止载入"));
     EXPECT_FALSE(form->StatusBar->Open_Port_Button->isEnabled());
@@ -169,9 +169,9 @@ TEST_F(LoadTest, AFileWithoutChannelTwoFeedsChannelThreeIntoChannelTwo) {
     load(writeFile(QStringLiteral("gap.csv"), "Tracelynx,1,2\r\nCH1:,1,2\r\nCH3:,30,31\r\n"));
     EXPECT_TRUE(form->channelShown(2));
     EXPECT_FALSE(form->channelShown(3));
-    EXPECT_EQ(form->Chart1->trace(1).value(0), 30.0f);
-    EXPECT_EQ(form->Chart1->trace(1).value(1), 31.0f);
-    EXPECT_EQ(form->Chart1->trace(2).value(1), 0.0f);
+    EXPECT_EQ(form->model().trace(1).value(0), 30.0f);
+    EXPECT_EQ(form->model().trace(1).value(1), 31.0f);
+    EXPECT_EQ(form->model().trace(2).value(1), 0.0f);
 }
 
 struct CellCase {
@@ -200,11 +200,11 @@ TEST_F(LoadTest, ACellThatIsNotANumberEndsTheFeedingThere) {
         if (*c.stop)
             want += QStringLiteral("\r\n") + QString::fromUtf8(c.stop);
         EXPECT_EQ(messages, QStringList{want});
-        EXPECT_FALSE(form->loading());
+        EXPECT_FALSE(loader().feeding());
         EXPECT_TRUE(form->menus->Normal_Load_Item->isEnabled());
     }
-    EXPECT_TRUE(std::isnan(form->Chart1->trace(1).value(0)));
-    EXPECT_TRUE(std::isinf(form->Chart1->trace(1).value(3)));
+    EXPECT_TRUE(std::isnan(form->model().trace(1).value(0)));
+    EXPECT_TRUE(std::isinf(form->model().trace(1).value(3)));
 }
 
 struct RefusalCase {
@@ -275,7 +275,7 @@ TEST_F(LoadTest, ElevenLinesLoadTenChannels) {
         SCOPED_TRACE(c);
         EXPECT_TRUE(form->channelShown(c));
         ASSERT_EQ(points(c), 4u);
-        EXPECT_EQ(form->Chart1->trace(c - 1).value(3), static_cast<float>(c * 1000 + 3));
+        EXPECT_EQ(form->model().trace(c - 1).value(3), static_cast<float>(c * 1000 + 3));
     }
 }
 
@@ -341,7 +341,7 @@ TEST_F(LoadTest, UtfSixteenFilesLoad) {
     }
     load(writeFile(QStringLiteral("wide.csv"), text));
     ASSERT_EQ(points(1), 2u);
-    EXPECT_EQ(form->Chart1->trace(0).value(1), -8.0f);
+    EXPECT_EQ(form->model().trace(0).value(1), -8.0f);
 }
 
 TEST_F(LoadTest, AWideFileOpensInThePreviewAndLoads) {

@@ -57,7 +57,7 @@ TEST_F(FormTest, TheChartDescribesItselfWithItsTitleLines) {
 namespace {
 
 TEST_F(FormTest, TheStatisticsTextIsReadableByAssistiveTechnology) {
-    TData_Info_Form info(form->Chart1, form.get());
+    TData_Info_Form info(&form->model(), form.get());
     for (float v : {1.0f, 2.0f, 3.0f, 4.0f})
         feed(makeFrame({v}));
     info.Refresh_Info_ButtonClick();

@@ -72,7 +72,7 @@ TEST_F(FormTest, ClearEmptiesTracesAndResetsCounters) {
     EXPECT_DOUBLE_EQ(form->CH_Data[3]->value(), 0.0);
     EXPECT_TRUE(form->channelShown(4)) << "clearing keeps which channels are shown";
     feed(makeFrame({1.0f}));
-    EXPECT_EQ(form->Chart1->trace(0).label(0), 1);
+    EXPECT_EQ(form->model().trace(0).label(0), 1);
 }
 
 TEST_F(FormTest, RightClickOpensTheChartMenuButARightDragDoesNot) {

@@ -37,7 +37,7 @@ protected:
     void feed(const std::vector<std::uint8_t>& block) {
         form->CommReceiveData(block.data(), static_cast<std::uint16_t>(block.size()));
     }
-    std::size_t points(int channel) const { return form->Chart1->trace(channel - 1).size(); }
+    std::size_t points(int channel) const { return form->model().trace(channel - 1).size(); }
     QString rcvText() {
         form->refreshDisplays();
         return form->StatusBar->Rcv_Count_Label->text();

@@ -12,8 +12,8 @@ TEST_F(FormTest, ThreeChannelFrameAppendsToThreeTracesAndCounts) {
         EXPECT_EQ(points(c), 1u) << "channel " << c;
     for (int c = 4; c <= 10; ++c)
         EXPECT_EQ(points(c), 0u) << "channel " << c;
-    EXPECT_FLOAT_EQ(form->Chart1->trace(1).value(0), -2.5f);
-    EXPECT_EQ(form->Chart1->trace(0).label(0), 1);
+    EXPECT_FLOAT_EQ(form->model().trace(1).value(0), -2.5f);
+    EXPECT_EQ(form->model().trace(0).label(0), 1);
     EXPECT_DOUBLE_EQ(form->CH_Data[2]->value(), 3.25);
     EXPECT_DOUBLE_EQ(form->CH_Data[3]->value(), 7.0) << "display 4 is not carried by the frame";
 }
@@ -38,14 +38,13 @@ TEST_F(FormTest, ElevenChannelFrameHandlesTenChannels) {
 }
 
 TEST_F(FormTest, LoadingDispatchTakesAllTenSlots) {
+    std::array<float, 10> loaded{};
     for (int c = 1; c <= 10; ++c)
-        form->setChannelSlot(c, float(c) * 0.5f);
-    form->setLoading(true);
-    form->SNMP(0);
-    form->setLoading(false);
+        loaded[std::size_t(c - 1)] = float(c) * 0.5f;
+    form->ingest(loaded);
     for (int c = 1; c <= 10; ++c) {
         ASSERT_EQ(points(c), 1u);
-        EXPECT_FLOAT_EQ(form->Chart1->trace(c - 1).value(0), float(c) * 0.5f);
+        EXPECT_FLOAT_EQ(form->model().trace(c - 1).value(0), float(c) * 0.5f);
     }
     EXPECT_EQ(form->sampleIndex(), 1);
 }
@@ -69,7 +68,7 @@ TEST_F(FormTest, MergedAndSplitFramesAreAllDispatched) {
     feed({c.begin(), c.begin() + 4});
     feed({c.begin() + 4, c.end()});
     EXPECT_EQ(form->sampleIndex(), 3);
-    EXPECT_FLOAT_EQ(form->Chart1->trace(1).value(2), 6.0f);
+    EXPECT_FLOAT_EQ(form->model().trace(1).value(2), 6.0f);
 }
 
 TEST_F(FormTest, GarbageBetweenSilenceFramedFramesIsDroppedSilently) {
@@ -84,9 +83,9 @@ TEST_F(FormTest, GarbageBetweenSilenceFramedFramesIsDroppedSilently) {
     for (int i = 0; i < 30; ++i)
         feed(makeFrame({100.0f + float(i)}));
     ASSERT_EQ(form->sampleIndex(), 61);
-    EXPECT_FLOAT_EQ(form->Chart1->trace(0).value(30), 1.0f);
+    EXPECT_FLOAT_EQ(form->model().trace(0).value(30), 1.0f);
     for (int i = 0; i < 30; ++i)
-        EXPECT_FLOAT_EQ(form->Chart1->trace(0).value(31 + i), 100.0f + float(i));
+        EXPECT_FLOAT_EQ(form->model().trace(0).value(31 + i), 100.0f + float(i));
 }
 
 TEST_F(FormTest, CounterResetRestartsLabelsButNotPositions) {
@@ -97,7 +96,7 @@ TEST_F(FormTest, CounterResetRestartsLabelsButNotPositions) {
     feed(makeFrame({3.0f}));
     EXPECT_EQ(rcvText(), QStringLiteral(" R：1"));
     ASSERT_EQ(points(1), 3u);
-    EXPECT_EQ(form->Chart1->trace(0).label(2), 1);
+    EXPECT_EQ(form->model().trace(0).label(2), 1);
 }
 
 TEST_F(FormTest, RateTimerShowsAndRestartsTheCount) {

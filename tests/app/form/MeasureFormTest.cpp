@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(MeasureTest, ChartMenuItemShowsTheStatisticsWindowWithoutRecomputing) {
-    auto* info = new TData_Info_Form(form->Chart1, form.get());
+    auto* info = new TData_Info_Form(&form->model(), form.get());
     form->attachDataInfo(info);
     feed(makeFrame({1.0f}));
     ASSERT_FALSE(info->isVisible());

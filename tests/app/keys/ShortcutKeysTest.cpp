@@ -311,7 +311,7 @@ TEST_F(KeyTest, InFixedScrollingTheNextFrameSetsTheBottomWindowAgain) {
 namespace {
 
 TEST_F(KeyTest, AltDOpensTheStatisticsWindowUnlessItsSwitchIsOff) {
-    auto* info = new TData_Info_Form(form->Chart1, form.get());
+    auto* info = new TData_Info_Form(&form->model(), form.get());
     form->attachDataInfo(info);
     form->shortcuts->switchItem(QStringLiteral("SK_Data_Info"))->trigger();
     press(Qt::Key_D, Qt::AltModifier);

@@ -42,7 +42,7 @@ TEST_F(LiveFormTest, DemoFirmwareUnderQemuIsPlottedInTheWindow) {
     for (int k = 0; k < DEMO_PATTERN_FRAMES; ++k) {
         demo_pattern(k, values);
         for (int c = 0; c < DEMO_CHANNELS; ++c)
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(form->Chart1->trace(c).value(static_cast<std::size_t>(k))),
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(form->model().trace(c).value(static_cast<std::size_t>(k))),
                       std::bit_cast<std::uint32_t>(values[c]))
                 << "pattern frame " << k << " channel " << c + 1;
     }
@@ -52,7 +52,7 @@ TEST_F(LiveFormTest, DemoFirmwareUnderQemuIsPlottedInTheWindow) {
         demo_next(&state, values);
         const auto at = static_cast<std::size_t>(DEMO_PATTERN_FRAMES + i);
         for (int c = 0; c < DEMO_CHANNELS; ++c) {
-            const float shown = form->Chart1->trace(c).value(at);
+            const float shown = form->model().trace(c).value(at);
             ASSERT_TRUE(std::isfinite(shown)) << "signal frame " << i << " channel " << c + 1;
             ASSERT_EQ(std::bit_cast<std::uint32_t>(shown), std::bit_cast<std::uint32_t>(values[c]))
                 << "signal frame " << i << " channel " << c + 1;

@@ -64,7 +64,7 @@ protected:
     QString portStatus() const { return form->StatusBar->Port_Status_Label->text(); }
     QString buttonText() const { return form->StatusBar->Open_Port_Button->text(); }
     QString fpsText() const { return form->StatusBar->Fps_Count_Label->text(); }
-    std::size_t points(int channel) const { return form->Chart1->trace(channel - 1).size(); }
+    std::size_t points(int channel) const { return form->model().trace(channel - 1).size(); }
 
     std::string root_;
     std::unique_ptr<ChildProcess> sim;

@@ -26,7 +26,7 @@ bool greyTint(const QColor& c) {
 
 TEST_F(LiveFormTest, ToolsDrawOverALiveTraceAndTheStatisticsWindowListsIt) {
     const std::string port = startSimulator({"--waves", "sine", "--channels", "3", "--rate", "1000"});
-    auto* info = new TData_Info_Form(form->Chart1, form.get());
+    auto* info = new TData_Info_Form(&form->model(), form.get());
     form->attachDataInfo(info);
     form->show();
     selectAndOpen(port);
@@ -43,7 +43,7 @@ TEST_F(LiveFormTest, ToolsDrawOverALiveTraceAndTheStatisticsWindowListsIt) {
     chart->replot();
     const QRect plot = chart->axisRect()->rect();
     // The lens dragged onto a crest of channel 1 inside the window, where the enlarged arc shows.
-    const TraceStore& ch1 = chart->trace(0);
+    const TraceStore& ch1 = form->model().trace(0);
     std::size_t crest = ch1.size() / 2;
     while (crest + 1 < ch1.size() &&
            !(ch1.value(crest) >= ch1.value(crest - 1) && ch1.value(crest) >= ch1.value(crest + 1)))

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 std::vector<std::uint32_t> channelBits(const TForm1& form, int channel) {
-    const TraceStore& t = form.Chart1->trace(channel - 1);
+    const TraceStore& t = form.model().trace(channel - 1);
     std::vector<std::uint32_t> bits;
     for (std::size_t i = 0; i < t.size(); ++i)
         bits.push_back(std::bit_cast<std::uint32_t>(t.value(i)));

@@ -29,7 +29,7 @@ TEST_F(LiveFormTest, EveryFrameOfASteadyStreamIsCountedAndPlottedBitExactly) {
     ASSERT_TRUE(waitUntil([&] { return !form->portOpen(); }, 30s)) << "frames so far: " << form->sampleIndex();
     EXPECT_EQ(sim->wait(deadlineIn(10s)), 0);
     // channel 1 of frame f carries 10 f + 1: which frames arrived, if not all
-    const TraceStore& first = form->Chart1->trace(0);
+    const TraceStore& first = form->model().trace(0);
     std::string gaps;
     for (std::size_t i = 0, want = 0; i < first.size(); ++i, ++want) {
         const auto f = static_cast<std::size_t>((first.value(i) - 1.0f) / 10.0f);
@@ -51,7 +51,7 @@ TEST_F(LiveFormTest, EveryFrameOfASteadyStreamIsCountedAndPlottedBitExactly) {
     for (int i = 0; i < kFrames; ++i) {
         const Waveforms::Values expected = waves.next();
         for (int k = 0; k < 10; ++k) {
-            const TraceStore& t = form->Chart1->trace(k);
+            const TraceStore& t = form->model().trace(k);
             ASSERT_EQ(std::bit_cast<std::uint32_t>(t.value(static_cast<std::size_t>(i))),
                       std::bit_cast<std::uint32_t>(expected[static_cast<std::size_t>(k)]))
                 << "frame " << i << " channel " << k + 1;
@@ -105,7 +105,7 @@ TEST_F(LiveFormTest, PauseDropsFramesAndReopeningKeepsTracesAndCounters) {
     EXPECT_EQ(buttonText(), QStringLiteral("打开端口"));
     const std::int32_t atClose = form->sampleIndex();
     const std::size_t pointsAtClose = points(2);
-    const float lastValue = form->Chart1->trace(1).value(pointsAtClose - 1);
+    const float lastValue = form->model().trace(1).value(pointsAtClose - 1);
     pumpEvents(100);
     EXPECT_EQ(form->sampleIndex(), atClose) << "nothing is delivered after the close";
 
@@ -113,10 +113,10 @@ TEST_F(LiveFormTest, PauseDropsFramesAndReopeningKeepsTracesAndCounters) {
     ASSERT_TRUE(form->portOpen());
     EXPECT_EQ(form->sampleIndex(), atClose);
     ASSERT_EQ(points(2), pointsAtClose);
-    EXPECT_EQ(form->Chart1->trace(1).value(pointsAtClose - 1), lastValue);
+    EXPECT_EQ(form->model().trace(1).value(pointsAtClose - 1), lastValue);
     ASSERT_TRUE(waitUntil([&] { return form->sampleIndex() >= atClose + 20; }, 10s));
     // counting goes on from where it stood
-    EXPECT_EQ(form->Chart1->trace(1).label(pointsAtClose), atClose + 1);
+    EXPECT_EQ(form->model().trace(1).label(pointsAtClose), atClose + 1);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
 

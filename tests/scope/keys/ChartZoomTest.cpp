@@ -1,4 +1,5 @@
 // Zooming the real chart by percent, with the mouse, and undoing both through one history.
+#include "ModelChart.h"
 #include "ScopeChart.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,7 @@ using tl::ScopeChart;
 class ChartZoomTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        chart = std::make_unique<ScopeChart>();
+        chart = std::make_unique<tl::test::ModelChart>();
         chart->resize(1194, 551);
         chart->show();
         QCoreApplication::processEvents();
@@ -46,7 +47,7 @@ protected:
         QTest::mouseRelease(chart.get(), Qt::RightButton, {}, to);
     }
 
-    std::unique_ptr<ScopeChart> chart;
+    std::unique_ptr<tl::test::ModelChart> chart;
 };
 
 TEST_F(ChartZoomTest, PercentZoomNarrowsOrWidensEveryAxisAboutItsCentre) {

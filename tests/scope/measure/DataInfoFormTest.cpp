@@ -1,4 +1,5 @@
 // The statistics window over a real chart: a snapshot renewed only by its own controls.
+#include "ModelChart.h"
 #include "ScopeChart.h"
 #include "TData_Info_Form.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 class DataInfoFormTest : public ::testing::Test {
 protected:
-    void SetUp() override { form = std::make_unique<TData_Info_Form>(&chart); }
+    void SetUp() override { form = std::make_unique<TData_Info_Form>(&chart.points); }
     QStringList lines() const { return form->Info_Show_Box->toPlainText().split(QLatin1Char('\n')); }
     void append(int channel, std::initializer_list<float> values) {
         for (float v : values)
@@ -22,7 +23,7 @@ protected:
     }
     void clickRefresh() { QTest::mouseClick(form->Refresh_Info_Button, Qt::LeftButton); }
 
-    tl::ScopeChart chart;
+    tl::test::ModelChart chart;
     std::unique_ptr<TData_Info_Form> form;
 };
 

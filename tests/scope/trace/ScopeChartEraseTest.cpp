@@ -1,6 +1,7 @@
 // Ticks that clear only the last paint's strokes from the plot area must leave on the screen exactly
 // what a paint from nothing shows, whatever changed between them.
 
+#include "ModelChart.h"
 #include "ScopeChart.h"
 #include "TracePlottable.h"
 
@@ -19,7 +20,7 @@ using tl::ScopeChart;
 
 struct Step {
     const char* name;
-    std::function<void(ScopeChart&)> change; ///< made before the tick, after the new points
+    std::function<void(tl::test::ModelChart&)> change; ///< made before the tick, after the new points
 };
 
 class ScopeChartErase : public ::testing::TestWithParam<bool> {
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         window = std::make_unique<QWidget>();
         window->resize(1260, 640);
-        chart = new ScopeChart(window.get());
+        chart = new tl::test::ModelChart(window.get());
         chart->setGeometry(GetParam() ? 37 : 0, GetParam() ? 23 : 0, 1194, 572);
         window->show();
         QCoreApplication::processEvents();
@@ -58,7 +59,7 @@ protected:
     QImage fresh() { return chart->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     std::unique_ptr<QWidget> window;
-    ScopeChart* chart = nullptr; // owned by window
+    tl::test::ModelChart* chart = nullptr; // owned by window
     std::size_t n = 0;
 };
 
@@ -69,42 +70,43 @@ TEST_P(ScopeChartErase, TicksShowWhatAPaintFromNothingShows) {
     extra->point1->setCoords(3000, 0);
     extra->point2->setCoords(3000, 1);
     const Step steps[] = {
-        {"automatic ranges, sparse", [](ScopeChart&) {}},
-        {"automatic ranges, zoomed out", [this](ScopeChart&) { append(20000); }},
-        {"the same again", [](ScopeChart&) {}},
+        {"automatic ranges, sparse", [](tl::test::ModelChart&) {}},
+        {"automatic ranges, zoomed out", [this](tl::test::ModelChart&) { append(20000); }},
+        {"the same again", [](tl::test::ModelChart&) {}},
         {"axes hold still",
-         [](ScopeChart& c) {
+         [](tl::test::ModelChart& c) {
              c.setBottomAutomatic(false);
              c.setBottomRange(0, 60000);
              c.setLeftAutomatic(false);
              c.setLeftRange(-40, 260);
          }},
-        {"a trace hidden", [](ScopeChart& c) { c.setTraceActive(1, false); }},
-        {"a trace cleared", [](ScopeChart& c) { c.clearTrace(0); }},
-        {"a wide pen", [](ScopeChart& c) { c.series(0)->setPen(QPen(ScopeChart::traceColor(0), 3)); }},
-        {"a translucent pen", [](ScopeChart& c) { c.series(0)->setPen(QPen(QColor(255, 255, 255, 120), 1)); }},
-        {"opaque pens again", [](ScopeChart& c) { c.series(0)->setPen(QPen(ScopeChart::traceColor(0), 1)); }},
-        {"the grid hidden", [](ScopeChart& c) { c.setGridVisible(false); }},
-        {"the grid shown", [](ScopeChart& c) { c.setGridVisible(true); }},
-        {"a sub-grid", [](ScopeChart& c) { c.xAxis->grid()->setSubGridVisible(true); }},
-        {"no sub-grid", [](ScopeChart& c) { c.xAxis->grid()->setSubGridVisible(false); }},
-        {"another line in the plot", [extra](ScopeChart&) { extra->setVisible(true); }},
-        {"that line gone", [extra](ScopeChart&) { extra->setVisible(false); }},
+        {"a trace hidden", [](tl::test::ModelChart& c) { c.setTraceActive(1, false); }},
+        {"a trace cleared", [](tl::test::ModelChart& c) { c.clearTrace(0); }},
+        {"a wide pen", [](tl::test::ModelChart& c) { c.series(0)->setPen(QPen(ScopeChart::traceColor(0), 3)); }},
+        {"a translucent pen",
+         [](tl::test::ModelChart& c) { c.series(0)->setPen(QPen(QColor(255, 255, 255, 120), 1)); }},
+        {"opaque pens again", [](tl::test::ModelChart& c) { c.series(0)->setPen(QPen(ScopeChart::traceColor(0), 1)); }},
+        {"the grid hidden", [](tl::test::ModelChart& c) { c.setGridVisible(false); }},
+        {"the grid shown", [](tl::test::ModelChart& c) { c.setGridVisible(true); }},
+        {"a sub-grid", [](tl::test::ModelChart& c) { c.xAxis->grid()->setSubGridVisible(true); }},
+        {"no sub-grid", [](tl::test::ModelChart& c) { c.xAxis->grid()->setSubGridVisible(false); }},
+        {"another line in the plot", [extra](tl::test::ModelChart&) { extra->setVisible(true); }},
+        {"that line gone", [extra](tl::test::ModelChart&) { extra->setVisible(false); }},
         {"automatic ranges again",
-         [](ScopeChart& c) {
+         [](tl::test::ModelChart& c) {
              c.setBottomAutomatic(true);
              c.setLeftAutomatic(true);
          }},
-        {"a title", [](ScopeChart& c) { c.setTitleText(QStringLiteral("Title")); }},
-        {"resized", [](ScopeChart& c) { c.resize(1100, 540); }},
+        {"a title", [](tl::test::ModelChart& c) { c.setTitleText(QStringLiteral("Title")); }},
+        {"resized", [](tl::test::ModelChart& c) { c.resize(1100, 540); }},
         {"hidden and shown",
-         [](ScopeChart& c) {
+         [](tl::test::ModelChart& c) {
              c.hide();
              QCoreApplication::processEvents();
              c.show();
          }},
-        {"narrow margin", [](ScopeChart& c) { c.setRightMargin(ScopeChart::kNarrowMargin); }},
-        {"zoomed in", [](ScopeChart& c) { c.zoomByPercent(40); }},
+        {"narrow margin", [](tl::test::ModelChart& c) { c.setRightMargin(ScopeChart::kNarrowMargin); }},
+        {"zoomed in", [](tl::test::ModelChart& c) { c.zoomByPercent(40); }},
     };
     append(300);
     for (const Step& step : steps) {

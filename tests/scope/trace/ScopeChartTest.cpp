@@ -1,4 +1,5 @@
 #include "ScopeChart.h"
+#include "ModelChart.h"
 #include "SevenSegmentDisplay.h"
 #include "TracePlottable.h"
 
@@ -23,7 +24,7 @@ constexpr int kHeight = 572;
 class ScopeChartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        chart = std::make_unique<ScopeChart>();
+        chart = std::make_unique<tl::test::ModelChart>();
         chart->resize(kWidth, kHeight);
         chart->show();
         QCoreApplication::processEvents();
@@ -51,7 +52,7 @@ protected:
         return countIn(img, c, r.left(), r.right(), r.top(), r.bottom());
     }
 
-    std::unique_ptr<ScopeChart> chart;
+    std::unique_ptr<tl::test::ModelChart> chart;
 };
 
 struct SpikeCase {

@@ -1,6 +1,7 @@
 // A zoomed-out trace keeps the min/max of columns whose points did not change between paints; after
 // any sequence of appends, clears and window moves it must show what a chart drawing the same points
 // for the first time shows.
+#include "ModelChart.h"
 #include "ScopeChart.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,8 @@ struct Scene {
     double lo = 0, hi = 1;
 };
 
-std::unique_ptr<ScopeChart> makeChart() {
-    auto chart = std::make_unique<ScopeChart>();
+std::unique_ptr<tl::test::ModelChart> makeChart() {
+    auto chart = std::make_unique<tl::test::ModelChart>();
     chart->resize(900, 420);
     chart->show();
     QCoreApplication::processEvents();
@@ -36,7 +37,7 @@ std::unique_ptr<ScopeChart> makeChart() {
     return chart;
 }
 
-QImage picture(ScopeChart& chart, const Scene& s) {
+QImage picture(tl::test::ModelChart& chart, const Scene& s) {
     chart.setBottomRange(s.lo, s.hi);
     chart.refreshIfDirty();
     return chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -57,10 +58,10 @@ float wave(int k, std::size_t i, double phase) {
 
 struct Step {
     const char* name;
-    std::function<void(ScopeChart&, Scene&)> apply;
+    std::function<void(tl::test::ModelChart&, Scene&)> apply;
 };
 
-void append(ScopeChart& chart, Scene& s, std::size_t count, double phase) {
+void append(tl::test::ModelChart& chart, Scene& s, std::size_t count, double phase) {
     const std::size_t from = s.values[0].size();
     for (std::size_t i = from; i < from + count; ++i)
         for (int k = 0; k < kTraces; ++k) {
@@ -69,7 +70,7 @@ void append(ScopeChart& chart, Scene& s, std::size_t count, double phase) {
         }
 }
 
-void refill(ScopeChart& chart, Scene& s, std::size_t count, double phase) {
+void refill(tl::test::ModelChart& chart, Scene& s, std::size_t count, double phase) {
     for (int k = 0; k < kTraces; ++k) {
         chart.trace(k).clear();
         s.values[k].clear();
@@ -79,16 +80,16 @@ void refill(ScopeChart& chart, Scene& s, std::size_t count, double phase) {
 
 TEST(TraceColumnReuse, EveryPaintShowsWhatAFreshChartShows) {
     const std::vector<Step> steps = {
-        {"firstPaint", [](ScopeChart& c, Scene& s) { append(c, s, 200000, 0), s.lo = 0, s.hi = 250000; }},
-        {"repaintUnchanged", [](ScopeChart& c, Scene&) { c.markDirty(); }},
-        {"appendInsideAStillWindow", [](ScopeChart& c, Scene& s) { append(c, s, 20000, 0); }},
-        {"appendPartOfAColumn", [](ScopeChart& c, Scene& s) { append(c, s, 7, 0); }},
-        {"clearAndRefillToTheSameSize", [](ScopeChart& c, Scene& s) { refill(c, s, 220007, 2.5); }},
-        {"windowMoves", [](ScopeChart&, Scene& s) { s.lo = 3000, s.hi = 253000; }},
-        {"windowZoomsIn", [](ScopeChart&, Scene& s) { s.lo = 50000, s.hi = 150000; }},
-        {"appendBeyondTheWindow", [](ScopeChart& c, Scene& s) { append(c, s, 30000, 2.5); }},
-        {"windowBackOverTheEnd", [](ScopeChart&, Scene& s) { s.lo = 0, s.hi = 300000; }},
-        {"clearAndRefillShorter", [](ScopeChart& c, Scene& s) { refill(c, s, 120000, 1); }},
+        {"firstPaint", [](tl::test::ModelChart& c, Scene& s) { append(c, s, 200000, 0), s.lo = 0, s.hi = 250000; }},
+        {"repaintUnchanged", [](tl::test::ModelChart& c, Scene&) { c.markDirty(); }},
+        {"appendInsideAStillWindow", [](tl::test::ModelChart& c, Scene& s) { append(c, s, 20000, 0); }},
+        {"appendPartOfAColumn", [](tl::test::ModelChart& c, Scene& s) { append(c, s, 7, 0); }},
+        {"clearAndRefillToTheSameSize", [](tl::test::ModelChart& c, Scene& s) { refill(c, s, 220007, 2.5); }},
+        {"windowMoves", [](tl::test::ModelChart&, Scene& s) { s.lo = 3000, s.hi = 253000; }},
+        {"windowZoomsIn", [](tl::test::ModelChart&, Scene& s) { s.lo = 50000, s.hi = 150000; }},
+        {"appendBeyondTheWindow", [](tl::test::ModelChart& c, Scene& s) { append(c, s, 30000, 2.5); }},
+        {"windowBackOverTheEnd", [](tl::test::ModelChart&, Scene& s) { s.lo = 0, s.hi = 300000; }},
+        {"clearAndRefillShorter", [](tl::test::ModelChart& c, Scene& s) { refill(c, s, 120000, 1); }},
     };
     auto chart = makeChart();
     Scene scene;

@@ -54,13 +54,7 @@ protected:
         }
     }
     /// A sample the way the loader hands it over: all ten slots, no frame bytes.
-    void feedLoaded(const std::array<float, 10>& loaded) {
-        for (int c = 1; c <= 10; ++c)
-            form->setChannelSlot(c, loaded[std::size_t(c - 1)]);
-        form->setLoading(true);
-        form->SNMP(0);
-        form->setLoading(false);
-    }
+    void feedLoaded(const std::array<float, 10>& loaded) { form->ingest(loaded); }
     tl::ChannelPlot& plot(int c) { return *view->Plot(c); }
     /// The keys of every point of a plot, in store order.
     std::vector<double> keys(int c) {

@@ -164,7 +164,7 @@ TEST_F(ChannelViewTest, ItsOwnClearItemEmptiesOnlyTheView) {
     EXPECT_EQ(plot(2).pointCount(), 0u);
     EXPECT_EQ(bar(2), 0.0);
     EXPECT_EQ(form->sampleIndex(), 4);
-    EXPECT_EQ(form->Chart1->trace(0).size(), 4u);
+    EXPECT_EQ(form->model().trace(0).size(), 4u);
 }
 
 TEST_F(ChannelViewTest, ResettingTheIndexAloneKeepsThePlots) {

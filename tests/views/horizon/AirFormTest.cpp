@@ -82,12 +82,8 @@ TEST_P(AirFeed, ChannelsOneToThreeDriveTheIndicator) {
     air->showView();
     const FeedCase& c = GetParam();
     if (!c.loaded.empty()) {
-        // a loaded sample goes through the same dispatch with the slots as its values
-        for (std::size_t k = 0; k < c.loaded.size(); ++k)
-            form->setChannelSlot(int(k) + 1, c.loaded[k]);
-        form->setLoading(true);
-        form->SNMP(0);
-        form->setLoading(false);
+        // a loaded sample takes the same sample path as a frame
+        form->ingest(c.loaded);
         EXPECT_EQ(show().pitch(), c.loaded[0]);
     }
     feed(c.frame);
