@@ -41,6 +41,7 @@ MainMenus::MainMenus(QWidget* owner) : QObject(owner) {
     Menu_PopupMenu->addMenu(Extensions_Menu);
     Shortcut_Menu = menu(owner, "Shortcut_Menu", TL_PHRASE("tl::MainMenus", "查看快捷键"));
     Menu_PopupMenu->addMenu(Shortcut_Menu);
+    User_Guide_Item = item(Menu_PopupMenu, "User_Guide_Item", TL_PHRASE("tl::MainMenus", "使用指南"));
     Menu_PopupMenu->addSeparator();
     Menu_Exit_Item = item(Menu_PopupMenu, "Menu_Exit_Item", TL_PHRASE("tl::MainMenus", "退出"));
 

@@ -26,6 +26,7 @@ public:
     QAction* Show_3D_Chart_Item;
     QAction* Channel_Alone_Item;
     QMenu* Shortcut_Menu;
+    QAction* User_Guide_Item; ///< the user guide, offline
     QAction* Menu_Exit_Item;
 
     QMenu* SYS_PopupMenu;

@@ -44,6 +44,7 @@
 #include "TView_3D_Form.h"
 #include "T_3D_Chart_Form.h"
 #include "Uninstaller.h"
+#include "UserGuide.h"
 #include "VerticalAxisControl.h"
 #include "WindowCommands.h"
 
@@ -211,6 +212,13 @@ void TForm1::connectCommands() {
     connect(menus->Zoom_Scope_Item, &QAction::triggered, this, &TForm1::Zoom_Scope_ItemClick);
     connect(menus->Menu_Save_Item, &QAction::triggered, this, &TForm1::Menu_Save_ItemClick);
     connect(menus->Normal_Load_Item, &QAction::triggered, this, &TForm1::Normal_Load_ItemClick);
+    connect(menus->User_Guide_Item, &QAction::triggered, this, [this] {
+        auto* guide = findChild<tl::UserGuideWindow*>();
+        if (!guide)
+            guide = new tl::UserGuideWindow(this);
+        guide->show();
+        guide->raise();
+    });
     // A zoom or pan by mouse moves the bottom window; the fixed modes take it from there.
     auto syncBottom = [this] { horizontalAxis->syncFromChart(*Chart1); };
     connect(Chart1, &QCustomPlot::mouseRelease, this, syncBottom);

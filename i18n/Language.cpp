@@ -5,6 +5,14 @@
 
 namespace tl {
 
+namespace {
+Language g_current = Language::Chinese; // written on the window thread only, by apply()
+}
+
+Language currentLanguage() {
+    return g_current;
+}
+
 std::optional<Language> languageFromCode(std::string_view code) {
     if (code == "zh")
         return Language::Chinese;
@@ -52,6 +60,7 @@ bool LanguageSwitch::apply(Language language) {
             qt_.reset();
     }
     current_ = language;
+    g_current = language;
     emit changed(language);
     return ok;
 }

@@ -18,6 +18,9 @@ enum class Language { Chinese, English };
 std::optional<Language> languageFromCode(std::string_view code);
 const char* languageCode(Language language);
 
+/// The language the last LanguageSwitch::apply() installed (Chinese before any).
+Language currentLanguage();
+
 /// Installs the translators of one language on the application: ours (embedded, for English) and
 /// Qt's own for its dialogs (Chinese). Installing sends the application a LanguageChange, so bound
 /// texts (Retranslation) follow at once.

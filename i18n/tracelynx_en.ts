@@ -310,6 +310,10 @@ Remove it?</translation>
         <source>        退出</source>
         <translation>Exit</translation>
     </message>
+    <message>
+        <source>使用指南</source>
+        <translation>User guide</translation>
+    </message>
 </context>
 <context>
     <name>tl::PortList</name>
@@ -476,6 +480,13 @@ Remove it?</translation>
     <message>
         <source>请手动删除该文件（必要时以管理员身份）。</source>
         <translation>Please delete it by hand (as administrator if needed).</translation>
+    </message>
+</context>
+<context>
+    <name>tl::UserGuideWindow</name>
+    <message>
+        <source>使用指南</source>
+        <translation>User guide</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,10 @@
 #include "BrowserPane.h"
 
+#include <QDir>
+#include <QTemporaryFile>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
@@ -14,7 +17,10 @@ namespace {
 /// The pane's own page: refuses addresses the pane may not follow and hands new windows to the catcher.
 class PanePage : public QWebEnginePage {
 public:
-    PanePage(QWebEnginePage* catcher, QObject* parent) : QWebEnginePage(parent), catcher_(catcher) {}
+    PanePage(QWebEnginePage* catcher, QObject* parent) : QWebEnginePage(parent), catcher_(catcher) {
+        // A failed load leaves the page as it was; the resources window shows the user guide then.
+        settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override { return paneMayFollow(url); }
@@ -63,6 +69,16 @@ bool BrowserPane::navigate(const QUrl& url) {
         return false;
     setUrl(url);
     return true;
+}
+
+void BrowserPane::showOwnPage(const QString& html) {
+    // A file of the pane's own, shown like any file page (links in it still follow paneMayFollow()).
+    ownPage_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("tracelynx-page-XXXXXX.html")));
+    if (!ownPage_->open())
+        return;
+    ownPage_->write(html.toUtf8());
+    ownPage_->flush();
+    navigate(QUrl::fromLocalFile(ownPage_->fileName()));
 }
 
 void prepareWebEngine() {

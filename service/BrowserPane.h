@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QTemporaryFile>
 #include <QUrl>
+
 #include <QWebEngineView>
+#include <memory>
 
 class QWebEnginePage;
 
@@ -22,7 +25,13 @@ public:
     /// Navigates when `url` may be followed; false (and nothing happens) otherwise.
     bool navigate(const QUrl& url);
 
+    /// Shows a page the program made itself (the user guide); its links still follow paneMayFollow().
+    void showOwnPage(const QString& html);
+
     QWebEnginePage* WebBrowsers; //!< catches new-window requests; has no view
+
+private:
+    std::unique_ptr<QTemporaryFile> ownPage_; ///< the page of showOwnPage(), removed with the pane
 
 Q_SIGNALS:
     /// A new-window request was turned into a navigation of the pane (the busy indicator goes on).

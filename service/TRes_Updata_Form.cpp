@@ -8,6 +8,7 @@
 #include "FlipPanel.h"
 #include "ResourceCatalog.h"
 #include "RightClickFilter.h"
+#include "UserGuide.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -228,6 +229,7 @@ void TRes_Updata_Form::Timer1Timer() {
     } else if (!catalog_->Res_List_Loading) {
         Timer1->stop();
         tl::bindText(Get_Web_Button, TL_PHRASE("TRes_Updata_Form", "资源更新失败..."));
+        showGuide();
     }
 }
 
@@ -343,8 +345,17 @@ void TRes_Updata_Form::WebBrowserxDownloadBegin() {
     ProgressBar1->setEnabled(true);
 }
 
-void TRes_Updata_Form::WebBrowserxDocumentComplete() {
+void TRes_Updata_Form::WebBrowserxDocumentComplete(bool ok) {
     ProgressBar1->setEnabled(false);
+    // Offline the pane would show the engine's error page: the guide inside the program is more use.
+    // The guide goes in after the engine has finished with the failed load, not inside its signal.
+    if (!ok && !WebBrowserx->url().isLocalFile())
+        QMetaObject::invokeMethod(this, &TRes_Updata_Form::showGuide, Qt::QueuedConnection);
+}
+
+void TRes_Updata_Form::showGuide() {
+    if (WebBrowserx)
+        WebBrowserx->showOwnPage(tl::userGuideHtml());
 }
 
 void TRes_Updata_Form::WebBrowserxNewWindow2() {

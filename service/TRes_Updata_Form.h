@@ -55,7 +55,9 @@ public:
     void TB_ButtonClick();
     void HM_ButtonClick();
     void WebBrowserxDownloadBegin();
-    void WebBrowserxDocumentComplete();
+    void WebBrowserxDocumentComplete(bool ok);
+    /// The user guide in the browser pane (offline help).
+    void showGuide();
     void WebBrowserxNewWindow2();
 
     const tl::ResourceLinks& links() const { return links_; }

@@ -345,3 +345,28 @@ TEST_F(ResourcesWindowTest, RightClicksSwallowedInMessageBoardModeOnly) {
     EXPECT_EQ(reached.count, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->WebBrowserx->title() == "/board02"; }, kWaitMs));
 }
+
+// Offline the pane cannot load its start page: it shows the user guide kept in the program instead of
+// the engine's error page.
+TEST_F(ResourcesWindowTest, OfflineThePaneShowsTheUserGuide) {
+    links.resourceCloud = QStringLiteral("http://127.0.0.1:%1/cloud").arg(LocalHttpServer::closedPort());
+    form = std::make_unique<TRes_Updata_Form>(&catalog, links);
+    form->show();
+    QString text;
+    // The pane's file page is read back only once it has loaded, so reads do not queue up behind the load.
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            if (!form->WebBrowserx || !form->WebBrowserx->url().isLocalFile())
+                return false;
+            bool answered = false;
+            form->WebBrowserx->page()->toPlainText([&](const QString& t) {
+                text = t;
+                answered = true;
+            });
+            QTest::qWaitFor([&] { return answered; }, 2000);
+            return text.contains(QStringLiteral("Tracelynx 使用指南"));
+        },
+        kWaitMs);
+    EXPECT_TRUE(shown) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Tracelynx_Data_Generate"))) << "the device module section";
+}
