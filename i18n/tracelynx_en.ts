@@ -1,6 +1,21 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>Air_Show</name>
+    <message>
+        <source>航向角:</source>
+        <translation>Course:</translation>
+    </message>
+    <message>
+        <source>俯仰角:</source>
+        <translation>Pitch:</translation>
+    </message>
+    <message>
+        <source>横滚角:</source>
+        <translation>Roll:</translation>
+    </message>
+</context>
+<context>
     <name>TAbout_Form</name>
     <message>
         <source>...关于...</source>
@@ -21,6 +36,40 @@
     <message>
         <source>启动次数： </source>
         <translation>Starts: </translation>
+    </message>
+</context>
+<context>
+    <name>TAir_Form</name>
+    <message>
+        <source>地平仪</source>
+        <translation>Artificial horizon</translation>
+    </message>
+</context>
+<context>
+    <name>TChart_Alone_Form</name>
+    <message>
+        <source>通道独立显示</source>
+        <translation>Separate channels</translation>
+    </message>
+    <message>
+        <source>暂停更新</source>
+        <translation>Pause display</translation>
+    </message>
+    <message>
+        <source>暂停各通道更新</source>
+        <translation>Pause channel plots</translation>
+    </message>
+    <message>
+        <source>暂停直方图更新</source>
+        <translation>Pause bar chart</translation>
+    </message>
+    <message>
+        <source>通道标题设置</source>
+        <translation>Channel titles</translation>
+    </message>
+    <message>
+        <source>清空图表</source>
+        <translation>Clear chart</translation>
     </message>
 </context>
 <context>
@@ -151,6 +200,59 @@ Remove it?</translation>
     </message>
 </context>
 <context>
+    <name>TSet_Sub_Chart_Labels_Form</name>
+    <message>
+        <source>通道标题设置</source>
+        <translation>Channel titles</translation>
+    </message>
+    <message>
+        <source>CH%1：</source>
+        <translation>CH%1:</translation>
+    </message>
+    <message>
+        <source>- 恢复默认标题 -</source>
+        <translation>- Default titles -</translation>
+    </message>
+</context>
+<context>
+    <name>TView_3D_Form</name>
+    <message>
+        <source>3D 立方体</source>
+        <translation>3D cube</translation>
+    </message>
+</context>
+<context>
+    <name>T_3D_Chart_Form</name>
+    <message>
+        <source>3D图表</source>
+        <translation>3D chart</translation>
+    </message>
+    <message>
+        <source>坐标重置</source>
+        <translation>Reset axes</translation>
+    </message>
+    <message>
+        <source>线条开关</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>描点开关</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>网格开关</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>量值开关</source>
+        <translation>Values</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
     <name>tl::CaptionBar</name>
     <message>
         <source>系统菜单</source>
@@ -179,6 +281,13 @@ Remove it?</translation>
     <message>
         <source>退出</source>
         <translation>Exit</translation>
+    </message>
+</context>
+<context>
+    <name>tl::ChannelBarChart</name>
+    <message>
+        <source>各通道数据直方图      (双击图表隐藏/显示标签)</source>
+        <translation>Latest value of each channel   (double-click to show/hide labels)</translation>
     </message>
 </context>
 <context>

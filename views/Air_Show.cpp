@@ -1,5 +1,7 @@
 #include "Air_Show.h"
 
+#include "Phrase.h"
+
 #include "AttitudeGeometry.h"
 #include "ViewNumberText.h"
 
@@ -87,9 +89,9 @@ void Air_Show::paintEvent(QPaintEvent*) {
     }
     paintAircraft(p);
     paintCourseTape(p, a.courseValid, a.course);
-    paintReadOut(p, kCourseValueBox, QStringLiteral("航向角:"), true, courseText());
-    paintReadOut(p, kPitchValueBox, QStringLiteral("俯仰角:"), true, pitchText());
-    paintReadOut(p, kRollValueBox, QStringLiteral("横滚角:"), false, rollText());
+    paintReadOut(p, kCourseValueBox, TL_PHRASE("Air_Show", "航向角:").text(), true, courseText());
+    paintReadOut(p, kPitchValueBox, TL_PHRASE("Air_Show", "俯仰角:").text(), true, pitchText());
+    paintReadOut(p, kRollValueBox, TL_PHRASE("Air_Show", "横滚角:").text(), false, rollText());
 }
 
 void Air_Show::paintBall(QPainter& p, double pitch, double roll) const {

@@ -1,5 +1,7 @@
 #include "ChannelBarChart.h"
 
+#include "Retranslation.h"
+
 #include "ChannelBarSeries.h"
 
 namespace tl {
@@ -25,9 +27,8 @@ protected:
 
 } // namespace
 
-const QString& ChannelBarChart::titleText() {
-    static const QString text = QStringLiteral("各通道数据直方图      (双击图表隐藏/显示标签)");
-    return text;
+QString ChannelBarChart::titleText() {
+    return TL_PHRASE("tl::ChannelBarChart", "各通道数据直方图      (双击图表隐藏/显示标签)").text();
 }
 
 ChannelBarChart::ChannelBarChart(QWidget* parent) : QCustomPlot(parent) {
@@ -57,6 +58,13 @@ ChannelBarChart::ChannelBarChart(QWidget* parent) : QCustomPlot(parent) {
 
     plotLayout()->insertRow(0);
     title_ = new GradientTitle(this, titleText());
+    Retranslation::instance().onChange(
+        this,
+        [this] {
+            title_->setText(titleText());
+            replot(QCustomPlot::rpQueuedReplot);
+        },
+        "title");
     QFont tf = font();
     tf.setPixelSize(12);
     title_->setFont(tf);

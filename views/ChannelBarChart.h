@@ -13,7 +13,7 @@ class ChannelBarSeries;
 class ChannelBarChart : public QCustomPlot {
     Q_OBJECT
 public:
-    static const QString& titleText();
+    static QString titleText();
 
     explicit ChannelBarChart(QWidget* parent = nullptr);
 

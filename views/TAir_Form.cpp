@@ -1,5 +1,7 @@
 #include "TAir_Form.h"
 
+#include "Retranslation.h"
+
 #include "Air_Show.h"
 #include "DialogPlacement.h"
 
@@ -10,7 +12,7 @@
 TAir_Form::TAir_Form(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Air_Show_(new Air_Show(this)) {
     setObjectName(QStringLiteral("Air_Form"));
-    setWindowTitle(QStringLiteral("地平仪"));
+    tl::bindWindowTitle(this, TL_PHRASE("TAir_Form", "地平仪"));
     setFixedSize(kClientWidth, kClientHeight);
     setAutoFillBackground(true);
     QPalette black = palette();

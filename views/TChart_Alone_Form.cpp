@@ -1,5 +1,7 @@
 #include "TChart_Alone_Form.h"
 
+#include "Retranslation.h"
+
 #include "ChannelBarChart.h"
 #include "ChannelBarSeries.h"
 #include "ChannelPlot.h"
@@ -32,7 +34,7 @@ TChart_Alone_Form::~TChart_Alone_Form() = default;
 
 void TChart_Alone_Form::buildWindow() {
     setObjectName(QStringLiteral("Chart_Alone_Form"));
-    setWindowTitle(QStringLiteral("通道独立显示"));
+    tl::bindWindowTitle(this, TL_PHRASE("TChart_Alone_Form", "通道独立显示"));
     resize(kClientWidth, kClientHeight);
     setAutoFillBackground(true);
     QPalette dark = palette();
@@ -77,19 +79,20 @@ void TChart_Alone_Form::buildWindow() {
 void TChart_Alone_Form::buildMenu() {
     Sub_Chart_PopupMenu = new QMenu(this);
     Sub_Chart_PopupMenu->setObjectName(QStringLiteral("Sub_Chart_PopupMenu"));
-    auto item = [this](const char* name, const QString& caption, bool checkable) {
-        QAction* a = Sub_Chart_PopupMenu->addAction(caption);
+    auto item = [this](const char* name, tl::Phrase caption, bool checkable) {
+        QAction* a = Sub_Chart_PopupMenu->addAction(QString());
+        tl::bindText(a, caption);
         a->setObjectName(QString::fromLatin1(name));
         a->setCheckable(checkable);
         return a;
     };
-    Sub_Chart_Pause_Item = item("Sub_Chart_Pause_Item", QStringLiteral("暂停更新"), true);
-    Sub_Series_Pause_Item = item("Sub_Series_Pause_Item", QStringLiteral("暂停各通道更新"), true);
-    Bar_Pause_Item = item("Bar_Pause_Item", QStringLiteral("暂停直方图更新"), true);
+    Sub_Chart_Pause_Item = item("Sub_Chart_Pause_Item", TL_PHRASE("TChart_Alone_Form", "暂停更新"), true);
+    Sub_Series_Pause_Item = item("Sub_Series_Pause_Item", TL_PHRASE("TChart_Alone_Form", "暂停各通道更新"), true);
+    Bar_Pause_Item = item("Bar_Pause_Item", TL_PHRASE("TChart_Alone_Form", "暂停直方图更新"), true);
     Sub_Chart_PopupMenu->addSeparator()->setObjectName(QStringLiteral("N3"));
-    Show_Sub_Chart_Set_Item = item("Show_Sub_Chart_Set_Item", QStringLiteral("通道标题设置"), false);
+    Show_Sub_Chart_Set_Item = item("Show_Sub_Chart_Set_Item", TL_PHRASE("TChart_Alone_Form", "通道标题设置"), false);
     Sub_Chart_PopupMenu->addSeparator()->setObjectName(QStringLiteral("N2"));
-    Clear_All_Sub_Chart_Item = item("Clear_All_Sub_Chart_Item", QStringLiteral("清空图表"), false);
+    Clear_All_Sub_Chart_Item = item("Clear_All_Sub_Chart_Item", TL_PHRASE("TChart_Alone_Form", "清空图表"), false);
     connect(Show_Sub_Chart_Set_Item, &QAction::triggered, this, &TChart_Alone_Form::Show_Sub_Chart_Set_ItemClick);
     connect(Clear_All_Sub_Chart_Item, &QAction::triggered, this, &TChart_Alone_Form::Clear_All_Sub_Chart_ItemClick);
 }

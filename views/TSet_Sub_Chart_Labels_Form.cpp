@@ -1,5 +1,7 @@
 #include "TSet_Sub_Chart_Labels_Form.h"
 
+#include "Retranslation.h"
+
 #include "ChannelTitles.h"
 
 #include <QLabel>
@@ -9,7 +11,7 @@
 TSet_Sub_Chart_Labels_Form::TSet_Sub_Chart_Labels_Form(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Set_Sub_Chart_Labels_Form"));
-    setWindowTitle(QStringLiteral("通道标题设置"));
+    tl::bindWindowTitle(this, TL_PHRASE("TSet_Sub_Chart_Labels_Form", "通道标题设置"));
     setFixedSize(kClientWidth, kClientHeight);
 
     QFont bold = font();
@@ -18,7 +20,13 @@ TSet_Sub_Chart_Labels_Form::TSet_Sub_Chart_Labels_Form(QWidget* parent)
         const int column = (c - 1) % 2, row = (c - 1) / 2;
         const int x = 3 + column * 124, y = 6 + row * 25;
         // channels 1 to 9 end in a full-width colon; channel 10 in an ASCII colon and a blank
-        auto* label = new QLabel(c < 10 ? QStringLiteral("CH%1：").arg(c) : QStringLiteral("CH10: "), this);
+        auto* label = new QLabel(this);
+        if (c < 10)
+            tl::Retranslation::instance().bind(
+                label, TL_PHRASE("TSet_Sub_Chart_Labels_Form", "CH%1："),
+                [label, c](const QString& t) { label->setText(t.arg(c)); }, "text");
+        else
+            label->setText(QStringLiteral("CH10: "));
         label->setFont(bold);
         label->setGeometry(x, y, 38, 21);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -32,7 +40,8 @@ TSet_Sub_Chart_Labels_Form::TSet_Sub_Chart_Labels_Form(QWidget* parent)
         edits_[std::size_t(c - 1)] = edit;
         labels_[std::size_t(c - 1)] = label;
     }
-    Button1 = new QPushButton(QStringLiteral("- 恢复默认标题 -"), this);
+    Button1 = new QPushButton(this);
+    tl::bindText(Button1, TL_PHRASE("TSet_Sub_Chart_Labels_Form", "- 恢复默认标题 -"));
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
     Button1->setGeometry(8, 129, kClientWidth - 16, 23);

@@ -1,5 +1,7 @@
 #include "TView_3D_Form.h"
 
+#include "Retranslation.h"
+
 #include "DialogPlacement.h"
 
 #include <QCloseEvent>
@@ -11,7 +13,7 @@
 
 TView_3D_Form::TView_3D_Form(QWidget* parent, const QSurfaceFormat& format) : QWidget(parent) {
     setObjectName(QStringLiteral("View_3D_Form"));
-    setWindowTitle(QStringLiteral("3D 立方体"));
+    tl::bindWindowTitle(this, TL_PHRASE("TView_3D_Form", "3D 立方体"));
     // Maximise (and close, which only hides it); no minimise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);

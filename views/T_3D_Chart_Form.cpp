@@ -1,5 +1,7 @@
 #include "T_3D_Chart_Form.h"
 
+#include "Retranslation.h"
+
 #include "DialogPlacement.h"
 #include "GlAvailability.h"
 #include "OnOffSwitch.h"
@@ -15,8 +17,9 @@
 
 namespace {
 
-QLabel* limeLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+QLabel* limeLabel(tl::Phrase text, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    tl::bindText(l, text);
     l->setStyleSheet(QStringLiteral("color: lime;"));
     return l;
 }
@@ -37,7 +40,7 @@ QSlider* trackBar(const char* name, Qt::Orientation o, int lo, int hi, int value
 
 T_3D_Chart_Form::T_3D_Chart_Form(QWidget* parent, const QSurfaceFormat& format) : QWidget(parent) {
     setObjectName(QStringLiteral("_3D_Chart_Form"));
-    setWindowTitle(QStringLiteral("3D图表"));
+    tl::bindWindowTitle(this, TL_PHRASE("T_3D_Chart_Form", "3D图表"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     resize(kClientWidth, kClientHeight);
@@ -91,12 +94,13 @@ void T_3D_Chart_Form::buildPanel(QWidget* panel) {
     row->setContentsMargins(6, 2, 6, 2);
     row->setSpacing(10);
 
-    Button_UnDo_Zoom = new QPushButton(QStringLiteral("坐标重置"), panel);
+    Button_UnDo_Zoom = new QPushButton(panel);
+    tl::bindText(Button_UnDo_Zoom, TL_PHRASE("T_3D_Chart_Form", "坐标重置"));
     Button_UnDo_Zoom->setObjectName(QStringLiteral("Button_UnDo_Zoom"));
     row->addWidget(Button_UnDo_Zoom);
 
-    auto pair = [&](const QString& a, tl::OnOffSwitch*& sa, const char* na, bool onA, const QString& b,
-                    tl::OnOffSwitch*& sb, const char* nb, bool onB) {
+    auto pair = [&](tl::Phrase a, tl::OnOffSwitch*& sa, const char* na, bool onA, tl::Phrase b, tl::OnOffSwitch*& sb,
+                    const char* nb, bool onB) {
         auto* sub = new QWidget(panel);
         auto* grid = new QGridLayout(sub);
         grid->setContentsMargins(0, 0, 0, 0);
@@ -114,12 +118,13 @@ void T_3D_Chart_Form::buildPanel(QWidget* panel) {
         grid->addWidget(sb, 1, 1);
         row->addWidget(sub);
     };
-    pair(QStringLiteral("线条开关"), Slider_Line, "Slider_Line", true, QStringLiteral("描点开关"), Slider_Point,
-         "Slider_Point", false);
-    pair(QStringLiteral("网格开关"), Slider_Grid, "Slider_Grid", true, QStringLiteral("量值开关"), Slider_Value,
-         "Slider_Value", true);
+    pair(TL_PHRASE("T_3D_Chart_Form", "线条开关"), Slider_Line, "Slider_Line", true,
+         TL_PHRASE("T_3D_Chart_Form", "描点开关"), Slider_Point, "Slider_Point", false);
+    pair(TL_PHRASE("T_3D_Chart_Form", "网格开关"), Slider_Grid, "Slider_Grid", true,
+         TL_PHRASE("T_3D_Chart_Form", "量值开关"), Slider_Value, "Slider_Value", true);
 
-    Clearn_3D_Button = new QPushButton(QStringLiteral("清空"), panel);
+    Clearn_3D_Button = new QPushButton(panel);
+    tl::bindText(Clearn_3D_Button, TL_PHRASE("T_3D_Chart_Form", "清空"));
     Clearn_3D_Button->setObjectName(QStringLiteral("Clearn_3D_Button"));
     row->addWidget(Clearn_3D_Button);
     row->addStretch(1);
