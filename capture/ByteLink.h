@@ -47,6 +47,11 @@ signals:
     void blockReceived(const QByteArray& block, qint64 arrivalUs);
     /// The open link failed (device gone, peer closed); the link is already closed when this arrives.
     void linkLost(const QString& reason);
+    /// The peer went away and the link, still open, reconnects by itself: bytes are missing between
+    /// the blocks before and after, and a partial frame must be forgotten. Once per outage.
+    void interrupted(const QString& reason);
+    /// The link reconnected after interrupted(); blocks follow again.
+    void resumed();
 };
 
 } // namespace tl

@@ -12,6 +12,7 @@ PACKAGES=(
   gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm
   zlib1g-dev dpkg-dev desktop-file-utils appstream
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
+  libmosquitto-dev mosquitto mosquitto-clients
 )
 
 missing=()

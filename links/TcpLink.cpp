@@ -1,0 +1,245 @@
+#include "TcpLink.h"
+
+#include "LinkClock.h"
+#include "RecordingSlot.h"
+
+#include <QMetaObject>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <future>
+
+namespace tl {
+namespace {
+constexpr int kConnectTimeoutMs = 3000;
+}
+
+/// Runs on the link's thread: the socket, its timers and the reconnect rule.
+class TcpLink::Worker : public QObject {
+public:
+    struct Hooks {
+        std::function<void(QByteArray, qint64)> block;
+        std::function<void(QString)> interrupted;
+        std::function<void()> resumed;
+    };
+
+    Worker(HostPort peer, Hooks hooks, RecordingSlot& recording, Counters& counters, int firstMs, int longestMs)
+        : peer_(std::move(peer)), hooks_(std::move(hooks)), recording_(recording), counters_(counters),
+          firstMs_(firstMs), longestMs_(longestMs), pauseMs_(firstMs) {}
+
+    /// Makes the socket and connects; `outcome` gets "" when connected, else the reason.
+    void start(std::shared_ptr<std::promise<QString>> outcome) {
+        first_ = std::move(outcome);
+        socket_ = std::make_unique<QTcpSocket>();
+        timeout_ = std::make_unique<QTimer>();
+        retry_ = std::make_unique<QTimer>();
+        timeout_->setSingleShot(true);
+        retry_->setSingleShot(true);
+        connect(timeout_.get(), &QTimer::timeout, this, [this] {
+            timeoutHit_ = true;
+            socket_->abort();
+        });
+        connect(retry_.get(), &QTimer::timeout, this, [this] { connectNow(); });
+        connect(socket_.get(), &QTcpSocket::connected, this, [this] { onConnected(); });
+        connect(socket_.get(), &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
+        connect(socket_.get(), &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState s) {
+            if (s == QAbstractSocket::UnconnectedState)
+                onUnconnected();
+        });
+        connectNow();
+    }
+
+    void stop() {
+        stopped_ = true;
+        retry_.reset();
+        timeout_.reset();
+        if (socket_)
+            socket_->abort();
+        socket_.reset();
+    }
+
+    void write(const QByteArray& bytes) {
+        if (socket_ && socket_->state() == QAbstractSocket::ConnectedState)
+            socket_->write(bytes);
+    }
+
+private:
+    void connectNow() {
+        timeoutHit_ = false;
+        socket_->connectToHost(QString::fromStdString(peer_.host), peer_.port);
+        timeout_->start(kConnectTimeoutMs);
+    }
+
+    void onConnected() {
+        timeout_->stop();
+        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        counters_.connected = true;
+        pauseMs_ = firstMs_;
+        if (first_) {
+            first_->set_value({});
+            first_.reset();
+        } else if (outage_) {
+            outage_ = false;
+            ++counters_.reconnects;
+            hooks_.resumed();
+        }
+    }
+
+    void onReadyRead() {
+        const QByteArray bytes = socket_->readAll();
+        if (bytes.isEmpty())
+            return;
+        recording_.record(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+        counters_.bytes += std::uint64_t(bytes.size());
+        ++counters_.blocks;
+        hooks_.block(bytes, linkArrivalUs());
+    }
+
+    void onUnconnected() {
+        if (stopped_)
+            return;
+        timeout_->stop();
+        onReadyRead(); // bytes that came with the peer's goodbye
+        const QString reason = timeoutHit_ ? QStringLiteral("连接超时") : socket_->errorString();
+        counters_.connected = false;
+        if (first_) {
+            first_->set_value(reason.isEmpty() ? QStringLiteral("连接失败") : reason);
+            first_.reset();
+            return;
+        }
+        if (!outage_) {
+            outage_ = true;
+            hooks_.interrupted(reason);
+        } else {
+            pauseMs_ = std::min(longestMs_, pauseMs_ * 2);
+        }
+        retry_->start(pauseMs_);
+    }
+
+    const HostPort peer_;
+    const Hooks hooks_;
+    RecordingSlot& recording_;
+    Counters& counters_;
+    const int firstMs_;
+    const int longestMs_;
+    int pauseMs_;
+    std::shared_ptr<std::promise<QString>> first_;
+    std::unique_ptr<QTcpSocket> socket_;
+    std::unique_ptr<QTimer> timeout_;
+    std::unique_ptr<QTimer> retry_;
+    bool outage_ = false;
+    bool stopped_ = false;
+    bool timeoutHit_ = false;
+};
+
+TcpLink::TcpLink(HostPort peer, QObject* parent)
+    : ByteLink(parent), peer_(std::move(peer)), recording_(std::make_unique<RecordingSlot>()) {}
+
+TcpLink::~TcpLink() {
+    close();
+}
+
+void TcpLink::setBackoff(int firstMs, int longestMs) {
+    firstPauseMs_ = std::max(1, firstMs);
+    longestPauseMs_ = std::max(firstPauseMs_, longestMs);
+}
+
+ByteLink::OpenResult TcpLink::open() {
+    close();
+    const std::uint64_t session = ++session_;
+    counters_.bytes = 0;
+    counters_.blocks = 0;
+    counters_.reconnects = 0;
+    Worker::Hooks hooks{[this, session](QByteArray b, qint64 t) {
+                            QMetaObject::invokeMethod(
+                                this,
+                                [this, session, b = std::move(b), t] {
+                                    if (session == session_ && open_)
+                                        emit blockReceived(b, t);
+                                },
+                                Qt::QueuedConnection);
+                        },
+                        [this, session](QString reason) {
+                            QMetaObject::invokeMethod(
+                                this,
+                                [this, session, r = std::move(reason)] {
+                                    if (session == session_ && open_)
+                                        emit interrupted(r);
+                                },
+                                Qt::QueuedConnection);
+                        },
+                        [this, session] {
+                            QMetaObject::invokeMethod(
+                                this,
+                                [this, session] {
+                                    if (session == session_ && open_)
+                                        emit resumed();
+                                },
+                                Qt::QueuedConnection);
+                        }};
+    thread_ = std::make_unique<QThread>();
+    thread_->setObjectName(QStringLiteral("tcp-link"));
+    worker_ = std::make_unique<Worker>(peer_, std::move(hooks), *recording_, counters_, firstPauseMs_, longestPauseMs_);
+    worker_->moveToThread(thread_.get());
+    thread_->start();
+
+    auto outcome = std::make_shared<std::promise<QString>>();
+    std::future<QString> result = outcome->get_future();
+    Worker* worker = worker_.get();
+    QMetaObject::invokeMethod(
+        worker, [worker, outcome] { worker->start(outcome); }, Qt::QueuedConnection);
+    const QString error = result.get();
+    if (!error.isEmpty()) {
+        stopWorker();
+        return {false, QStringLiteral("无法连接 %1：%2").arg(QString::fromStdString(peer_.text()), error)};
+    }
+    open_ = true;
+    return {true, {}};
+}
+
+void TcpLink::close() {
+    ++session_;
+    open_ = false;
+    stopWorker();
+}
+
+void TcpLink::stopWorker() {
+    if (!thread_)
+        return;
+    Worker* worker = worker_.get();
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->stop(); }, Qt::BlockingQueuedConnection);
+    thread_->quit();
+    thread_->wait();
+    worker_.reset();
+    thread_.reset();
+    counters_.connected = false;
+}
+
+QString TcpLink::description() const {
+    return QStringLiteral("tcp ") + QString::fromStdString(peer_.text());
+}
+
+QString TcpLink::healthText() const {
+    const QString state = !open_                ? QStringLiteral("未连接")
+                          : counters_.connected ? QStringLiteral("已连接")
+                                                : QStringLiteral("连接中断，正在重连");
+    return QStringLiteral("%1：%2\n接收：%3 字节，%4 块\n重连：%5 次")
+        .arg(description(), state)
+        .arg(counters_.bytes.load())
+        .arg(counters_.blocks.load())
+        .arg(counters_.reconnects.load());
+}
+
+bool TcpLink::send(const QByteArray& bytes) {
+    if (!open_ || !counters_.connected)
+        return false;
+    Worker* worker = worker_.get();
+    QMetaObject::invokeMethod(
+        worker, [worker, bytes] { worker->write(bytes); }, Qt::QueuedConnection);
+    return true;
+}
+
+} // namespace tl

@@ -1,0 +1,147 @@
+#include "UdpLink.h"
+
+#include "LinkClock.h"
+#include "RecordingSlot.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QMetaObject>
+#include <QNetworkDatagram>
+#include <QThread>
+#include <QUdpSocket>
+#include <QVariant>
+
+#include <future>
+
+namespace tl {
+namespace {
+/// Room for bursts while the thread is busy; the system caps it at net.core.rmem_max.
+constexpr int kReceiveBufferBytes = 8 * 1024 * 1024;
+} // namespace
+
+/// Runs on the link's thread: binds, then drains every pending datagram on each wake-up.
+class UdpLink::Worker : public QObject {
+public:
+    using Blocks = std::function<void(QList<QByteArray>, qint64)>;
+
+    Worker(HostPort local, Blocks blocks, RecordingSlot& recording, Counters& counters)
+        : local_(std::move(local)), blocks_(std::move(blocks)), recording_(recording), counters_(counters) {}
+
+    /// `outcome` gets "" when bound, else the reason.
+    void start(std::shared_ptr<std::promise<QString>> outcome) {
+        socket_ = std::make_unique<QUdpSocket>();
+        const QHostAddress address =
+            local_.host.empty() ? QHostAddress(QHostAddress::Any) : QHostAddress(QString::fromStdString(local_.host));
+        if (address.isNull()) {
+            outcome->set_value(QStringLiteral("不是 IP 地址：%1").arg(QString::fromStdString(local_.host)));
+            return;
+        }
+        if (!socket_->bind(address, local_.port)) {
+            outcome->set_value(socket_->errorString());
+            return;
+        }
+        socket_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(kReceiveBufferBytes));
+        connect(socket_.get(), &QUdpSocket::readyRead, this, [this] { drain(); });
+        outcome->set_value({});
+    }
+
+    void stop() { socket_.reset(); }
+
+private:
+    void drain() {
+        QList<QByteArray> batch;
+        while (socket_->hasPendingDatagrams()) {
+            const QNetworkDatagram d = socket_->receiveDatagram();
+            const QByteArray bytes = d.data();
+            if (!d.isValid())
+                break;
+            recording_.record(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+            ++counters_.datagrams;
+            counters_.bytes += std::uint64_t(bytes.size());
+            batch.append(bytes);
+        }
+        if (!batch.isEmpty())
+            blocks_(std::move(batch), linkArrivalUs());
+    }
+
+    const HostPort local_;
+    const Blocks blocks_;
+    RecordingSlot& recording_;
+    Counters& counters_;
+    std::unique_ptr<QUdpSocket> socket_;
+};
+
+UdpLink::UdpLink(HostPort local, QObject* parent)
+    : ByteLink(parent), local_(std::move(local)), recording_(std::make_unique<RecordingSlot>()) {}
+
+UdpLink::~UdpLink() {
+    close();
+}
+
+ByteLink::OpenResult UdpLink::open() {
+    close();
+    const std::uint64_t session = ++session_;
+    counters_.datagrams = 0;
+    counters_.bytes = 0;
+    auto blocks = [this, session](QList<QByteArray> batch, qint64 t) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, session, b = std::move(batch), t] {
+                // A receiver may close the link on any block: the rest of the batch is dropped then.
+                for (const QByteArray& block : b)
+                    if (session == session_ && open_)
+                        emit blockReceived(block, t);
+            },
+            Qt::QueuedConnection);
+    };
+    thread_ = std::make_unique<QThread>();
+    thread_->setObjectName(QStringLiteral("udp-link"));
+    worker_ = std::make_unique<Worker>(local_, std::move(blocks), *recording_, counters_);
+    worker_->moveToThread(thread_.get());
+    thread_->start();
+
+    auto outcome = std::make_shared<std::promise<QString>>();
+    std::future<QString> result = outcome->get_future();
+    Worker* worker = worker_.get();
+    QMetaObject::invokeMethod(
+        worker, [worker, outcome] { worker->start(outcome); }, Qt::QueuedConnection);
+    const QString error = result.get();
+    if (!error.isEmpty()) {
+        stopWorker();
+        return {false, QStringLiteral("无法监听 UDP %1：%2").arg(QString::fromStdString(local_.text()), error)};
+    }
+    open_ = true;
+    return {true, {}};
+}
+
+void UdpLink::close() {
+    ++session_;
+    open_ = false;
+    stopWorker();
+}
+
+void UdpLink::stopWorker() {
+    if (!thread_)
+        return;
+    Worker* worker = worker_.get();
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->stop(); }, Qt::BlockingQueuedConnection);
+    thread_->quit();
+    thread_->wait();
+    worker_.reset();
+    thread_.reset();
+}
+
+QString UdpLink::description() const {
+    return QStringLiteral("udp ") +
+           (local_.host.empty() ? QStringLiteral("*:%1").arg(local_.port) : QString::fromStdString(local_.text()));
+}
+
+QString UdpLink::healthText() const {
+    return QStringLiteral("%1：%2\n接收：%3 个数据报，%4 字节")
+        .arg(description(), open_ ? QStringLiteral("正在监听") : QStringLiteral("未打开"))
+        .arg(counters_.datagrams.load())
+        .arg(counters_.bytes.load());
+}
+
+} // namespace tl

@@ -1,0 +1,53 @@
+#pragma once
+// A UDP listener link on [ADDR:]PORT: every datagram that arrives is one block, so a device that
+// sends one frame per datagram keeps the one-block-one-frame rule of the frame decoder.
+
+#include "ByteLink.h"
+#include "LinkAddress.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class QThread;
+
+namespace tl {
+
+class UdpLink : public ByteLink {
+    Q_OBJECT
+public:
+    /// An empty host listens on every local address.
+    explicit UdpLink(HostPort local = {}, QObject* parent = nullptr);
+    ~UdpLink() override;
+
+    void setLocal(HostPort local) { local_ = std::move(local); }
+    const HostPort& local() const { return local_; }
+
+    /// Binds the port (on the link's own thread) and waits for the outcome.
+    OpenResult open() override;
+    void close() override;
+    bool isOpen() const override { return open_; }
+    QString description() const override;
+    QString healthText() const override;
+    RecordingSlot& recording() override { return *recording_; }
+
+    struct Counters {
+        std::atomic<std::uint64_t> datagrams{0};
+        std::atomic<std::uint64_t> bytes{0};
+    };
+    const Counters& counters() const { return counters_; }
+
+private:
+    class Worker;
+    void stopWorker();
+
+    HostPort local_;
+    std::unique_ptr<RecordingSlot> recording_;
+    std::unique_ptr<QThread> thread_;
+    std::unique_ptr<Worker> worker_; ///< lives on thread_ while it runs
+    Counters counters_;
+    std::uint64_t session_ = 0;
+    bool open_ = false;
+};
+
+} // namespace tl
