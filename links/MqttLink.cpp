@@ -12,7 +12,8 @@
 namespace tl {
 namespace {
 constexpr auto kAnswerTimeout = std::chrono::seconds(5);
-}
+constexpr int kDroppedBeforeAnswer = -1; ///< in place of a CONNACK code
+} // namespace
 
 MqttLink::MqttLink(MqttAddress address, QObject* parent)
     : ByteLink(parent), address_(std::move(address)), recording_(std::make_unique<RecordingSlot>()) {}
@@ -57,9 +58,14 @@ ByteLink::OpenResult MqttLink::open() {
             post(session, [this] { emit resumed(); });
         }
     };
-    events.disconnected = [this, session, outage, first](int rc) {
+    events.disconnected = [this, session, answer, outage, first](int rc) {
         counters_.connected = false;
-        if (rc == 0 || *first || *outage)
+        if (*first) {
+            *first = false;
+            answer->set_value(kDroppedBeforeAnswer);
+            return;
+        }
+        if (rc == 0 || *outage)
             return;
         *outage = true;
         post(session, [this] { emit interrupted(QStringLiteral("与代理服务器的连接已断开")); });
@@ -86,7 +92,11 @@ ByteLink::OpenResult MqttLink::open() {
         client_.reset();
         return {false, QStringLiteral("MQTT 代理服务器 %1 无应答").arg(where)};
     }
-    if (const int rc = answered.get(); rc != 0) {
+    if (const int rc = answered.get(); rc == kDroppedBeforeAnswer) {
+        client_.reset();
+        return {false,
+                QStringLiteral("MQTT 代理服务器 %1 在应答前断开了连接（TLS 证书不受信任或协议不符？）").arg(where)};
+    } else if (rc != 0) {
         client_.reset();
         return {false, QStringLiteral("MQTT 代理服务器 %1 拒绝连接：%2")
                            .arg(where, QString::fromStdString(MqttClient::connackText(rc)))};

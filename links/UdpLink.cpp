@@ -27,8 +27,8 @@ public:
     Worker(HostPort local, Blocks blocks, RecordingSlot& recording, Counters& counters)
         : local_(std::move(local)), blocks_(std::move(blocks)), recording_(recording), counters_(counters) {}
 
-    /// `outcome` gets "" when bound, else the reason.
-    void start(std::shared_ptr<std::promise<QString>> outcome) {
+    /// `outcome` gets "" when bound, else the reason; `port` the port bound.
+    void start(std::shared_ptr<std::promise<QString>> outcome, std::uint16_t& port) {
         socket_ = std::make_unique<QUdpSocket>();
         const QHostAddress address =
             local_.host.empty() ? QHostAddress(QHostAddress::Any) : QHostAddress(QString::fromStdString(local_.host));
@@ -42,6 +42,7 @@ public:
         }
         socket_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(kReceiveBufferBytes));
         connect(socket_.get(), &QUdpSocket::readyRead, this, [this] { drain(); });
+        port = socket_->localPort();
         outcome->set_value({});
     }
 
@@ -103,11 +104,13 @@ ByteLink::OpenResult UdpLink::open() {
     auto outcome = std::make_shared<std::promise<QString>>();
     std::future<QString> result = outcome->get_future();
     Worker* worker = worker_.get();
+    std::uint16_t* port = &boundPort_; // written before the promise is kept, read after
     QMetaObject::invokeMethod(
-        worker, [worker, outcome] { worker->start(outcome); }, Qt::QueuedConnection);
+        worker, [worker, outcome, port] { worker->start(outcome, *port); }, Qt::QueuedConnection);
     const QString error = result.get();
     if (!error.isEmpty()) {
         stopWorker();
+        boundPort_ = 0;
         return {false, QStringLiteral("无法监听 UDP %1：%2").arg(QString::fromStdString(local_.text()), error)};
     }
     open_ = true;
@@ -133,8 +136,11 @@ void UdpLink::stopWorker() {
 }
 
 QString UdpLink::description() const {
+    HostPort shown = local_;
+    if (open_)
+        shown.port = boundPort_;
     return QStringLiteral("udp ") +
-           (local_.host.empty() ? QStringLiteral("*:%1").arg(local_.port) : QString::fromStdString(local_.text()));
+           (shown.host.empty() ? QStringLiteral("*:%1").arg(shown.port) : QString::fromStdString(shown.text()));
 }
 
 QString UdpLink::healthText() const {

@@ -22,6 +22,8 @@ public:
 
     void setLocal(HostPort local) { local_ = std::move(local); }
     const HostPort& local() const { return local_; }
+    /// The port bound by the last successful open (the system's choice when local().port was 0).
+    std::uint16_t boundPort() const { return boundPort_; }
 
     /// Binds the port (on the link's own thread) and waits for the outcome.
     OpenResult open() override;
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<Worker> worker_; ///< lives on thread_ while it runs
     Counters counters_;
     std::uint64_t session_ = 0;
+    std::uint16_t boundPort_ = 0;
     bool open_ = false;
 };
 
