@@ -74,9 +74,11 @@ std::vector<SerialDeviceId> SerialDeviceScan::present(const QString& alsoPath) c
         id.byIdLink = link.absoluteFilePath().toStdString();
         out.push_back(std::move(id));
     }
-    if (!alsoPath.isEmpty()) {
-        const std::string node = canonical(alsoPath);
-        if (!node.empty() && !known(node)) {
+    if (const std::string node = canonical(alsoPath); !node.empty()) {
+        const auto at = std::find_if(out.begin(), out.end(), [&](const SerialDeviceId& d) { return d.node == node; });
+        if (at != out.end()) {
+            at->path = alsoPath.toStdString(); // what is there now answers to that name
+        } else {
             SerialDeviceId id;
             id.path = alsoPath.toStdString();
             id.node = node;
