@@ -2,9 +2,11 @@
 // and a peer that goes away and comes back while the link stays open.
 #include "TcpLink.h"
 #include "LinkCollector.h"
+#include "RecordedBytes.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -128,6 +130,25 @@ TEST(TcpLink, PeerThatGoesAwayIsReconnectedWhenItReturns) {
     EXPECT_EQ(got.joined(), QByteArrayLiteral("beforeafter"));
     EXPECT_EQ(link.counters().reconnects.load(), 1u);
     EXPECT_TRUE(got.lost.isEmpty());
+}
+
+TEST(TcpLink, RawRecordingGetsEveryByteHandedOver) {
+    Peer peer;
+    ASSERT_TRUE(peer.listen());
+    TcpLink link(local(peer.port()));
+    LinkCollector got(link);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tcp.tlraw"));
+    test::startRecording(link, path);
+    ASSERT_TRUE(link.open().ok);
+    ASSERT_TRUE(waitFor([&] { return peer.hasClient(); }));
+    const QByteArray sent(300000, 'r');
+    peer.send(sent);
+    ASSERT_TRUE(waitFor([&] { return got.bytes == sent.size(); }));
+    link.close();
+    const auto summary = link.recording().stop();
+    EXPECT_TRUE(summary.ok) << summary.error;
+    EXPECT_EQ(test::recordedBytes(path), sent);
 }
 
 TEST(TcpLink, SendReachesThePeer) {

@@ -2,8 +2,10 @@
 // addresses bound as asked, ports in use refused.
 #include "UdpLink.h"
 #include "LinkCollector.h"
+#include "RecordedBytes.h"
 
 #include <QNetworkDatagram>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -34,7 +36,26 @@ TEST(UdpLink, EachDatagramIsOneBlock) {
         if (!b.isEmpty())
             seen << b;
     EXPECT_EQ(seen, nonEmpty);
+    EXPECT_EQ(got.times.size(), got.blocks.size());
     EXPECT_TRUE(link.healthText().contains(QStringLiteral("5 个数据报")));
+}
+
+TEST(UdpLink, RawRecordingKeepsDatagramBoundaries) {
+    UdpLink link(HostPort{"127.0.0.1", 0});
+    LinkCollector got(link);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("udp.tlraw"));
+    test::startRecording(link, path);
+    ASSERT_TRUE(link.open().ok);
+    QUdpSocket sender;
+    for (const char* d : {"$frame-one", "$two", "$three"})
+        sender.writeDatagram(d, QHostAddress::LocalHost, link.boundPort());
+    ASSERT_TRUE(waitFor([&] { return got.blocks.size() == 3; }));
+    link.close();
+    link.recording().stop();
+    int records = 0;
+    EXPECT_EQ(test::recordedBytes(path, &records), QByteArrayLiteral("$frame-one$two$three"));
+    EXPECT_EQ(records, 3);
 }
 
 TEST(UdpLink, BoundToLoopbackIgnoresOtherAddressesAndPortInUseIsRefused) {
