@@ -131,6 +131,22 @@ TEST_F(MqttLinkTest, BrokerThatRestartsIsReconnectedAndResubscribed) {
     EXPECT_EQ(link.counters().reconnects.load(), 1u);
 }
 
+TEST_F(MqttLinkTest, ClosedWhileTheBrokerIsAwayStaysQuiet) {
+    ASSERT_TRUE(broker_.start()) << broker_.log().toStdString();
+    const quint16 port = broker_.port();
+    MqttLink link(address(broker_.url(QStringLiteral("lab/#"))));
+    LinkCollector got(link);
+    ASSERT_TRUE(link.open().ok);
+    broker_.stop();
+    ASSERT_TRUE(waitFor([&] { return got.interruptions.size() == 1; }));
+    QTest::qWait(1500); // inside the library's reconnect pause
+    link.close();
+    EXPECT_FALSE(link.isOpen());
+    ASSERT_TRUE(broker_.start(port)) << broker_.log().toStdString();
+    QTest::qWait(1500);
+    EXPECT_EQ(got.resumes, 0) << "a closed link came back";
+}
+
 TEST_F(MqttLinkTest, TlsBrokerIsReachedWithItsCertificateOnly) {
     ASSERT_TRUE(broker_.start(0, {}, {}, true)) << broker_.log().toStdString();
     const MqttAddress a = address(broker_.url(QStringLiteral("t")));
