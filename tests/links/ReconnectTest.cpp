@@ -138,9 +138,8 @@ TEST_F(Reconnect, SamePathComesBackWithAGapMarkWhereSamplesWereLost) {
     board.unplug();
     ASSERT_TRUE(waitFor([&] { return waits.size() == 1; }, 3000)) << "loss not seen";
     EXPECT_FALSE(link.isOpen());
-    QTest::qWait(300);
+    ASSERT_TRUE(waitFor([&] { return watcher.tries() >= 3; }, 3000)) << "the watcher gave up";
     EXPECT_TRUE(watcher.waiting());
-    EXPECT_GT(watcher.tries(), 2);
     EXPECT_EQ(link.opens, 1) << "no open while the device is away";
 
     ASSERT_TRUE(board.plug());

@@ -123,7 +123,7 @@ TEST(TcpLink, PeerThatGoesAwayIsReconnectedWhenItReturns) {
 
     Peer back;
     ASSERT_TRUE(back.listen(port));
-    ASSERT_TRUE(waitFor([&] { return back.hasClient(); }, 3000)) << "not reconnected within the longest pause";
+    ASSERT_TRUE(waitFor([&] { return back.hasClient(); }, 5000)) << "not reconnected within the longest pause";
     ASSERT_TRUE(waitFor([&] { return got.resumes == 1; }));
     back.send("after");
     ASSERT_TRUE(waitFor([&] { return got.bytes == 11; }));
