@@ -13,6 +13,7 @@ PACKAGES=(
   zlib1g-dev dpkg-dev desktop-file-utils appstream
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libmosquitto-dev mosquitto mosquitto-clients
+  libfftw3-dev
 )
 
 missing=()
