@@ -1,23 +1,21 @@
 #include "PinnedWindows.h"
 
-#include "SampleModel.h"
-
 #include <algorithm>
 
 namespace tl {
 
-std::size_t PinnedWindows::pin(const SampleModel& model, const TriggerWindow& w, std::string label,
+std::size_t PinnedWindows::pin(const ChannelTraces& traces, const TriggerWindow& w, std::string label,
                                std::int64_t wallTimeMs) {
     PinnedWindow p;
     p.label = std::move(label);
     p.wallTimeMs = wallTimeMs;
     p.window = w;
-    if (w.triggered() && model.samplePeriod() > 0)
-        p.triggerSeconds = static_cast<double>(w.triggerPoint) * model.samplePeriod();
+    if (w.triggered() && traces.samplePeriod() > 0)
+        p.triggerSeconds = static_cast<double>(w.triggerPoint) * traces.samplePeriod();
     const auto begin = static_cast<std::size_t>(std::max<std::int64_t>(w.start, 0));
     const auto end = static_cast<std::size_t>(std::max<std::int64_t>(w.end(), 0));
     for (int k = 0; k < PinnedWindow::kChannels; ++k) {
-        const TraceStore& t = model.trace(k);
+        const TraceStore& t = traces.trace(k);
         const std::size_t to = std::min(end, t.size());
         auto& out = p.channels[static_cast<std::size_t>(k)];
         if (begin >= to)

@@ -2,16 +2,16 @@
 // Triggered windows kept by the user: a copy of every channel over the window, so clearing or
 // overwriting the capture does not change what was kept.
 
+#include "ChannelTraces.h"
 #include "TriggerSettings.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tl {
-
-class SampleModel;
 
 struct PinnedWindow {
     static constexpr int kChannels = 10;
@@ -25,8 +25,11 @@ struct PinnedWindow {
 
 class PinnedWindows {
 public:
-    /// Copies window `w` of every trace of `model`; returns the new pin's index.
-    std::size_t pin(const SampleModel& model, const TriggerWindow& w, std::string label, std::int64_t wallTimeMs);
+    /// Copies window `w` of every trace; returns the new pin's index.
+    std::size_t pin(const ChannelTraces& traces, const TriggerWindow& w, std::string label, std::int64_t wallTimeMs);
+    std::size_t pin(const SampleModel& model, const TriggerWindow& w, std::string label, std::int64_t wallTimeMs) {
+        return pin(ChannelTraces::of(model), w, std::move(label), wallTimeMs);
+    }
     void remove(std::size_t index);
     void clear() { pins_.clear(); }
     std::size_t size() const { return pins_.size(); }

@@ -13,3 +13,19 @@ std::size_t TriggerSettings::preTriggerSamples() const {
 }
 
 } // namespace tl
+
+namespace tl {
+
+const char* triggerStateName(TriggerState state) {
+    switch (state) {
+    case TriggerState::Armed:
+        return "armed";
+    case TriggerState::Triggered:
+        return "triggered";
+    case TriggerState::Held:
+        return "held";
+    }
+    return "";
+}
+
+} // namespace tl

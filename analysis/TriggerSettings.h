@@ -44,3 +44,10 @@ struct TriggerWindow {
 };
 
 } // namespace tl
+
+namespace tl {
+
+/// "armed", "triggered" or "held", as the status bar shows the state.
+const char* triggerStateName(TriggerState state);
+
+} // namespace tl

@@ -48,7 +48,7 @@ void XyRaster::clear() {
     drawn_ = 0;
 }
 
-void XyRaster::update(const TraceStore& x, const TraceStore& y) {
+bool XyRaster::update(const TraceStore& x, const TraceStore& y) {
     const std::size_t pairs = std::min(x.size(), y.size());
     if (x.generation() != xGeneration_ || y.generation() != yGeneration_ || pairs < drawn_) {
         xGeneration_ = x.generation();
@@ -56,23 +56,26 @@ void XyRaster::update(const TraceStore& x, const TraceStore& y) {
         if (autoscale_)
             rangeSet_ = false;
         clear();
+        if (pairs == 0)
+            return true;
     }
     if (pairs == drawn_)
-        return;
+        return false;
     if (autoscale_ && fitRange(x, y, pairs)) {
         redraw(x, y, pairs);
-        return;
+        return true;
     }
     const std::size_t fresh = pairs - drawn_;
     if (drawn_ == 0 || fresh >= persistence_) {
         redraw(x, y, pairs);
-        return;
+        return true;
     }
     const float keep = std::pow(fade_, static_cast<float>(fresh));
     for (float& p : pixels_)
         p *= keep;
     plot(x, y, drawn_, pairs);
     drawn_ = pairs;
+    return true;
 }
 
 void XyRaster::redraw(const TraceStore& x, const TraceStore& y, std::size_t pairs) {

@@ -35,8 +35,9 @@ public:
     bool autoscale() const { return autoscale_; }
     const XyRange& range() const { return range_; }
 
-    /// Draws the pairs of `x` and `y` not drawn yet; starts over when either was cleared.
-    void update(const TraceStore& x, const TraceStore& y);
+    /// Draws the pairs of `x` and `y` not drawn yet; starts over when either was cleared. False when
+    /// nothing changed.
+    bool update(const TraceStore& x, const TraceStore& y);
     /// Forgets the picture: the next update draws the last `persistence` pairs afresh.
     void clear();
 

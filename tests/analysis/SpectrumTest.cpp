@@ -1,4 +1,5 @@
 #include "Spectrum.h"
+#include "SpectrumDisplay.h"
 
 #include "TraceStore.h"
 
@@ -151,6 +152,41 @@ TEST(Spectrum, SizesArePowersOfTwoUpToTheLargest) {
     s.setPoints(std::size_t{1} << 30);
     EXPECT_EQ(s.points(), Spectrum::kMaxPoints);
     EXPECT_DOUBLE_EQ(s.binFrequency(10, 0), 10.0) << "bins when no period is set";
+}
+
+} // namespace
+
+namespace {
+
+TEST(SpectrumDisplay, ColumnsKeepEveryPeakWhenBinsOutnumberPixels) {
+    std::vector<float> a(100000, 0.001f);
+    a[12345] = 2.0f; // one narrow peak
+    a[99999] = 1.0f;
+    const auto points = tl::spectrumColumns(a, 0.5, 300, false);
+    ASSERT_EQ(points.size(), 300u);
+    int found = 0;
+    for (const auto& p : points) {
+        if (p.value == 2.0) {
+            EXPECT_DOUBLE_EQ(p.frequency, 12345 * 0.5);
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_DOUBLE_EQ(points.back().value, 1.0);
+    EXPECT_NEAR(tl::spectrumColumns(a, 0.5, 300, true)[0].value, -60.0, 1e-3) << "dB";
+    EXPECT_EQ(tl::spectrumColumns(std::span<const float>(a).first(500), 1, 300, false).size(), 500u)
+        << "every bin when there are not many more than pixels";
+}
+
+TEST(SpectrumDisplay, PeakTextSpeaksHertzOrBins) {
+    tl::SpectrumPeak p;
+    p.bin = 819;
+    p.frequency = 50.0244;
+    p.amplitude = 1.0f;
+    EXPECT_EQ(tl::peakText(p, true), "50.0244 Hz  1 (0.00 dB)");
+    p.frequency = 12.25;
+    p.amplitude = 0.5f;
+    EXPECT_EQ(tl::peakText(p, false), "bin 12.25  0.5 (-6.02 dB)");
 }
 
 } // namespace

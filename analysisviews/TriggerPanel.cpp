@@ -1,0 +1,210 @@
+#include "TriggerPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace tl {
+
+TriggerPanel::TriggerPanel(ChannelTraces traces, QWidget* parent)
+    : QWidget(parent, Qt::Window), traces_(std::move(traces)) {
+    setObjectName("Trigger_Form");
+    setWindowTitle(tr("Trigger"));
+
+    on_ = new QCheckBox(tr("Trigger on"), this);
+    on_->setObjectName("Trigger_On");
+    source_ = new QComboBox(this);
+    source_->setObjectName("Trigger_Source");
+    for (int k = 1; k <= 10; ++k)
+        source_->addItem(QStringLiteral("CH%1").arg(k));
+    edge_ = new QComboBox(this);
+    edge_->setObjectName("Trigger_Edge");
+    edge_->addItems({tr("Rising"), tr("Falling"), tr("Either")});
+    const double big = std::numeric_limits<float>::max();
+    level_ = new QDoubleSpinBox(this);
+    level_->setObjectName("Trigger_Level");
+    level_->setRange(-big, big);
+    level_->setDecimals(4);
+    hysteresis_ = new QDoubleSpinBox(this);
+    hysteresis_->setObjectName("Trigger_Hysteresis");
+    hysteresis_->setRange(0, big);
+    hysteresis_->setDecimals(4);
+    pre_ = new QSpinBox(this);
+    pre_->setObjectName("Trigger_Pre");
+    pre_->setRange(0, 100);
+    pre_->setValue(50);
+    pre_->setSuffix(QStringLiteral(" %"));
+    length_ = new QSpinBox(this);
+    length_->setObjectName("Trigger_Window");
+    length_->setRange(2, 1 << 22);
+    length_->setValue(1000);
+    mode_ = new QComboBox(this);
+    mode_->setObjectName("Trigger_Mode");
+    mode_->addItems({tr("Auto"), tr("Normal"), tr("Single")});
+    rearm_ = new QPushButton(tr("Re-arm"), this);
+    rearm_->setObjectName("Trigger_Rearm");
+    state_ = new QLabel(this);
+    state_->setObjectName("Trigger_State");
+
+    auto* form = new QFormLayout;
+    form->addRow(on_);
+    form->addRow(tr("Source"), source_);
+    form->addRow(tr("Edge"), edge_);
+    form->addRow(tr("Level"), level_);
+    form->addRow(tr("Hysteresis"), hysteresis_);
+    form->addRow(tr("Pre-trigger"), pre_);
+    form->addRow(tr("Window (samples)"), length_);
+    form->addRow(tr("Mode"), mode_);
+    auto* stateRow = new QHBoxLayout;
+    stateRow->addWidget(state_, 1);
+    stateRow->addWidget(rearm_);
+    form->addRow(tr("State"), stateRow);
+
+    pinList_ = new QListWidget(this);
+    pinList_->setObjectName("Trigger_Pins");
+    pinList_->setAccessibleName(tr("Pinned windows"));
+    auto* pin = new QPushButton(tr("Pin"), this);
+    pin->setObjectName("Trigger_Pin");
+    auto* view = new QPushButton(tr("View"), this);
+    view->setObjectName("Trigger_View");
+    auto* save = new QPushButton(tr("Save…"), this);
+    save->setObjectName("Trigger_Save");
+    auto* remove = new QPushButton(tr("Remove"), this);
+    remove->setObjectName("Trigger_Remove");
+    auto* pinButtons = new QHBoxLayout;
+    for (auto* b : {pin, view, save, remove})
+        pinButtons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(tr("Pinned windows"), this));
+    layout->addWidget(pinList_, 1);
+    layout->addLayout(pinButtons);
+
+    auto changed = [this] { applySettings(); };
+    connect(on_, &QCheckBox::toggled, this, changed);
+    connect(source_, &QComboBox::currentIndexChanged, this, changed);
+    connect(edge_, &QComboBox::currentIndexChanged, this, changed);
+    connect(level_, &QDoubleSpinBox::valueChanged, this, changed);
+    connect(hysteresis_, &QDoubleSpinBox::valueChanged, this, changed);
+    connect(pre_, &QSpinBox::valueChanged, this, changed);
+    connect(length_, &QSpinBox::valueChanged, this, changed);
+    connect(mode_, &QComboBox::currentIndexChanged, this, changed);
+    connect(rearm_, &QPushButton::clicked, this, [this] {
+        engine_.rearm();
+        refresh();
+    });
+    connect(pin, &QPushButton::clicked, this, &TriggerPanel::pinCurrent);
+    auto selected = [this] { return pinList_->currentRow(); };
+    connect(view, &QPushButton::clicked, this, [this, selected] {
+        if (selected() >= 0)
+            emit viewPinnedRequested(selected());
+    });
+    connect(pinList_, &QListWidget::itemDoubleClicked, this,
+            [this, selected] { emit viewPinnedRequested(selected()); });
+    connect(save, &QPushButton::clicked, this, [this, selected] {
+        if (selected() >= 0)
+            emit savePinnedRequested(selected());
+    });
+    connect(remove, &QPushButton::clicked, this, [this, selected] {
+        const int row = selected();
+        if (row < 0)
+            return;
+        pins_.remove(static_cast<std::size_t>(row));
+        delete pinList_->takeItem(row);
+    });
+    applySettings();
+}
+
+bool TriggerPanel::triggerOn() const {
+    return on_->isChecked();
+}
+
+void TriggerPanel::setTriggerOn(bool on) {
+    on_->setChecked(on);
+}
+
+TriggerSettings TriggerPanel::settings() const {
+    TriggerSettings s;
+    s.channel = source_->currentIndex();
+    s.edge = static_cast<TriggerEdge>(edge_->currentIndex());
+    s.level = static_cast<float>(level_->value());
+    s.hysteresis = static_cast<float>(hysteresis_->value());
+    s.preTriggerPercent = pre_->value();
+    s.windowLength = static_cast<std::size_t>(length_->value());
+    s.mode = static_cast<TriggerMode>(mode_->currentIndex());
+    return s;
+}
+
+void TriggerPanel::setSettings(const TriggerSettings& s) {
+    const QSignalBlocker blocks[] = {QSignalBlocker(source_),     QSignalBlocker(edge_), QSignalBlocker(level_),
+                                     QSignalBlocker(hysteresis_), QSignalBlocker(pre_),  QSignalBlocker(length_),
+                                     QSignalBlocker(mode_)};
+    source_->setCurrentIndex(s.channel);
+    edge_->setCurrentIndex(static_cast<int>(s.edge));
+    level_->setValue(double(s.level));
+    hysteresis_->setValue(double(s.hysteresis));
+    pre_->setValue(static_cast<int>(s.preTriggerPercent));
+    length_->setValue(static_cast<int>(s.windowLength));
+    mode_->setCurrentIndex(static_cast<int>(s.mode));
+    applySettings();
+}
+
+void TriggerPanel::applySettings() {
+    const TriggerSettings s = settings();
+    // The samples seen keep their places; the new settings look at the samples from here on.
+    engine_.setSettings(s);
+    rearm_->setEnabled(s.mode == TriggerMode::Single);
+    refresh();
+}
+
+void TriggerPanel::refresh() {
+    if (traces_.trace && on_->isChecked())
+        engine_.catchUp(traces_.trace(source_->currentIndex()));
+    showState();
+    const auto w = window();
+    if (w != lastWindow_) {
+        lastWindow_ = w;
+        emit windowChanged();
+    }
+}
+
+void TriggerPanel::showState() {
+    const TriggerState s = engine_.state();
+    state_->setText(on_->isChecked() ? QString::fromLatin1(triggerStateName(s)) : tr("off"));
+    if (s != lastState_) {
+        lastState_ = s;
+        emit stateChanged(s);
+    }
+}
+
+std::optional<TriggerWindow> TriggerPanel::window() const {
+    if (!on_->isChecked())
+        return std::nullopt;
+    return engine_.window();
+}
+
+bool TriggerPanel::pinCurrent() {
+    const auto w = window();
+    if (!w || !traces_.trace)
+        return false;
+    const QString label = tr("Window %1").arg(++pinCounter_);
+    const QDateTime now = QDateTime::currentDateTime();
+    pins_.pin(traces_, *w, label.toStdString(), now.toMSecsSinceEpoch());
+    const QString place = w->triggered() ? tr("trigger at point %1").arg(w->triggerPoint) : tr("free-running");
+    pinList_->addItem(QStringLiteral("%1  %2  %3").arg(label, now.toString(QStringLiteral("HH:mm:ss")), place));
+    pinList_->setCurrentRow(pinList_->count() - 1);
+    return true;
+}
+
+} // namespace tl
