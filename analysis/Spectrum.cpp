@@ -145,10 +145,26 @@ std::vector<SpectrumPeak> Spectrum::peaks(std::size_t count, double samplePeriod
         if (left && right && a[k] > 0)
             maxima.push_back(k);
     }
-    std::sort(maxima.begin(), maxima.end(), [&](std::size_t x, std::size_t y) { return a[x] > a[y]; });
+    const auto larger = [&](std::size_t x, std::size_t y) { return a[x] > a[y]; };
+    // Only the largest few maxima can be chosen: those inside a bigger one's lobe are few, so a partial
+    // sort of a margin of them does, and a full sort is the fallback when it did not.
+    const std::size_t margin = std::min(maxima.size(), std::max<std::size_t>(64, 32 * count));
+    std::partial_sort(maxima.begin(), maxima.begin() + static_cast<std::ptrdiff_t>(margin), maxima.end(), larger);
+    auto out = pickPeaks(std::span<const std::size_t>(maxima).first(margin), count, samplePeriod);
+    if (out.size() < count && margin < maxima.size()) {
+        std::sort(maxima.begin(), maxima.end(), larger);
+        out = pickPeaks(maxima, count, samplePeriod);
+    }
+    return out;
+}
+
+std::vector<SpectrumPeak> Spectrum::pickPeaks(std::span<const std::size_t> byAmplitude, std::size_t count,
+                                              double samplePeriod) const {
+    const std::size_t n = amplitudes_.size();
+    const auto& a = amplitudes_;
     const auto lobe = static_cast<std::size_t>(mainLobeHalfWidth(window_));
     std::vector<SpectrumPeak> out;
-    for (std::size_t k : maxima) {
+    for (std::size_t k : byAmplitude) {
         if (out.size() >= count)
             break;
         const bool apart = std::all_of(

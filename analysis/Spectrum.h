@@ -61,6 +61,9 @@ public:
 private:
     struct Plan;
     void transform(std::size_t length);
+    /// The first `count` of `byAmplitude` (bins, largest first) that lie outside each other's main lobe.
+    std::vector<SpectrumPeak> pickPeaks(std::span<const std::size_t> byAmplitude, std::size_t count,
+                                        double samplePeriod) const;
 
     std::size_t points_ = 0;
     WindowFunction window_ = WindowFunction::Hann;
