@@ -4,6 +4,8 @@
 #include "Language.h"
 #include "LanguageMenu.h"
 #include "MessageSeam.h"
+#include "ScopeAnalysis.h"
+#include "ScopeChart.h"
 #include "SingleInstanceGuard.h"
 #include "TAbout_Form.h"
 #include "TAir_Form.h"
@@ -71,6 +73,9 @@ int main(int argc, char** argv) {
     form.attachAirForm(airForm);
     form.attach3DChart(chart3D);
     form.attachChannelView(channelView);
+    // Trigger, spectrum and XY read the chart's traces at the display refresh.
+    const tl::ScopeChart* chart = form.Chart1;
+    new tl::ScopeAnalysis(form, {[chart](int k) -> const tl::TraceStore& { return chart->trace(k); }});
 
     form.show();
     return QApplication::exec();

@@ -1,0 +1,108 @@
+#include "ScopeAnalysis.h"
+
+#include "HorizontalAxisControl.h"
+#include "MainMenus.h"
+#include "MainStatusBar.h"
+#include "PinnedWindowView.h"
+#include "ScopeChart.h"
+#include "SpectrumWindow.h"
+#include "StatusPanel.h"
+#include "TForm1.h"
+#include "TriggerPanel.h"
+#include "XyWindow.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+
+namespace tl {
+
+ScopeAnalysis::ScopeAnalysis(TForm1& form, ChannelTraces traces)
+    : QObject(&form), chart_(form.Chart1), horizontal_(form.horizontalAxis), trigger_(new TriggerPanel(traces, &form)),
+      spectrum_(new SpectrumWindow(traces, &form)), xy_(new XyWindow(traces, &form)),
+      status_(new StatusPanel(tr(" Trigger: off"), tr(" Trigger: triggered "), form.StatusBar)) {
+    status_->setObjectName("Trigger_Status_Label");
+    // After the frame-rate panel: the other counters of the capture sit there.
+    if (auto* row = qobject_cast<QHBoxLayout*>(form.StatusBar->layout()))
+        row->insertWidget(row->indexOf(form.StatusBar->Fps_Count_Label) + 1, status_);
+
+    auto makeItems = [this](QMenu* menu, QAction*& triggerItem, QAction*& spectrumItem, QAction*& xyItem,
+                            const char* suffix) {
+        menu->addSeparator();
+        triggerItem = menu->addAction(tr("Trigger…"));
+        triggerItem->setObjectName(QStringLiteral("Trigger_Item%1").arg(QLatin1String(suffix)));
+        spectrumItem = menu->addAction(tr("Spectrum…"));
+        spectrumItem->setObjectName(QStringLiteral("Spectrum_Item%1").arg(QLatin1String(suffix)));
+        xyItem = menu->addAction(tr("XY…"));
+        xyItem->setObjectName(QStringLiteral("XY_Item%1").arg(QLatin1String(suffix)));
+        connect(triggerItem, &QAction::triggered, this, [this] { showWindow(trigger_); });
+        connect(spectrumItem, &QAction::triggered, this, [this] { showWindow(spectrum_); });
+        connect(xyItem, &QAction::triggered, this, [this] { showWindow(xy_); });
+    };
+    makeItems(form.menus->Extensions_Menu, triggerItem_, spectrumItem_, xyItem_, "");
+    makeItems(form.menus->Chart_Menu, chartTriggerItem_, chartSpectrumItem_, chartXyItem_, "_Chart");
+    // The key works in the main window whatever has the focus there; the menu item shows it.
+    triggerItem_->setShortcut(QKeySequence(kTriggerKey));
+    triggerItem_->setShortcutContext(Qt::WindowShortcut);
+    form.addAction(triggerItem_);
+    chartTriggerItem_->setShortcut(QKeySequence(kTriggerKey));
+    chartTriggerItem_->setShortcutContext(Qt::WidgetShortcut); // shown only; the main window's item acts
+
+    // The spectrum's "shown window" is the triggered window while there is one, else the chart's range.
+    spectrum_->setShownWindow([this]() -> std::optional<std::pair<std::size_t, std::size_t>> {
+        if (const auto w = trigger_->window()) {
+            const auto begin = static_cast<std::size_t>(std::max<std::int64_t>(w->start, 0));
+            return std::pair{begin, static_cast<std::size_t>(std::max<std::int64_t>(w->end(), 0)) - begin};
+        }
+        const QCPRange r = chart_->xAxis->range();
+        const auto begin = static_cast<std::size_t>(std::max(r.lower, 0.0));
+        const auto end = static_cast<std::size_t>(std::max(r.upper + 1, 0.0));
+        return std::pair{begin, end > begin ? end - begin : 0};
+    });
+
+    connect(trigger_, &TriggerPanel::viewPinnedRequested, this, [this, &form](int index) {
+        auto* view = new PinnedWindowView(trigger_->pins().at(static_cast<std::size_t>(index)), &form);
+        view->show();
+    });
+    connect(trigger_, &TriggerPanel::windowChanged, this, &ScopeAnalysis::alignChart);
+    form.addSampleView(this);
+}
+
+ScopeAnalysis::~ScopeAnalysis() = default;
+
+void ScopeAnalysis::showWindow(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void ScopeAnalysis::refreshView() {
+    trigger_->refresh();
+    spectrum_->refresh();
+    xy_->refresh();
+    showTriggerState();
+}
+
+void ScopeAnalysis::showTriggerState() {
+    status_->setText(trigger_->triggerOn()
+                         ? tr(" Trigger: %1").arg(QString::fromLatin1(triggerStateName(trigger_->state())))
+                         : tr(" Trigger: off"));
+}
+
+void ScopeAnalysis::alignChart() {
+    const auto w = trigger_->window();
+    if (w == aligned_)
+        return;
+    if (w) {
+        if (!aligned_)
+            horizontal_->Auto_Dot_Dis_ItemClick();
+        chart_->setBottomAutomatic(false);
+        chart_->setBottomRange(static_cast<double>(w->start), static_cast<double>(w->end() - 1));
+    } else if (aligned_) {
+        chart_->setBottomAutomatic(true);
+    }
+    chart_->markDirty();
+    aligned_ = w;
+}
+
+} // namespace tl
