@@ -1,5 +1,7 @@
 #include "ScopeAnalysis.h"
 
+#include "ChannelSource.h"
+#include "DataFilesControl.h"
 #include "HorizontalAxisControl.h"
 #include "MainMenus.h"
 #include "MainStatusBar.h"
@@ -63,6 +65,16 @@ ScopeAnalysis::ScopeAnalysis(TForm1& form, ChannelTraces traces)
     connect(trigger_, &TriggerPanel::viewPinnedRequested, this, [this, &form](int index) {
         auto* view = new PinnedWindowView(trigger_->pins().at(static_cast<std::size_t>(index)), &form);
         view->show();
+    });
+    // Saved through the program's save dialog: the data layouts from the pin's copy, the pictures
+    // of the pin drawn as its view draws it.
+    connect(trigger_, &TriggerPanel::savePinnedRequested, this, [this, &form](int index) {
+        const PinnedWindow& pin = trigger_->pins().at(static_cast<std::size_t>(index));
+        VectorChannelSource source;
+        for (int k = 0; k < PinnedWindow::kChannels; ++k)
+            source.channels[static_cast<std::size_t>(k)] = pin.channels[static_cast<std::size_t>(k)];
+        PinnedWindowView picture(pin);
+        form.dataFiles->saveChannels(source, *picture.plot());
     });
     connect(trigger_, &TriggerPanel::windowChanged, this, &ScopeAnalysis::alignChart);
     form.addSampleView(this);

@@ -11,14 +11,18 @@ namespace tl {
 
 QString saveChartPicture(ScopeChart& chart, const QString& path, PictureFormat format) {
     chart.applyAutomaticRanges();
+    return savePlotPicture(chart, path, format);
+}
+
+QString savePlotPicture(QCustomPlot& plot, const QString& path, PictureFormat format) {
     return replaceFileSafely(path, [&](const QString& temp) {
         switch (format) {
         case PictureFormat::Bmp:
-            return chart.saveBmp(temp);
+            return plot.saveBmp(temp);
         case PictureFormat::Jpg:
-            return chart.saveJpg(temp, 0, 0, 1.0, 100);
+            return plot.saveJpg(temp, 0, 0, 1.0, 100);
         case PictureFormat::Png:
-            return chart.savePng(temp, 0, 0, 1.0, 0); // quality 0 is zlib level 9
+            return plot.savePng(temp, 0, 0, 1.0, 0); // quality 0 is zlib level 9
         }
         return false;
     });

@@ -89,6 +89,21 @@ void DataFilesControl::Menu_Save_ItemClick() {
     if (!host_.digitsHidden())
         host_.toggleDigits();
 
+    runSaveDialog([this](int index, const QString& path) { return writeChosen(index, path); });
+    if (host_.digitsHidden())
+        host_.toggleDigits();
+}
+
+void DataFilesControl::saveChannels(const ChannelSource& source, QCustomPlot& picture) {
+    host_.leaveOnTop();
+    if (source.total() == 0) {
+        host_.showMessage(kNothingToSave);
+        return;
+    }
+    runSaveDialog([&](int index, const QString& path) { return writeSource(source, picture, index, path); });
+}
+
+void DataFilesControl::runSaveDialog(const std::function<QString(int, const QString&)>& write) {
     saveCounter_ = next(saveCounter_);
     // The program's folder is read-only once installed: the dialog opens in the data folder when
     // it exists, else in the documents folder.
@@ -108,14 +123,30 @@ void DataFilesControl::Menu_Save_ItemClick() {
         // A bare name takes the extension of the selected filter; the layout follows the filter only.
         if (QFileInfo(path).suffix().isEmpty())
             path += QLatin1Char('.') + QLatin1String(kExtensions[saveFilterIndex_ - 1]);
-        const QString failure = writeChosen(saveFilterIndex_, path);
+        const QString failure = write(saveFilterIndex_, path);
         if (!failure.isEmpty())
             host_.showMessage(kSaveFailed + QStringLiteral("\r\n") + failure);
         else if (saveFilterIndex_ <= 2)
             host_.showPlainMessage(kSaved);
     }
-    if (host_.digitsHidden())
-        host_.toggleDigits();
+}
+
+QString DataFilesControl::writeSource(const ChannelSource& source, QCustomPlot& picture, int index,
+                                      const QString& path) {
+    switch (index) {
+    case 1: {
+        const LocalMinute now = minuteNow();
+        return writeFileSafely(path, [&](ByteSink& sink) { return writeTxt(source, now, sink); });
+    }
+    case 2:
+        return writeFileSafely(path, [&](ByteSink& sink) { return writeCsv(source, sink); });
+    case 3:
+        return savePlotPicture(picture, path, PictureFormat::Bmp);
+    case 4:
+        return savePlotPicture(picture, path, PictureFormat::Jpg);
+    default:
+        return savePlotPicture(picture, path, PictureFormat::Png);
+    }
 }
 
 QString DataFilesControl::writeChosen(int index, const QString& path) {

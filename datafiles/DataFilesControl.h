@@ -5,11 +5,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
+class QCustomPlot;
 class QFileDialog;
 
 namespace tl {
 
+class ChannelSource;
 class DataHost;
 class LoadControl;
 
@@ -30,6 +33,9 @@ public:
     void setDataFolder(const QString& folder);
 
     void Menu_Save_ItemClick();
+    /// The save dialog for channels held apart from the capture (a pinned trigger window): the same
+    /// filters, counter and messages; TXT and CSV from `source`, the three pictures of `picture`.
+    void saveChannels(const ChannelSource& source, QCustomPlot& picture);
     void Quick_Save_Data();
     void Save_Channel_Data();
     void Quick_Screen_Capture();
@@ -52,6 +58,10 @@ private:
     QString stemNow(std::int32_t counter) const;
     /// Writes the file of filter `index` (1 to 5); empty when done, else the reason.
     QString writeChosen(int index, const QString& path);
+    /// Runs the dialog from the data folder and writes the chosen file with `write` (filter index, path).
+    void runSaveDialog(const std::function<QString(int, const QString&)>& write);
+    /// Writes filter `index` of `source`, the pictures from `picture`.
+    static QString writeSource(const ChannelSource& source, QCustomPlot& picture, int index, const QString& path);
 
     DataHost& host_;
     LoadControl* loader_ = nullptr;
