@@ -19,9 +19,11 @@
 
 namespace tl {
 
-ScopeAnalysis::ScopeAnalysis(TForm1& form, ChannelTraces traces)
-    : QObject(&form), chart_(form.Chart1), horizontal_(form.horizontalAxis), trigger_(new TriggerPanel(traces, &form)),
-      spectrum_(new SpectrumWindow(traces, &form)), xy_(new XyWindow(traces, &form)),
+ScopeAnalysis::ScopeAnalysis(TForm1& form)
+    : QObject(&form), chart_(form.Chart1), horizontal_(form.horizontalAxis),
+      trigger_(new TriggerPanel(ChannelTraces::of(form.model()), &form)),
+      spectrum_(new SpectrumWindow(ChannelTraces::of(form.model()), &form)),
+      xy_(new XyWindow(ChannelTraces::of(form.model()), &form)),
       status_(new StatusPanel(tr(" Trigger: off"), tr(" Trigger: triggered "), form.StatusBar)) {
     status_->setObjectName("Trigger_Status_Label");
     // After the frame-rate panel: the other counters of the capture sit there.

@@ -31,7 +31,8 @@ class ScopeAnalysis : public QObject, public SampleView {
 public:
     static constexpr int kTriggerKey = Qt::Key_F6;
 
-    ScopeAnalysis(TForm1& form, ChannelTraces traces);
+    /// Reads the window's model; registers itself as a view of the window and hangs its items into its menus.
+    explicit ScopeAnalysis(TForm1& form);
     ~ScopeAnalysis() override;
 
     TriggerPanel* triggerPanel() const { return trigger_; }

@@ -5,7 +5,6 @@
 #include "LanguageMenu.h"
 #include "MessageSeam.h"
 #include "ScopeAnalysis.h"
-#include "ScopeChart.h"
 #include "SingleInstanceGuard.h"
 #include "TAbout_Form.h"
 #include "TAir_Form.h"
@@ -73,9 +72,7 @@ int main(int argc, char** argv) {
     form.attachAirForm(airForm);
     form.attach3DChart(chart3D);
     form.attachChannelView(channelView);
-    // Trigger, spectrum and XY read the chart's traces at the display refresh.
-    const tl::ScopeChart* chart = form.Chart1;
-    new tl::ScopeAnalysis(form, {[chart](int k) -> const tl::TraceStore& { return chart->trace(k); }});
+    new tl::ScopeAnalysis(form); // trigger, spectrum and XY: they read the model at the display refresh
 
     form.show();
     return QApplication::exec();

@@ -15,8 +15,7 @@ class LiveTriggerTest : public LiveFormTest {
 protected:
     void SetUp() override {
         LiveFormTest::SetUp();
-        const ScopeChart* chart = form->Chart1;
-        analysis = new ScopeAnalysis(*form, {[chart](int k) -> const TraceStore& { return chart->trace(k); }});
+        analysis = new ScopeAnalysis(*form);
     }
     /// The plot area of the chart as the screen shows it now.
     QImage plotArea() {

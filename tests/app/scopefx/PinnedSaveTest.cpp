@@ -15,8 +15,7 @@ class PinnedSaveTest : public DataFormTest {
 protected:
     void SetUp() override {
         DataFormTest::SetUp();
-        const ScopeChart* chart = form->Chart1;
-        analysis = new ScopeAnalysis(*form, {[chart](int k) -> const TraceStore& { return chart->trace(k); }});
+        analysis = new ScopeAnalysis(*form);
     }
     ScopeAnalysis* analysis = nullptr;
 };

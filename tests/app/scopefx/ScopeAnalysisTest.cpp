@@ -19,8 +19,7 @@ class ScopeAnalysisTest : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        const tl::ScopeChart* chart = form->Chart1;
-        analysis = new tl::ScopeAnalysis(*form, {[chart](int k) -> const tl::TraceStore& { return chart->trace(k); }});
+        analysis = new tl::ScopeAnalysis(*form);
     }
     /// `count` frames of a sine with `period` samples on channel 1, continuing the phase.
     void feedSine(int count, double period) {
