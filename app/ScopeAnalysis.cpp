@@ -92,6 +92,7 @@ void ScopeAnalysis::showWindow(QWidget* w) {
 
 void ScopeAnalysis::refreshView() {
     trigger_->refresh();
+    alignChart(); // also when the trigger went off with no window shown, which changes no window
     spectrum_->refresh();
     xy_->refresh();
     showTriggerState();
@@ -112,8 +113,10 @@ void ScopeAnalysis::alignChart() {
             horizontal_->Auto_Dot_Dis_ItemClick();
         chart_->setBottomAutomatic(false);
         chart_->setBottomRange(static_cast<double>(w->start), static_cast<double>(w->end() - 1));
-    } else if (aligned_) {
+    } else if (!trigger_->triggerOn()) {
         chart_->setBottomAutomatic(true);
+    } else {
+        return; // re-armed with nothing triggered yet: the last window stays on screen
     }
     chart_->markDirty();
     aligned_ = w;

@@ -2,7 +2,7 @@
 // real event loop, the refresh timer repainting the chart); reports frames lost, repaints per second and CPU.
 //
 //   bench_live [--rate FPS] [--seconds S] [--channels N] [--silence-us US] [--record yes]
-//              [--views horizon,channels] [--waves SET] [--shots DIR] [--shown N]
+//              [--views horizon,channels,trigger,spectrum,xy] [--waves SET] [--shots DIR] [--shown N]
 // --views opens those extension views for the run; --shots saves a picture of every open window at the end;
 // --shown N shows channels 1..N and hides the rest (without it the window keeps its stored channel mask).
 #include "Air_Show.h"
@@ -12,11 +12,13 @@
 #include "MainStatusBar.h"
 #include "MessageSeam.h"
 #include "RawRecordingControl.h"
+#include "ScopeAnalysis.h"
 #include "ScopeChart.h"
 #include "TAir_Form.h"
 #include "TChart_Alone_Form.h"
 #include "TForm1.h"
 #include "TSet_Sub_Chart_Labels_Form.h"
+#include "TriggerPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,7 +104,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: %s [--rate FPS] [--seconds S] [--channels N] [--silence-us US] [--record yes] "
-                     "[--views horizon,channels] [--waves SET] [--shots DIR] [--shown N]\n",
+                     "[--views horizon,channels,trigger,spectrum,xy] [--waves SET] [--shots DIR] [--shown N]\n",
                      argv[0]);
         return 2;
     }
@@ -135,6 +137,20 @@ int main(int argc, char** argv) {
         airForm->showView();
     if (o.views.contains(QStringLiteral("channels")))
         channelView->showView();
+    // trigger: armed on channel 1 (rising through 0, hysteresis 0.1, 1000 samples, Auto); spectrum: 2^16
+    // points of channel 1 at every tick; xy: channel 1 against channel 2
+    auto* analysis = new tl::ScopeAnalysis(form);
+    if (o.views.contains(QStringLiteral("trigger"))) {
+        tl::TriggerSettings t;
+        t.hysteresis = 0.1f;
+        t.windowLength = 1000;
+        analysis->triggerPanel()->setSettings(t);
+        analysis->triggerPanel()->setTriggerOn(true);
+    }
+    if (o.views.contains(QStringLiteral("spectrum")))
+        analysis->spectrumWindow()->show();
+    if (o.views.contains(QStringLiteral("xy")))
+        analysis->xyWindow()->show();
     if (o.shown >= 0)
         for (int i = 1; i <= 10; ++i)
             form.Set_Channel_Shown(i, i <= o.shown);
@@ -236,6 +252,11 @@ int main(int argc, char** argv) {
                     "per plot\n",
                     barRepaints, double(barRepaints) / streamSeconds, plotRepaints,
                     double(plotRepaints) / streamSeconds, channelView->Plot(1)->pointCount());
+    if (analysis->triggerPanel()->triggerOn())
+        std::printf("trigger           %llu triggered windows, %llu samples seen, state %s\n",
+                    static_cast<unsigned long long>(analysis->triggerPanel()->engine().triggerCount()),
+                    static_cast<unsigned long long>(analysis->triggerPanel()->engine().samplesSeen()),
+                    tl::triggerStateName(analysis->triggerPanel()->state()));
     std::printf("program CPU       %.2f s (%.0f %% of one core), max RSS %ld MiB\n", cpuStreaming,
                 100.0 * cpuStreaming / streamSeconds, maxRssMiB());
     std::printf("simulator CPU     %.2f s\n", simCpu);

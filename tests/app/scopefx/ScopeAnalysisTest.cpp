@@ -95,6 +95,15 @@ TEST_F(ScopeAnalysisTest, StatusBarShowsTheStateAndTheChartShowsTheTriggeredWind
     // Capture never stopped: every frame is in the traces.
     EXPECT_EQ(points(1), 733u);
 
+    // A new level re-arms; until its first window the chart keeps the last one.
+    const QCPRange shown = form->Chart1->xAxis->range();
+    s.level = 0.9f;
+    analysis->triggerPanel()->setSettings(s);
+    form->refreshDisplays();
+    EXPECT_FALSE(analysis->triggerPanel()->window());
+    EXPECT_EQ(form->Chart1->xAxis->range(), shown);
+    EXPECT_FALSE(form->Chart1->bottomAutomatic());
+
     analysis->triggerPanel()->setTriggerOn(false);
     form->refreshDisplays();
     EXPECT_EQ(analysis->triggerStatus()->text(), " Trigger: off");
