@@ -64,6 +64,9 @@ TriggerPanel::TriggerPanel(ChannelTraces traces, QWidget* parent)
     form->addRow(tr("Hysteresis"), hysteresis_);
     form->addRow(tr("Pre-trigger"), pre_);
     form->addRow(tr("Window (samples)"), length_);
+    span_ = new QLabel(this);
+    span_->setObjectName("Trigger_Window_Seconds");
+    form->addRow(QString(), span_);
     form->addRow(tr("Mode"), mode_);
     auto* stateRow = new QHBoxLayout;
     stateRow->addWidget(state_, 1);
@@ -180,6 +183,9 @@ void TriggerPanel::refresh() {
 }
 
 void TriggerPanel::showState() {
+    // With a sample period the window's span also reads in seconds.
+    const double period = traces_.samplePeriod();
+    span_->setText(period > 0 ? tr("= %1 s").arg(double(length_->value()) * period, 0, 'g', 6) : QString());
     const TriggerState s = engine_.state();
     state_->setText(on_->isChecked() ? QString::fromLatin1(triggerStateName(s)) : tr("off"));
     if (s != lastState_) {
@@ -201,7 +207,12 @@ bool TriggerPanel::pinCurrent() {
     const QString label = tr("Window %1").arg(++pinCounter_);
     const QDateTime now = QDateTime::currentDateTime();
     pins_.pin(traces_, *w, label.toStdString(), now.toMSecsSinceEpoch());
-    const QString place = w->triggered() ? tr("trigger at point %1").arg(w->triggerPoint) : tr("free-running");
+    const double period = traces_.samplePeriod();
+    const QString place =
+        !w->triggered() ? tr("free-running")
+        : period > 0
+            ? tr("trigger at %1 s (point %2)").arg(double(w->triggerPoint) * period, 0, 'g', 6).arg(w->triggerPoint)
+            : tr("trigger at point %1").arg(w->triggerPoint);
     pinList_->addItem(QStringLiteral("%1  %2  %3").arg(label, now.toString(QStringLiteral("HH:mm:ss")), place));
     pinList_->setCurrentRow(pinList_->count() - 1);
     return true;

@@ -72,6 +72,7 @@ private:
     QComboBox* mode_ = nullptr;
     QPushButton* rearm_ = nullptr;
     QLabel* state_ = nullptr;
+    QLabel* span_ = nullptr; ///< the window length in seconds, when a sample period is known
     QListWidget* pinList_ = nullptr;
 };
 

@@ -210,9 +210,14 @@ TEST(TriggerPanel, FollowsTheSourceAndReportsItsState) {
     panel.refresh();
     EXPECT_GT(panel.window()->triggerPoint, held.triggerPoint);
 
-    // Pinned: a copy that outlives a cleared capture and can be viewed.
+    // Pinned: a copy that outlives a cleared capture and can be viewed. With a period, times read in seconds.
+    model.setSamplePeriod(0.001);
+    panel.refresh();
+    EXPECT_EQ(panel.findChild<QLabel*>("Trigger_Window_Seconds")->text(), "= 0.2 s");
     ASSERT_TRUE(panel.pinCurrent());
     EXPECT_EQ(panel.pinList()->count(), 1);
+    const QString at = QStringLiteral("trigger at %1 s").arg(double(panel.window()->triggerPoint) * 0.001);
+    EXPECT_TRUE(panel.pinList()->item(0)->text().contains(at)) << panel.pinList()->item(0)->text().toStdString();
     const tl::PinnedWindow& pin = panel.pins().at(0);
     EXPECT_EQ(pin.channels[0].size(), 200u);
     model.clear();
