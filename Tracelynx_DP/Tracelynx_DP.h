@@ -55,10 +55,10 @@ uint8_t Tracelynx_Data_Generate(uint8_t Channel_Number);
 #define TRACELYNX_NAME_MAX 15u
 /*! Highest variable id; ids are 1 ... TRACELYNX_MAX_VARIABLES. */
 #define TRACELYNX_MAX_VARIABLES 16u
-/*! Longest value text ("-1.17549435e-38"). */
+/*! Longest value text ("-1.00000075e-36"). */
 #define TRACELYNX_VALUE_TEXT_MAX 15u
 /*! A buffer of this size always holds every description line (ten channels, a period, sixteen variables). */
-#define TRACELYNX_DESCRIPTOR_MAX 1463u
+#define TRACELYNX_DESCRIPTOR_MAX 1445u
 /*! A buffer of this size always holds one acknowledgement line. */
 #define TRACELYNX_ACK_MAX 39u
 

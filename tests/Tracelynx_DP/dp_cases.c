@@ -1,17 +1,9 @@
 #include "dp_cases.h"
+#include "dp_link_cases.h"
 
 #include "Tracelynx_DP.h"
 
 #include <stdint.h>
-
-#define DP_STR2(x) #x
-#define DP_STR(x) DP_STR2(x)
-#define CHECK(cond)                                                                                                    \
-    do {                                                                                                               \
-        if (!(cond)) {                                                                                                 \
-            dp_fail("dp_cases.c:" DP_STR(__LINE__) ": " #cond);                                                        \
-        }                                                                                                              \
-    } while (0)
 
 enum { BUF_LEN = 42 };
 
@@ -20,8 +12,7 @@ static const char* g_case;
 static int g_failures;
 static int g_case_failures;
 
-/* Counts every failure but reports only the first few of a case. */
-static void dp_fail(const char* what) {
+void dp_fail(const char* what) {
     ++g_failures;
     if (++g_case_failures > 3) {
         return;
@@ -251,6 +242,13 @@ int dp_run_cases(dp_print_fn print) {
         {"frames_of_every_length", case_frames_of_every_length},
         {"trailer_is_next_channel", case_trailer_is_next_channel},
         {"float2byte_any_offset", case_float2byte_any_offset},
+        {"description_lines", case_description_lines},
+        {"description_rejects", case_description_rejects},
+        {"description_buffer_too_small", case_description_buffer_too_small},
+        {"set_command_table", case_set_command_table},
+        {"ack_buffer_too_small", case_ack_buffer_too_small},
+        {"value_text_table", case_value_text_table},
+        {"frames_untouched_by_commands", case_frames_untouched_by_commands},
     };
     unsigned i;
 
