@@ -23,8 +23,10 @@ typedef struct {
 #define RCC_APB2ENR_IOPAEN (1u << 2)
 #define RCC_APB2ENR_USART1EN (1u << 14)
 
+#define USART_SR_RXNE (1u << 5)
 #define USART_SR_TC (1u << 6)
 #define USART_SR_TXE (1u << 7)
+#define USART_CR1_RE (1u << 2)
 #define USART_CR1_TE (1u << 3)
 #define USART_CR1_UE (1u << 13)
 

@@ -1,5 +1,7 @@
-/* Demo firmware: streams test signals as Tracelynx channel frames on USART1 at 115200 baud. */
+/* Demo firmware: describes itself, then streams test signals as Tracelynx channel frames on USART1 at 115200 baud;
+ * a `gain` set from the program scales the sine on channel 4 and is acknowledged. */
 #include "Tracelynx_DP.h"
+#include "demo_describe.h"
 #include "demo_signals.h"
 #include "usart1.h"
 
@@ -7,25 +9,43 @@
 #define DEMO_SILENCE_US 1500u /* just over the receiver's 1 ms read interval */
 #define DEMO_LOOPS_PER_US 1u  /* at 8 MHz one -O0 loop pass takes at least 8 cycles */
 
+static float g_gain = 1.0f; /* written by Tracelynx_Receive_Byte */
+static uint8_t g_lines[TRACELYNX_DESCRIPTOR_MAX];
+
 static void delay_us(uint32_t us) {
     volatile uint32_t n = us * DEMO_LOOPS_PER_US;
     while (n != 0u) {
+        usart1_poll();
         --n;
     }
 }
 
-/* Stores channels 1 ... count, then sends the frame as one burst followed by a silence. */
+/* Sends bytes as one burst followed by a silence, so that text and frames never share a burst. */
+static void send_burst(const uint8_t* data, uint32_t length) {
+    if (length != 0u) {
+        usart1_write(data, length);
+        usart1_flush();
+        delay_us(DEMO_SILENCE_US);
+    }
+}
+
+/* Stores channels 1 ... count, then sends the frame. */
 static void send_frame(const float values[DEMO_CHANNELS], uint8_t count) {
-    uint8_t c, length;
+    uint8_t c;
 
     for (c = 1u; c <= count; ++c) {
         Tracelynx_Get_Channel_Data(values[c - 1u], c);
     }
-    length = Tracelynx_Data_Generate(count);
-    if (length != 0u) {
-        usart1_write(Tracelynx_OutPut_Buffer, length);
-        usart1_flush();
-        delay_us(DEMO_SILENCE_US);
+    send_burst(Tracelynx_OutPut_Buffer, Tracelynx_Data_Generate(count));
+}
+
+/* Applies the limit before acknowledging, so that the acknowledgement shows the value in use. */
+static void send_acks(void) {
+    uint16_t n;
+
+    g_gain = demo_limit_gain(g_gain);
+    while ((n = Tracelynx_Ack_Generate(g_lines, sizeof g_lines)) != 0u) {
+        send_burst(g_lines, n);
     }
 }
 
@@ -34,7 +54,9 @@ int main(void) {
     demo_state state;
     int k;
 
-    usart1_init(DEMO_BAUD);
+    demo_describe(&g_gain);
+    usart1_init(DEMO_BAUD, Tracelynx_Receive_Byte);
+    send_burst(g_lines, Tracelynx_Descriptor_Generate(g_lines, sizeof g_lines));
     for (k = 0; k < DEMO_PATTERN_FRAMES; ++k) {
         demo_pattern(k, values);
         send_frame(values, DEMO_CHANNELS);
@@ -42,6 +64,8 @@ int main(void) {
     demo_init(&state);
     for (;;) {
         demo_next(&state, values);
+        values[DEMO_GAIN_CHANNEL - 1] *= g_gain;
         send_frame(values, DEMO_CHANNELS);
+        send_acks();
     }
 }
