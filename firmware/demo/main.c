@@ -39,12 +39,17 @@ static void send_frame(const float values[DEMO_CHANNELS], uint8_t count) {
     send_burst(Tracelynx_OutPut_Buffer, Tracelynx_Data_Generate(count));
 }
 
-/* Applies the limit before acknowledging, so that the acknowledgement shows the value in use. */
+/* The gain may change whenever the receiver is polled (in every wait), so the limit is applied right before each
+ * use and each acknowledgement, with no poll in between: an acknowledgement shows the value in use. */
+static float limited_gain(void) {
+    g_gain = demo_limit_gain(g_gain);
+    return g_gain;
+}
+
 static void send_acks(void) {
     uint16_t n;
 
-    g_gain = demo_limit_gain(g_gain);
-    while ((n = Tracelynx_Ack_Generate(g_lines, sizeof g_lines)) != 0u) {
+    while ((void)limited_gain(), (n = Tracelynx_Ack_Generate(g_lines, sizeof g_lines)) != 0u) {
         send_burst(g_lines, n);
     }
 }
@@ -64,7 +69,7 @@ int main(void) {
     demo_init(&state);
     for (;;) {
         demo_next(&state, values);
-        values[DEMO_GAIN_CHANNEL - 1] *= g_gain;
+        values[DEMO_GAIN_CHANNEL - 1] *= limited_gain();
         send_frame(values, DEMO_CHANNELS);
         send_acks();
     }

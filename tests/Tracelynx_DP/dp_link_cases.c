@@ -1,5 +1,5 @@
-#include "dp_cases.h"
 #include "dp_link_cases.h"
+#include "dp_cases.h"
 
 #include "Tracelynx_DP.h"
 
@@ -65,8 +65,13 @@ static void feed(const char* bytes, int length) {
 }
 
 static void send_set(uint8_t id, uint32_t bits) {
-    const char cmd[7] = {0x40, (char)id, (char)(bits & 0xFFu), (char)((bits >> 8) & 0xFFu),
-                         (char)((bits >> 16) & 0xFFu), (char)(bits >> 24), 0x29};
+    const char cmd[7] = {0x40,
+                         (char)id,
+                         (char)(bits & 0xFFu),
+                         (char)((bits >> 8) & 0xFFu),
+                         (char)((bits >> 16) & 0xFFu),
+                         (char)(bits >> 24),
+                         0x29};
     feed(cmd, 7);
 }
 
@@ -132,8 +137,16 @@ void case_description_lines(void) {
 
 void case_description_rejects(void) {
     static const char* const bad[] = {
-        "",           "two words",  "sixteen_bytes_xx", "dollar$", "tab\there", "del\x7f",
-        "\xc2\xb0" "C", "cr\r",      "nl\n",
+        "",
+        "two words",
+        "sixteen_bytes_xx",
+        "dollar$",
+        "tab\there",
+        "del\x7f",
+        "\xc2\xb0"
+        "C",
+        "cr\r",
+        "nl\n",
     };
     unsigned i;
     uint8_t c;
@@ -222,8 +235,8 @@ typedef struct {
 
 #define BYTES(s) s, (int)(sizeof s - 1)
 #define SEVEN 0x40E00000u
-#define SET1_125 "@\x01\x00\x00\xa0\x3f)"    /* variable 1 = 1.25 */
-#define SET2_M2 "@\x02\x00\x00\x00\xc0)"     /* variable 2 = -2 */
+#define SET1_125 "@\x01\x00\x00\xa0\x3f)" /* variable 1 = 1.25 */
+#define SET2_M2 "@\x02\x00\x00\x00\xc0)"  /* variable 2 = -2 */
 #define ACK1_125 "#TLX ack var=1 value=1.25\r\n"
 #define ACK2_M2 "#TLX ack var=2 value=-2\r\n"
 
@@ -244,15 +257,15 @@ static const set_case k_set_cases[] = {
     {"unknown ids 0, 17, 255", BYTES("@\x00\x00\x00\xa0\x3f)@\x11\x00\x00\xa0\x3f)@\xff\x00\x00\xa0\x3f)"), SEVEN,
      SEVEN, "#TLX nak var=0\r\n#TLX nak var=17\r\n#TLX nak var=255\r\n"},
     {"unregistered id 3", BYTES("@\x03\x00\x00\xa0\x3f)"), SEVEN, SEVEN, "#TLX nak var=3\r\n"},
-    {"nak, then valid", BYTES("@\x09\x00\x00\xa0\x3f)" SET1_125), 0x3FA00000u, SEVEN,
-     ACK1_125 "#TLX nak var=9\r\n"},
+    {"nak, then valid", BYTES("@\x09\x00\x00\xa0\x3f)" SET1_125), 0x3FA00000u, SEVEN, ACK1_125 "#TLX nak var=9\r\n"},
     {"two variables, acks in id order", BYTES(SET2_M2 SET1_125), 0x3FA00000u, 0xC0000000u, ACK1_125 ACK2_M2},
     {"one variable twice: one ack, last value", BYTES(SET1_125 "@\x01\x00\x00\x80\x3f)"), 0x3F800000u, SEVEN,
      "#TLX ack var=1 value=1\r\n"},
     {"a taken command is not reused", BYTES("@\x01\x00\x00\xa0\x40)\x00\x00\xa0\x3f)"), 0x40A00000u, SEVEN,
      "#TLX ack var=1 value=5\r\n"},
-    {"five naks: the fifth is lost", BYTES("@\x09\x00\x00\x00\x00)@\x0a\x00\x00\x00\x00)@\x0b\x00\x00\x00\x00)"
-                                           "@\x0c\x00\x00\x00\x00)@\x0d\x00\x00\x00\x00)"),
+    {"five naks: the fifth is lost",
+     BYTES("@\x09\x00\x00\x00\x00)@\x0a\x00\x00\x00\x00)@\x0b\x00\x00\x00\x00)"
+           "@\x0c\x00\x00\x00\x00)@\x0d\x00\x00\x00\x00)"),
      SEVEN, SEVEN, "#TLX nak var=9\r\n#TLX nak var=10\r\n#TLX nak var=11\r\n#TLX nak var=12\r\n"},
     {"nan written as sent", BYTES("@\x01\x01\x00\xc0\x7f)"), 0x7FC00001u, SEVEN, "#TLX ack var=1 value=nan\r\n"},
 };
@@ -307,21 +320,36 @@ static const struct {
     uint32_t bits;
     const char* text;
 } k_value_texts[] = {
-    {0x3FA00000u, "1.25"},          {0x3DCCCCCDu, "0.1"},
-    {0x3EAAAAABu, "0.33333334"},    {0x4B800000u, "16777216"},
-    {0x4E6E6B28u, "1e9"},           {0x4E6E6B27u, "999999940"},
-    {0x4CEB79A3u, "123456790"},     {0x38D1B717u, "0.0001"},
-    {0x3727C5ACu, "1e-5"},          {0x7F7FFFFFu, "3.4028235e38"},
-    {0x00800000u, "1.1754944e-38"}, {0x80800000u, "-1.1754944e-38"},
-    {0x00000001u, "1e-45"},         {0x007FFFFFu, "1.1754942e-38"},
+    {0x3FA00000u, "1.25"},
+    {0x3DCCCCCDu, "0.1"},
+    {0x3EAAAAABu, "0.33333334"},
+    {0x4B800000u, "16777216"},
+    {0x4E6E6B28u, "1e9"},
+    {0x4E6E6B27u, "999999940"},
+    {0x4CEB79A3u, "123456790"},
+    {0x38D1B717u, "0.0001"},
+    {0x3727C5ACu, "1e-5"},
+    {0x7F7FFFFFu, "3.4028235e38"},
+    {0x00800000u, "1.1754944e-38"},
+    {0x80800000u, "-1.1754944e-38"},
+    {0x00000001u, "1e-45"},
+    {0x007FFFFFu, "1.1754942e-38"},
     {0x807FFFFFu, "-1.1754942e-38"},
-    {0x80000000u, "-0"},            {0x00000000u, "0"},
-    {0x7F800000u, "inf"},           {0xFF800000u, "-inf"},
-    {0x7FC00000u, "nan"},           {0xFFFFFFFFu, "nan"},
-    {0x42C80000u, "100"},           {0x3F000000u, "0.5"},
-    {0x3A83126Fu, "0.001"},         {0xC2F6E979u, "-123.456"},
-    {0x4D000000u, "134217730"},     {0x3F800001u, "1.0000001"},
-    {0x3F7FFFFFu, "0.99999994"},    {0x24242424u, "3.5592444e-17"}, {0x83AA242Du, "-1.00000075e-36"},
+    {0x80000000u, "-0"},
+    {0x00000000u, "0"},
+    {0x7F800000u, "inf"},
+    {0xFF800000u, "-inf"},
+    {0x7FC00000u, "nan"},
+    {0xFFFFFFFFu, "nan"},
+    {0x42C80000u, "100"},
+    {0x3F000000u, "0.5"},
+    {0x3A83126Fu, "0.001"},
+    {0xC2F6E979u, "-123.456"},
+    {0x4D000000u, "134217730"},
+    {0x3F800001u, "1.0000001"},
+    {0x3F7FFFFFu, "0.99999994"},
+    {0x24242424u, "3.5592444e-17"},
+    {0x83AA242Du, "-1.00000075e-36"},
 };
 
 void case_value_text_table(void) {

@@ -1,8 +1,8 @@
 // The demo firmware on the emulated STM32F100: USART1 frames reach the desktop decoder bit for bit.
 #include "ChildProcess.h"
 #include "HaltedBoard.h"
-#include "TtyReader.h"
 #include "Tracelynx_DP.h"
+#include "TtyReader.h"
 #include "demo_describe.h"
 #include "demo_signals.h"
 
@@ -75,8 +75,13 @@ std::vector<std::string> expectedDescription() {
 
 std::string setCommand(std::uint8_t id, float value) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
-    return {'@', static_cast<char>(id), static_cast<char>(bits), static_cast<char>(bits >> 8),
-            static_cast<char>(bits >> 16), static_cast<char>(bits >> 24), ')'};
+    return {'@',
+            static_cast<char>(id),
+            static_cast<char>(bits),
+            static_cast<char>(bits >> 8),
+            static_cast<char>(bits >> 16),
+            static_cast<char>(bits >> 24),
+            ')'};
 }
 
 // Bytes from the host reach the emulated USART1: the gain is written, limited, acknowledged and scales channel 4
