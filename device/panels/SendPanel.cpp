@@ -1,0 +1,100 @@
+#include "SendPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace tl::device {
+
+SendPanel::SendPanel(QWidget* parent)
+    : QWidget(parent), input_(new QComboBox(this)), mode_(new QComboBox(this)), ending_(new QComboBox(this)),
+      repeat_(new QCheckBox(tr("Repeat every"), this)), repeatMs_(new QSpinBox(this)),
+      send_(new QPushButton(tr("Send"), this)), status_(new QLabel(this)) {
+    setWindowTitle(tr("Send"));
+    input_->setEditable(true);
+    input_->setInsertPolicy(QComboBox::NoInsert); // the history is kept by remember()
+    input_->setMaxCount(kHistoryMax);
+    input_->setMinimumContentsLength(30);
+    input_->lineEdit()->setPlaceholderText(tr("Text or hex bytes to send"));
+    mode_->addItem(tr("Text"), static_cast<int>(SendMode::Text));
+    mode_->addItem(tr("Hex"), static_cast<int>(SendMode::Hex));
+    ending_->addItem(tr("None"), static_cast<int>(LineEnding::None));
+    ending_->addItem(tr("CR"), static_cast<int>(LineEnding::Cr));
+    ending_->addItem(tr("LF"), static_cast<int>(LineEnding::Lf));
+    ending_->addItem(tr("CR LF"), static_cast<int>(LineEnding::CrLf));
+    repeatMs_->setRange(10, 3'600'000);
+    repeatMs_->setValue(1000);
+    repeatMs_->setSuffix(tr(" ms"));
+    status_->setWordWrap(true);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(input_, 0, 0, 1, 4);
+    grid->addWidget(send_, 0, 4);
+    grid->addWidget(mode_, 1, 0);
+    grid->addWidget(ending_, 1, 1);
+    grid->addWidget(repeat_, 1, 2);
+    grid->addWidget(repeatMs_, 1, 3);
+    grid->addWidget(status_, 2, 0, 1, 5);
+    grid->setColumnStretch(0, 1);
+
+    connect(send_, &QPushButton::clicked, this, &SendPanel::sendNow);
+    connect(input_->lineEdit(), &QLineEdit::returnPressed, this, &SendPanel::sendNow);
+    connect(repeat_, &QCheckBox::toggled, this, &SendPanel::updateRepeat);
+    connect(repeatMs_, &QSpinBox::valueChanged, this, &SendPanel::updateRepeat);
+    connect(&repeatTimer_, &QTimer::timeout, this, [this] {
+        if (!sendNow())
+            repeat_->setChecked(false); // a repeat that cannot send stops instead of failing every tick
+    });
+}
+
+void SendPanel::setSendEnabled(bool enabled, const QString& reason) {
+    enabled_ = enabled;
+    send_->setEnabled(enabled);
+    status_->setText(enabled ? QString() : reason);
+    if (!enabled)
+        repeat_->setChecked(false);
+}
+
+bool SendPanel::sendNow() {
+    if (!enabled_)
+        return false;
+    const QString text = input_->currentText();
+    const QByteArray utf8 = text.toUtf8();
+    const auto encoded = encodeSendText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                                        static_cast<SendMode>(mode_->currentData().toInt()),
+                                        static_cast<LineEnding>(ending_->currentData().toInt()));
+    if (!encoded.error.empty()) {
+        status_->setText(QString::fromStdString(encoded.error));
+        return false;
+    }
+    if (encoded.bytes.empty())
+        return false;
+    status_->clear();
+    remember(text);
+    emit sendRequested(
+        QByteArray(reinterpret_cast<const char*>(encoded.bytes.data()), static_cast<qsizetype>(encoded.bytes.size())));
+    return true;
+}
+
+void SendPanel::remember(const QString& text) {
+    if (text.isEmpty() || (input_->count() > 0 && input_->itemText(0) == text))
+        return;
+    const int old = input_->findText(text);
+    if (old >= 0)
+        input_->removeItem(old);
+    input_->insertItem(0, text);
+    input_->setCurrentIndex(0);
+}
+
+void SendPanel::updateRepeat() {
+    if (repeat_->isChecked())
+        repeatTimer_.start(repeatMs_->value());
+    else
+        repeatTimer_.stop();
+}
+
+} // namespace tl::device

@@ -1,0 +1,96 @@
+// The send panel: what it emits for typed text and hex, its history, repeating and the disabled state.
+#include "SendPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tl::device::SendPanel;
+
+void type(SendPanel& panel, const QString& text) {
+    panel.input()->lineEdit()->clear();
+    QTest::keyClicks(panel.input(), text); // keys go where focus puts them: the combo box, which hands them on
+}
+
+TEST(SendPanel, EnterSendsTextWithTheChosenLineEnding) {
+    SendPanel panel;
+    panel.show();
+    QSignalSpy sent(&panel, &SendPanel::sendRequested);
+    const std::pair<const char*, QByteArray> endings[] = {
+        {"None", "AT"}, {"CR", "AT\r"}, {"LF", "AT\n"}, {"CR LF", "AT\r\n"}};
+    for (const auto& [ending, bytes] : endings) {
+        panel.lineEnding()->setCurrentText(ending);
+        type(panel, "AT");
+        QTest::keyClick(panel.input(), Qt::Key_Return);
+        ASSERT_EQ(sent.count(), 1) << ending;
+        EXPECT_EQ(sent.takeFirst().at(0).toByteArray(), bytes) << ending;
+    }
+}
+
+TEST(SendPanel, HexBytesAndABadHexInput) {
+    SendPanel panel;
+    QSignalSpy sent(&panel, &SendPanel::sendRequested);
+    panel.mode()->setCurrentText("Hex");
+    type(panel, "40 01 00 00 a0 3f 29");
+    QTest::mouseClick(panel.sendButton(), Qt::LeftButton);
+    ASSERT_EQ(sent.count(), 1);
+    EXPECT_EQ(sent.takeFirst().at(0).toByteArray(), QByteArray("\x40\x01\x00\x00\xa0\x3f\x29", 7));
+    type(panel, "40 0");
+    QTest::mouseClick(panel.sendButton(), Qt::LeftButton);
+    EXPECT_EQ(sent.count(), 0);
+    EXPECT_TRUE(panel.status()->text().contains("hex")) << panel.status()->text().toStdString();
+}
+
+TEST(SendPanel, HistoryKeepsEachSentTextOnceNewestFirst) {
+    SendPanel panel;
+    for (const char* text : {"one", "two", "one", "three"}) {
+        type(panel, text);
+        ASSERT_TRUE(panel.sendNow());
+    }
+    QStringList items;
+    for (int i = 0; i < panel.input()->count(); ++i)
+        items << panel.input()->itemText(i);
+    EXPECT_EQ(items, (QStringList{"three", "one", "two"}));
+    for (int i = 0; i < SendPanel::kHistoryMax + 5; ++i) {
+        type(panel, QString::number(i));
+        panel.sendNow();
+    }
+    EXPECT_EQ(panel.input()->count(), SendPanel::kHistoryMax);
+}
+
+TEST(SendPanel, RepeatsEveryNMsUntilUncheckedOrDisabled) {
+    SendPanel panel;
+    QSignalSpy sent(&panel, &SendPanel::sendRequested);
+    type(panel, "ping");
+    panel.repeatMs()->setValue(20);
+    panel.repeat()->setChecked(true);
+    QTest::qWait(300);
+    panel.repeat()->setChecked(false);
+    const int count = sent.count();
+    EXPECT_GE(count, 3); // about 15 on an idle machine; a loaded one still fires a few
+    QTest::qWait(100);
+    EXPECT_EQ(sent.count(), count);
+
+    panel.repeat()->setChecked(true);
+    panel.setSendEnabled(false, "The port is open read-only.");
+    EXPECT_FALSE(panel.repeat()->isChecked());
+    EXPECT_FALSE(panel.sendButton()->isEnabled());
+    EXPECT_EQ(panel.status()->text(), "The port is open read-only.");
+    const int atDisable = sent.count();
+    QTest::qWait(100);
+    EXPECT_FALSE(panel.sendNow());
+    EXPECT_EQ(sent.count(), atDisable);
+    panel.setSendEnabled(true);
+    EXPECT_TRUE(panel.sendNow());
+}
+
+} // namespace
