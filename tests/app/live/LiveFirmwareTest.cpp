@@ -1,6 +1,8 @@
 // The demo firmware on the emulated board streams from its USART1 pseudo-terminal into the main window.
 #include "HaltedBoard.h"
 #include "LiveFixture.h"
+#include "Tracelynx_DP.h"
+#include "demo_describe.h"
 #include "demo_signals.h"
 
 #include <sys/stat.h>
@@ -36,7 +38,11 @@ TEST_F(LiveFormTest, DemoFirmwareUnderQemuIsPlottedInTheWindow) {
     ASSERT_TRUE(board.cont(deadlineIn(20s)));
     ASSERT_TRUE(waitUntil([&] { return form->sampleIndex() > DEMO_PATTERN_FRAMES + kSignalFrames; }, 120s))
         << "frames plotted: " << form->sampleIndex();
-    EXPECT_EQ(form->linkStats().bytesDropped, 0u);
+    // the description lines the demo sends after reset are the only bytes that are not frames
+    static float gain = 1.0f;
+    demo_describe(&gain);
+    std::uint8_t description[TRACELYNX_DESCRIPTOR_MAX];
+    EXPECT_EQ(form->linkStats().bytesDropped, Tracelynx_Descriptor_Generate(description, sizeof description));
 
     float values[DEMO_CHANNELS];
     for (int k = 0; k < DEMO_PATTERN_FRAMES; ++k) {
