@@ -30,8 +30,8 @@ void BM_SetCommandAndAck(benchmark::State& state) {
     std::uint8_t line[TRACELYNX_ACK_MAX];
     for (auto _ : state) {
         const std::uint32_t b = bits[i++ % bits.size()];
-        const std::uint8_t cmd[7] = {0x40, 1, std::uint8_t(b), std::uint8_t(b >> 8), std::uint8_t(b >> 16),
-                                     std::uint8_t(b >> 24), 0x29};
+        const std::uint8_t cmd[7] = {
+            0x40, 1, std::uint8_t(b), std::uint8_t(b >> 8), std::uint8_t(b >> 16), std::uint8_t(b >> 24), 0x29};
         for (auto c : cmd)
             Tracelynx_Receive_Byte(c);
         benchmark::DoNotOptimize(Tracelynx_Ack_Generate(line, sizeof line));
