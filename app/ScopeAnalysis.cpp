@@ -29,6 +29,7 @@ ScopeAnalysis::ScopeAnalysis(TForm1& form)
     // After the frame-rate panel: the other counters of the capture sit there.
     if (auto* row = qobject_cast<QHBoxLayout*>(form.StatusBar->layout()))
         row->insertWidget(row->indexOf(form.StatusBar->Fps_Count_Label) + 1, status_);
+    status_->hide();
 
     auto makeItems = [this](QMenu* menu, QAction*& triggerItem, QAction*& spectrumItem, QAction*& xyItem,
                             const char* suffix) {
@@ -99,6 +100,8 @@ void ScopeAnalysis::refreshView() {
 }
 
 void ScopeAnalysis::showTriggerState() {
+    // Shown only while the trigger is on: the status bar has no room to spare in its usual layout.
+    status_->setVisible(trigger_->triggerOn());
     status_->setText(trigger_->triggerOn()
                          ? tr(" Trigger: %1").arg(QString::fromLatin1(triggerStateName(trigger_->state())))
                          : tr(" Trigger: off"));

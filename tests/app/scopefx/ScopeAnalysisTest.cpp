@@ -61,7 +61,7 @@ TEST_F(ScopeAnalysisTest, WindowsOpenFromBothMenusAndTheKey) {
 }
 
 TEST_F(ScopeAnalysisTest, StatusBarShowsTheStateAndTheChartShowsTheTriggeredWindow) {
-    EXPECT_EQ(analysis->triggerStatus()->text(), " Trigger: off");
+    EXPECT_TRUE(analysis->triggerStatus()->isHidden()) << "no room taken while the trigger is off";
     tl::TriggerSettings s;
     s.level = 0.3f;
     s.hysteresis = 0.1f;
@@ -71,6 +71,7 @@ TEST_F(ScopeAnalysisTest, StatusBarShowsTheStateAndTheChartShowsTheTriggeredWind
     analysis->triggerPanel()->setSettings(s);
     analysis->triggerPanel()->setTriggerOn(true);
     form->refreshDisplays();
+    EXPECT_FALSE(analysis->triggerStatus()->isHidden());
     EXPECT_EQ(analysis->triggerStatus()->text(), " Trigger: armed");
 
     feedSine(400, 40.0);
@@ -106,7 +107,7 @@ TEST_F(ScopeAnalysisTest, StatusBarShowsTheStateAndTheChartShowsTheTriggeredWind
 
     analysis->triggerPanel()->setTriggerOn(false);
     form->refreshDisplays();
-    EXPECT_EQ(analysis->triggerStatus()->text(), " Trigger: off");
+    EXPECT_TRUE(analysis->triggerStatus()->isHidden());
     EXPECT_TRUE(form->Chart1->bottomAutomatic()) << "the automatic axis is back";
 }
 
