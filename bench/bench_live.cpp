@@ -14,11 +14,13 @@
 #include "RawRecordingControl.h"
 #include "ScopeAnalysis.h"
 #include "ScopeChart.h"
+#include "SpectrumWindow.h"
 #include "TAir_Form.h"
 #include "TChart_Alone_Form.h"
 #include "TForm1.h"
 #include "TSet_Sub_Chart_Labels_Form.h"
 #include "TriggerPanel.h"
+#include "XyWindow.h"
 
 #include <QAction>
 #include <QApplication>
