@@ -18,7 +18,8 @@ bool isSeparator(char c) {
     return c == ' ' || c == '\t' || c == ',' || c == ':' || c == '-';
 }
 
-std::string parseHex(std::string_view input, std::vector<std::uint8_t>& out) {
+/// Returns the 1-based position of the first bad character, 0 when every byte was read.
+std::size_t parseHex(std::string_view input, std::vector<std::uint8_t>& out) {
     std::size_t i = 0;
     while (i < input.size()) {
         if (isSeparator(input[i])) {
@@ -30,11 +31,11 @@ std::string parseHex(std::string_view input, std::vector<std::uint8_t>& out) {
         const int high = i < input.size() ? hexDigit(input[i]) : -1;
         const int low = i + 1 < input.size() ? hexDigit(input[i + 1]) : -1;
         if (high < 0 || low < 0)
-            return "Not a hex byte at position " + std::to_string(i + 1);
+            return i + 1;
         out.push_back(static_cast<std::uint8_t>(high * 16 + low));
         i += 2;
     }
-    return {};
+    return 0;
 }
 
 } // namespace
@@ -42,8 +43,8 @@ std::string parseHex(std::string_view input, std::vector<std::uint8_t>& out) {
 SendBytes encodeSendText(std::string_view input, SendMode mode, LineEnding ending) {
     SendBytes result;
     if (mode == SendMode::Hex) {
-        result.error = parseHex(input, result.bytes);
-        if (!result.error.empty()) {
+        result.badHexAt = parseHex(input, result.bytes);
+        if (result.badHexAt != 0) {
             result.bytes.clear();
             return result;
         }

@@ -2,7 +2,6 @@
 // What the send panel puts on the link: typed text or hex bytes, then the chosen line ending.
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +12,7 @@ enum class SendMode { Text, Hex };
 
 struct SendBytes {
     std::vector<std::uint8_t> bytes;
-    std::string error; ///< why the input cannot be sent; empty when bytes are valid
+    std::size_t badHexAt = 0; ///< 1-based position of the first character that is no hex byte; 0: valid
 };
 
 /// Text: the input's bytes as they are (UTF-8). Hex: pairs of hex digits, optionally "0x"-prefixed, separated by

@@ -628,4 +628,62 @@ Remove it?</translation>
         <translation>Leave full screen</translation>
     </message>
 </context>
+<context>
+    <name>tl::device::SendPanel</name>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>重复发送，间隔</source>
+        <translation>Repeat every</translation>
+    </message>
+    <message>
+        <source>要发送的文本或十六进制字节</source>
+        <translation>Text or hex bytes to send</translation>
+    </message>
+    <message>
+        <source>文本</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>十六进制</source>
+        <translation>Hex</translation>
+    </message>
+    <message>
+        <source>无行尾</source>
+        <translation>No line end</translation>
+    </message>
+    <message>
+        <source>第 %1 个字符处不是十六进制字节</source>
+        <translation>No hex byte at character %1</translation>
+    </message>
+</context>
+<context>
+    <name>tl::device::VariablesPanel</name>
+    <message>
+        <source>变量</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>设备还没有描述任何变量。</source>
+        <translation>The device has described no variables yet.</translation>
+    </message>
+    <message>
+        <source>设备不认识这个变量。</source>
+        <translation>The device does not know this variable.</translation>
+    </message>
+    <message>
+        <source>%1（设备中的值）</source>
+        <translation>%1 held by the device</translation>
+    </message>
+    <message>
+        <source>不是一个数。</source>
+        <translation>Not a number.</translation>
+    </message>
+    <message>
+        <source>%1 ms 内没有应答。</source>
+        <translation>No acknowledgement within %1 ms.</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,7 @@
 #include "SendPanel.h"
 
+#include "Retranslation.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,23 +14,38 @@ namespace tl::device {
 
 SendPanel::SendPanel(QWidget* parent)
     : QWidget(parent), input_(new QComboBox(this)), mode_(new QComboBox(this)), ending_(new QComboBox(this)),
-      repeat_(new QCheckBox(tr("Repeat every"), this)), repeatMs_(new QSpinBox(this)),
-      send_(new QPushButton(tr("Send"), this)), status_(new QLabel(this)) {
-    setWindowTitle(tr("Send"));
+      repeat_(new QCheckBox(this)), repeatMs_(new QSpinBox(this)), send_(new QPushButton(this)),
+      status_(new QLabel(this)) {
+    bindWindowTitle(this, TL_PHRASE("tl::device::SendPanel", "发送"));
+    bindText(send_, TL_PHRASE("tl::device::SendPanel", "发送"));
+    bindText(repeat_, TL_PHRASE("tl::device::SendPanel", "重复发送，间隔"));
     input_->setEditable(true);
     input_->setInsertPolicy(QComboBox::NoInsert); // the history is kept by remember()
     input_->setMaxCount(kHistoryMax);
     input_->setMinimumContentsLength(30);
-    input_->lineEdit()->setPlaceholderText(tr("Text or hex bytes to send"));
-    mode_->addItem(tr("Text"), static_cast<int>(SendMode::Text));
-    mode_->addItem(tr("Hex"), static_cast<int>(SendMode::Hex));
-    ending_->addItem(tr("None"), static_cast<int>(LineEnding::None));
-    ending_->addItem(tr("CR"), static_cast<int>(LineEnding::Cr));
-    ending_->addItem(tr("LF"), static_cast<int>(LineEnding::Lf));
-    ending_->addItem(tr("CR LF"), static_cast<int>(LineEnding::CrLf));
+    Retranslation::instance().bind(
+        input_->lineEdit(), TL_PHRASE("tl::device::SendPanel", "要发送的文本或十六进制字节"),
+        [edit = input_->lineEdit()](const QString& t) { edit->setPlaceholderText(t); }, "placeholderText");
+    mode_->addItem(QString(), static_cast<int>(SendMode::Text));
+    mode_->addItem(QString(), static_cast<int>(SendMode::Hex));
+    ending_->addItem(QString(), static_cast<int>(LineEnding::None));
+    ending_->addItem(QStringLiteral("CR"), static_cast<int>(LineEnding::Cr));
+    ending_->addItem(QStringLiteral("LF"), static_cast<int>(LineEnding::Lf));
+    ending_->addItem(QStringLiteral("CR LF"), static_cast<int>(LineEnding::CrLf));
+    Retranslation::instance().onChange(
+        this,
+        [this] {
+            mode_->setItemText(0, TL_PHRASE("tl::device::SendPanel", "文本").text());
+            mode_->setItemText(1, TL_PHRASE("tl::device::SendPanel", "十六进制").text());
+            ending_->setItemText(0, TL_PHRASE("tl::device::SendPanel", "无行尾").text());
+        },
+        "items");
+    mode_->setItemText(0, TL_PHRASE("tl::device::SendPanel", "文本").text());
+    mode_->setItemText(1, TL_PHRASE("tl::device::SendPanel", "十六进制").text());
+    ending_->setItemText(0, TL_PHRASE("tl::device::SendPanel", "无行尾").text());
     repeatMs_->setRange(10, 3'600'000);
     repeatMs_->setValue(1000);
-    repeatMs_->setSuffix(tr(" ms"));
+    repeatMs_->setSuffix(QStringLiteral(" ms"));
     status_->setWordWrap(true);
 
     auto* grid = new QGridLayout(this);
@@ -67,8 +84,9 @@ bool SendPanel::sendNow() {
     const auto encoded = encodeSendText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
                                         static_cast<SendMode>(mode_->currentData().toInt()),
                                         static_cast<LineEnding>(ending_->currentData().toInt()));
-    if (!encoded.error.empty()) {
-        status_->setText(QString::fromStdString(encoded.error));
+    if (encoded.badHexAt != 0) {
+        status_->setText(
+            TL_PHRASE("tl::device::SendPanel", "第 %1 个字符处不是十六进制字节").text().arg(encoded.badHexAt));
         return false;
     }
     if (encoded.bytes.empty())

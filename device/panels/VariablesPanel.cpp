@@ -1,5 +1,6 @@
 #include "VariablesPanel.h"
 
+#include "Retranslation.h"
 #include "SetCommand.h"
 
 #include <QGridLayout>
@@ -23,9 +24,9 @@ QString valueText(float value) {
 } // namespace
 
 VariablesPanel::VariablesPanel(QWidget* parent)
-    : QWidget(parent), grid_(new QGridLayout), empty_(new QLabel(tr("The device has described no variables."), this)),
-      status_(new QLabel(this)) {
-    setWindowTitle(tr("Variables"));
+    : QWidget(parent), grid_(new QGridLayout), empty_(new QLabel(this)), status_(new QLabel(this)) {
+    bindWindowTitle(this, TL_PHRASE("tl::device::VariablesPanel", "变量"));
+    bindText(empty_, TL_PHRASE("tl::device::VariablesPanel", "设备还没有描述任何变量。"));
     setStyleSheet(QStringLiteral("QLineEdit[unconfirmed=\"true\"] { background: #ffd6d6; }"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(empty_);
@@ -55,7 +56,7 @@ void VariablesPanel::applyLine(const DeviceLine& line) {
     } else if (const auto* nak = std::get_if<NakLine>(&line)) {
         tracker_.answered(nak->id);
         if (rows_.contains(nak->id))
-            mark(nak->id, tr("The device does not know this variable."));
+            mark(nak->id, TL_PHRASE("tl::device::VariablesPanel", "设备不认识这个变量。").text());
         armTimeout();
     }
 }
@@ -112,7 +113,7 @@ VariablesPanel::Row& VariablesPanel::rowFor(int id, const QString& name) {
     }
     row.name->setText(name);
     row.field->setAccessibleName(name);
-    row.acknowledged->setAccessibleName(tr("%1 held by the device").arg(name));
+    row.acknowledged->setAccessibleName(TL_PHRASE("tl::device::VariablesPanel", "%1（设备中的值）").text().arg(name));
     return row;
 }
 
@@ -124,7 +125,7 @@ void VariablesPanel::submit(int id) {
     const auto value = parseValueText(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
     const auto command = value ? encodeSetCommand(id, *value) : std::nullopt;
     if (!command) {
-        mark(id, tr("Not a number."));
+        mark(id, TL_PHRASE("tl::device::VariablesPanel", "不是一个数。").text());
         return;
     }
     unmark(id);
@@ -152,7 +153,7 @@ void VariablesPanel::unmark(int id) {
 void VariablesPanel::checkTimeouts() {
     for (int id : tracker_.takeOverdue(clock_.elapsed()))
         if (rows_.contains(id))
-            mark(id, tr("No acknowledgement within %1 ms.").arg(AckTracker::kTimeoutMs));
+            mark(id, TL_PHRASE("tl::device::VariablesPanel", "%1 ms 内没有应答。").text().arg(AckTracker::kTimeoutMs));
     armTimeout();
 }
 

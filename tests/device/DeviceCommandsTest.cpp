@@ -61,28 +61,28 @@ TEST(SendText, Table) {
         SendMode mode;
         LineEnding ending;
         std::vector<std::uint8_t> bytes;
-        bool error;
+        std::size_t badHexAt;
     };
     const Case cases[] = {
-        {"AT", SendMode::Text, LineEnding::None, {'A', 'T'}, false},
-        {"AT", SendMode::Text, LineEnding::Cr, {'A', 'T', '\r'}, false},
-        {"AT", SendMode::Text, LineEnding::Lf, {'A', 'T', '\n'}, false},
-        {"AT", SendMode::Text, LineEnding::CrLf, {'A', 'T', '\r', '\n'}, false},
-        {"", SendMode::Text, LineEnding::CrLf, {'\r', '\n'}, false},
-        {"\xc2\xb0", SendMode::Text, LineEnding::None, {0xC2, 0xB0}, false},
-        {"40 01 00 00 a0 3F 29", SendMode::Hex, LineEnding::None, {0x40, 1, 0, 0, 0xA0, 0x3F, 0x29}, false},
-        {"0x40,0x01:ff-00", SendMode::Hex, LineEnding::None, {0x40, 1, 0xFF, 0}, false},
-        {"4001ff", SendMode::Hex, LineEnding::Lf, {0x40, 1, 0xFF, '\n'}, false},
-        {"", SendMode::Hex, LineEnding::None, {}, false},
-        {"401", SendMode::Hex, LineEnding::None, {}, true},
-        {"4 01", SendMode::Hex, LineEnding::None, {}, true},
-        {"zz", SendMode::Hex, LineEnding::CrLf, {}, true},
-        {"0x", SendMode::Hex, LineEnding::None, {}, true},
+        {"AT", SendMode::Text, LineEnding::None, {'A', 'T'}, 0},
+        {"AT", SendMode::Text, LineEnding::Cr, {'A', 'T', '\r'}, 0},
+        {"AT", SendMode::Text, LineEnding::Lf, {'A', 'T', '\n'}, 0},
+        {"AT", SendMode::Text, LineEnding::CrLf, {'A', 'T', '\r', '\n'}, 0},
+        {"", SendMode::Text, LineEnding::CrLf, {'\r', '\n'}, 0},
+        {"\xc2\xb0", SendMode::Text, LineEnding::None, {0xC2, 0xB0}, 0},
+        {"40 01 00 00 a0 3F 29", SendMode::Hex, LineEnding::None, {0x40, 1, 0, 0, 0xA0, 0x3F, 0x29}, 0},
+        {"0x40,0x01:ff-00", SendMode::Hex, LineEnding::None, {0x40, 1, 0xFF, 0}, 0},
+        {"4001ff", SendMode::Hex, LineEnding::Lf, {0x40, 1, 0xFF, '\n'}, 0},
+        {"", SendMode::Hex, LineEnding::None, {}, 0},
+        {"401", SendMode::Hex, LineEnding::None, {}, 3},
+        {"4 01", SendMode::Hex, LineEnding::None, {}, 1},
+        {"zz", SendMode::Hex, LineEnding::CrLf, {}, 1},
+        {"0x", SendMode::Hex, LineEnding::None, {}, 3},
     };
     for (const auto& c : cases) {
         const auto got = encodeSendText(c.input, c.mode, c.ending);
         EXPECT_EQ(got.bytes, c.bytes) << c.input;
-        EXPECT_EQ(!got.error.empty(), c.error) << c.input;
+        EXPECT_EQ(got.badHexAt, c.badHexAt) << c.input;
     }
 }
 

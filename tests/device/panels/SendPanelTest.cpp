@@ -1,5 +1,7 @@
 // The send panel: what it emits for typed text and hex, its history, repeating and the disabled state.
 #include "SendPanel.h"
+#include "Language.h"
+#include "VariablesPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +16,13 @@
 
 namespace {
 
+using tl::device::LineEnding;
+using tl::device::SendMode;
 using tl::device::SendPanel;
+
+void choose(QComboBox* box, auto value) {
+    box->setCurrentIndex(box->findData(static_cast<int>(value)));
+}
 
 void type(SendPanel& panel, const QString& text) {
     panel.input()->lineEdit()->clear();
@@ -25,21 +33,21 @@ TEST(SendPanel, EnterSendsTextWithTheChosenLineEnding) {
     SendPanel panel;
     panel.show();
     QSignalSpy sent(&panel, &SendPanel::sendRequested);
-    const std::pair<const char*, QByteArray> endings[] = {
-        {"None", "AT"}, {"CR", "AT\r"}, {"LF", "AT\n"}, {"CR LF", "AT\r\n"}};
+    const std::pair<LineEnding, QByteArray> endings[] = {
+        {LineEnding::None, "AT"}, {LineEnding::Cr, "AT\r"}, {LineEnding::Lf, "AT\n"}, {LineEnding::CrLf, "AT\r\n"}};
     for (const auto& [ending, bytes] : endings) {
-        panel.lineEnding()->setCurrentText(ending);
+        choose(panel.lineEnding(), ending);
         type(panel, "AT");
         QTest::keyClick(panel.input(), Qt::Key_Return);
-        ASSERT_EQ(sent.count(), 1) << ending;
-        EXPECT_EQ(sent.takeFirst().at(0).toByteArray(), bytes) << ending;
+        ASSERT_EQ(sent.count(), 1) << bytes.toStdString();
+        EXPECT_EQ(sent.takeFirst().at(0).toByteArray(), bytes);
     }
 }
 
 TEST(SendPanel, HexBytesAndABadHexInput) {
     SendPanel panel;
     QSignalSpy sent(&panel, &SendPanel::sendRequested);
-    panel.mode()->setCurrentText("Hex");
+    choose(panel.mode(), SendMode::Hex);
     type(panel, "40 01 00 00 a0 3f 29");
     QTest::mouseClick(panel.sendButton(), Qt::LeftButton);
     ASSERT_EQ(sent.count(), 1);
@@ -47,7 +55,7 @@ TEST(SendPanel, HexBytesAndABadHexInput) {
     type(panel, "40 0");
     QTest::mouseClick(panel.sendButton(), Qt::LeftButton);
     EXPECT_EQ(sent.count(), 0);
-    EXPECT_TRUE(panel.status()->text().contains("hex")) << panel.status()->text().toStdString();
+    EXPECT_TRUE(panel.status()->text().contains("4")) << panel.status()->text().toStdString(); // where it broke
 }
 
 TEST(SendPanel, HistoryKeepsEachSentTextOnceNewestFirst) {
@@ -91,6 +99,25 @@ TEST(SendPanel, RepeatsEveryNMsUntilUncheckedOrDisabled) {
     EXPECT_EQ(sent.count(), atDisable);
     panel.setSendEnabled(true);
     EXPECT_TRUE(panel.sendNow());
+}
+
+} // namespace
+
+namespace {
+
+// The captions follow a language switch while the panels are open.
+TEST(DevicePanels, CaptionsFollowTheLanguage) {
+    tl::device::SendPanel send;
+    tl::device::VariablesPanel variables;
+    tl::LanguageSwitch languages;
+    ASSERT_TRUE(languages.apply(tl::Language::English));
+    EXPECT_EQ(send.sendButton()->text(), "Send");
+    EXPECT_EQ(send.mode()->itemText(1), "Hex");
+    EXPECT_EQ(send.lineEnding()->itemText(0), "No line end");
+    EXPECT_EQ(variables.windowTitle(), "Variables");
+    ASSERT_TRUE(languages.apply(tl::Language::Chinese));
+    EXPECT_EQ(send.sendButton()->text(), QString::fromUtf8("发送"));
+    EXPECT_EQ(variables.windowTitle(), QString::fromUtf8("变量"));
 }
 
 } // namespace
