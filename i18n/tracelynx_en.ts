@@ -629,6 +629,17 @@ Remove it?</translation>
     </message>
 </context>
 <context>
+    <name>tl::device::DeviceControls</name>
+    <message>
+        <source>没有打开的连接。</source>
+        <translation>No link is open.</translation>
+    </message>
+    <message>
+        <source>这个连接不接受发送。</source>
+        <translation>This link does not take writes.</translation>
+    </message>
+</context>
+<context>
     <name>tl::device::SendPanel</name>
     <message>
         <source>发送</source>

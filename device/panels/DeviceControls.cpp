@@ -1,0 +1,70 @@
+#include "DeviceControls.h"
+
+#include "ByteLink.h"
+#include "Phrase.h"
+#include "SampleModel.h"
+
+namespace tl::device {
+
+DeviceControls::DeviceControls(SampleModel& model, std::function<ByteLink*()> link, QWidget* window)
+    : QObject(window), model_(model), link_(std::move(link)), send_(new SendPanel(window)),
+      variables_(new VariablesPanel(window)) {
+    for (QWidget* panel : {static_cast<QWidget*>(send_.data()), static_cast<QWidget*>(variables_.data())})
+        panel->setWindowFlag(Qt::Tool);
+    connect(send_, &SendPanel::sendRequested, this, &DeviceControls::send);
+    connect(variables_, &VariablesPanel::sendRequested, this, &DeviceControls::send);
+    linkClosed();
+}
+
+DeviceControls::~DeviceControls() = default;
+
+void DeviceControls::takeTextLine(std::string_view line) {
+    const auto version = model_.descriptionVersion();
+    const auto parsed = session_.takeLine(line, model_);
+    if (!parsed)
+        return;
+    if (variables_)
+        variables_->applyLine(*parsed);
+    if (model_.descriptionVersion() != version)
+        emit descriptionChanged();
+}
+
+void DeviceControls::linkOpened() {
+    session_.reset();
+    if (variables_)
+        variables_->clear();
+    setSendEnabled(true, {});
+}
+
+void DeviceControls::linkClosed() {
+    setSendEnabled(false, TL_PHRASE("tl::device::DeviceControls", "没有打开的连接。").text());
+}
+
+void DeviceControls::showSendPanel() {
+    send_->show();
+    send_->raise();
+}
+
+void DeviceControls::showVariablesPanel() {
+    variables_->show();
+    variables_->raise();
+}
+
+void DeviceControls::send(const QByteArray& bytes) {
+    ByteLink* link = link_ ? link_() : nullptr;
+    if (!link || !link->isOpen()) {
+        linkClosed();
+        return;
+    }
+    if (!link->send(bytes)) // a read-only port or a link kind that cannot send: capture goes on
+        setSendEnabled(false, TL_PHRASE("tl::device::DeviceControls", "这个连接不接受发送。").text());
+}
+
+void DeviceControls::setSendEnabled(bool enabled, const QString& reason) {
+    if (send_)
+        send_->setSendEnabled(enabled, reason);
+    if (variables_)
+        variables_->setSendEnabled(enabled, reason);
+}
+
+} // namespace tl::device
