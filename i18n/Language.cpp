@@ -42,22 +42,25 @@ void LanguageSwitch::removeAll() {
 bool LanguageSwitch::apply(Language language) {
     removeAll();
     bool ok = true;
-    // The source texts are the designed Chinese captions: English needs our translation, Chinese
-    // needs only Qt's own for its dialogs (file dialog, message box buttons, edit menus).
-    if (language == Language::English) {
-        program_ = std::make_unique<QTranslator>();
-        ok = program_->load(QStringLiteral(":/i18n/tracelynx_en.qm"));
-        if (ok)
-            QCoreApplication::installTranslator(program_.get());
-        else
-            program_.reset();
-    } else {
+    // The source texts are the designed Chinese captions (English for a few newer windows): each
+    // language has our translation of the others, and Chinese also Qt's own for its dialogs.
+    program_ = std::make_unique<QTranslator>();
+    const QString ours = language == Language::English ? QStringLiteral(":/i18n/tracelynx_en.qm")
+                                                       : QStringLiteral(":/i18n/tracelynx_zh.qm");
+    if (program_->load(ours))
+        QCoreApplication::installTranslator(program_.get());
+    else {
+        program_.reset();
+        ok = false;
+    }
+    if (language == Language::Chinese) {
         qt_ = std::make_unique<QTranslator>();
-        ok = qt_->load(QStringLiteral(":/i18n/qt/qtbase_zh_CN.qm"));
-        if (ok)
+        if (qt_->load(QStringLiteral(":/i18n/qt/qtbase_zh_CN.qm")))
             QCoreApplication::installTranslator(qt_.get());
-        else
+        else {
             qt_.reset();
+            ok = false;
+        }
     }
     current_ = language;
     g_current = language;

@@ -432,6 +432,33 @@ Remove it?</translation>
     </message>
 </context>
 <context>
+    <name>tl::ScopeAnalysis</name>
+    <message>
+        <source> Trigger: off</source>
+        <translation> Trigger: off</translation>
+    </message>
+    <message>
+        <source> Trigger: triggered </source>
+        <translation> Trigger: triggered </translation>
+    </message>
+    <message>
+        <source>Trigger…</source>
+        <translation>Trigger…</translation>
+    </message>
+    <message>
+        <source>Spectrum…</source>
+        <translation>Spectrum…</translation>
+    </message>
+    <message>
+        <source>XY…</source>
+        <translation>XY…</translation>
+    </message>
+    <message>
+        <source> Trigger: %1</source>
+        <translation> Trigger: %1</translation>
+    </message>
+</context>
+<context>
     <name>tl::SerialErrorText</name>
     <message>
         <source>端口打开错误！</source>
@@ -553,6 +580,168 @@ Remove it?</translation>
     </message>
 </context>
 <context>
+    <name>tl::SpectrumWindow</name>
+    <message>
+        <source>Spectrum</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <source>Last N points</source>
+        <translation>Last N points</translation>
+    </message>
+    <message>
+        <source>Shown window</source>
+        <translation>Shown window</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>dB</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>Averages </source>
+        <translation>Averages </translation>
+    </message>
+    <message>
+        <source>Peak readout</source>
+        <translation>Peak readout</translation>
+    </message>
+    <message>
+        <source>Frequency (Hz)</source>
+        <translation>Frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>Frequency (bins)</source>
+        <translation>Frequency (bins)</translation>
+    </message>
+    <message>
+        <source>Amplitude (dB)</source>
+        <translation>Amplitude (dB)</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation>Amplitude</translation>
+    </message>
+</context>
+<context>
+    <name>tl::TriggerPanel</name>
+    <message>
+        <source>Trigger</source>
+        <translation>Trigger</translation>
+    </message>
+    <message>
+        <source>Trigger on</source>
+        <translation>Trigger on</translation>
+    </message>
+    <message>
+        <source>Rising</source>
+        <translation>Rising</translation>
+    </message>
+    <message>
+        <source>Falling</source>
+        <translation>Falling</translation>
+    </message>
+    <message>
+        <source>Either</source>
+        <translation>Either</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Single</translation>
+    </message>
+    <message>
+        <source>Re-arm</source>
+        <translation>Re-arm</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>Edge</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>Hysteresis</source>
+        <translation>Hysteresis</translation>
+    </message>
+    <message>
+        <source>Pre-trigger</source>
+        <translation>Pre-trigger</translation>
+    </message>
+    <message>
+        <source>Window (samples)</source>
+        <translation>Window (samples)</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Pinned windows</source>
+        <translation>Pinned windows</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>Pin</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>= %1 s</source>
+        <translation>= %1 s</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Window %1</source>
+        <translation>Window %1</translation>
+    </message>
+    <message>
+        <source>free-running</source>
+        <translation>free-running</translation>
+    </message>
+    <message>
+        <source>trigger at %1 s (point %2)</source>
+        <translation>trigger at %1 s (point %2)</translation>
+    </message>
+    <message>
+        <source>trigger at point %1</source>
+        <translation>trigger at point %1</translation>
+    </message>
+</context>
+<context>
     <name>tl::Uninstaller</name>
     <message>
         <source>Tracelynx 的配置信息已清除。</source>
@@ -626,6 +815,49 @@ Remove it?</translation>
     <message>
         <source>退出全屏</source>
         <translation>Leave full screen</translation>
+    </message>
+</context>
+<context>
+    <name>tl::XyWindow</name>
+    <message>
+        <source>XY</source>
+        <translation>XY</translation>
+    </message>
+    <message>
+        <source>Last </source>
+        <translation>Last </translation>
+    </message>
+    <message>
+        <source> points</source>
+        <translation> points</translation>
+    </message>
+    <message>
+        <source>Autoscale</source>
+        <translation>Autoscale</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>X min</source>
+        <translation>X min</translation>
+    </message>
+    <message>
+        <source>X max</source>
+        <translation>X max</translation>
+    </message>
+    <message>
+        <source>Y min</source>
+        <translation>Y min</translation>
+    </message>
+    <message>
+        <source>Y max</source>
+        <translation>Y max</translation>
     </message>
 </context>
 <context>

@@ -94,4 +94,39 @@ TEST(Translations, EveryPhraseHasEnglish) {
     EXPECT_GT(messages, 0);
 }
 
+// Windows written with English source texts show Chinese in the Chinese interface.
+TEST(Translations, EveryEnglishSourceHasChinese) {
+    QFile ts(QStringLiteral(TL_SOURCE_DIR "/i18n/tracelynx_zh.ts"));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&ts);
+    const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    QString source;
+    int english = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            const QString text = xml.readElementText();
+            if (source.contains(kCjk) || !source.contains(word) || source == QLatin1String("XY"))
+                continue; // Chinese sources stay as they are; "XY", "dB" and the like read the same
+            ++english;
+            EXPECT_FALSE(unfinished) << source.toStdString();
+            EXPECT_TRUE(text.contains(kCjk) || text == source) << source.toStdString() << " -> " << text.toStdString();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(english, 0);
+}
+
+TEST_F(LanguageTest, ChineseInterfaceTranslatesEnglishSources) {
+    ASSERT_TRUE(languages.apply(tl::Language::Chinese));
+    EXPECT_EQ(QCoreApplication::translate("tl::TriggerPanel", "Rising"), QStringLiteral("上升沿"));
+    EXPECT_EQ(QCoreApplication::translate("tl::MainMenus", "保存数据"), QStringLiteral("保存数据"));
+    ASSERT_TRUE(languages.apply(tl::Language::English));
+    EXPECT_EQ(QCoreApplication::translate("tl::TriggerPanel", "Rising"), QStringLiteral("Rising"));
+}
+
 } // namespace
