@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <QXmlStreamReader>
 
+#include <vector>
+
 namespace {
 
 const QRegularExpression kCjk(QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
@@ -69,13 +71,19 @@ TEST_F(LanguageTest, MenuChoiceSwitchesAndIsRemembered) {
     EXPECT_EQ(tl::storedLanguage(), tl::Language::English);
 }
 
-// Every text the sources mark for translation has a finished English translation without CJK.
-TEST(Translations, EveryPhraseHasEnglish) {
-    QFile ts(QStringLiteral(TL_SOURCE_DIR "/i18n/tracelynx_en.ts"));
-    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&ts);
+struct TsMessage {
     QString source;
-    int messages = 0;
+    QString translation;
+    bool finished = false;
+};
+
+/// The messages of one of the program's translation files.
+std::vector<TsMessage> readTs(const char* name) {
+    QFile ts(QStringLiteral(TL_SOURCE_DIR "/i18n/") + QLatin1String(name));
+    EXPECT_TRUE(ts.open(QIODevice::ReadOnly)) << name;
+    QXmlStreamReader xml(&ts);
+    std::vector<TsMessage> messages;
+    QString source;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -83,41 +91,37 @@ TEST(Translations, EveryPhraseHasEnglish) {
             source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
             const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
-            const QString text = xml.readElementText();
-            ++messages;
-            EXPECT_FALSE(unfinished) << source.toStdString();
-            EXPECT_FALSE(text.isEmpty()) << source.toStdString();
-            EXPECT_FALSE(text.contains(kCjk)) << source.toStdString() << " -> " << text.toStdString();
+            messages.push_back({source, xml.readElementText(), !unfinished});
         }
     }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_GT(messages, 0);
+    EXPECT_FALSE(xml.hasError()) << name << ": " << xml.errorString().toStdString();
+    return messages;
+}
+
+// Every text the sources mark for translation has a finished English translation without CJK.
+TEST(Translations, EveryPhraseHasEnglish) {
+    const std::vector<TsMessage> messages = readTs("tracelynx_en.ts");
+    EXPECT_GT(messages.size(), 0u);
+    for (const TsMessage& m : messages) {
+        EXPECT_TRUE(m.finished) << m.source.toStdString();
+        EXPECT_FALSE(m.translation.isEmpty()) << m.source.toStdString();
+        EXPECT_FALSE(m.translation.contains(kCjk)) << m.source.toStdString() << " -> " << m.translation.toStdString();
+    }
 }
 
 // Windows written with English source texts show Chinese in the Chinese interface.
 TEST(Translations, EveryEnglishSourceHasChinese) {
-    QFile ts(QStringLiteral(TL_SOURCE_DIR "/i18n/tracelynx_zh.ts"));
-    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&ts);
     const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
-    QString source;
     int english = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+    for (const TsMessage& m : readTs("tracelynx_zh.ts")) {
+        // Chinese sources stay as they are; "XY", "dB" and the like read the same in both
+        if (m.source.contains(kCjk) || !m.source.contains(word) || m.source == QLatin1String("XY"))
             continue;
-        if (xml.name() == QLatin1String("source")) {
-            source = xml.readElementText();
-        } else if (xml.name() == QLatin1String("translation")) {
-            const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
-            const QString text = xml.readElementText();
-            if (source.contains(kCjk) || !source.contains(word) || source == QLatin1String("XY"))
-                continue; // Chinese sources stay as they are; "XY", "dB" and the like read the same
-            ++english;
-            EXPECT_FALSE(unfinished) << source.toStdString();
-            EXPECT_TRUE(text.contains(kCjk) || text == source) << source.toStdString() << " -> " << text.toStdString();
-        }
+        ++english;
+        EXPECT_TRUE(m.finished) << m.source.toStdString();
+        EXPECT_TRUE(m.translation.contains(kCjk) || m.translation == m.source)
+            << m.source.toStdString() << " -> " << m.translation.toStdString();
     }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_GT(english, 0);
 }
 
