@@ -18,6 +18,8 @@ inline constexpr QLatin1String kPointsPerPage{"AD3E801E-BBF5-5E95-8A03-083CD1A11
 inline constexpr QLatin1String kChannelMask{"D7AC265A-A874-0C7A-29FC-18898A6BBF25"};    //!< bit i-1 = channel i
 /// Full name of the remembered port, for ports that are not called "COMn".
 inline constexpr QLatin1String kPortName{"PortName"};
+/// Key of the input format chosen in the port controls ("frames", ...), from the formats list.
+inline constexpr QLatin1String kInputFormat{"InputFormat"};
 /// Addresses behind the status bar's two link labels; read when present, never written.
 inline constexpr QLatin1String kShopAddress{"ShopAddress"};
 inline constexpr QLatin1String kMakerAddress{"MakerAddress"};

@@ -63,6 +63,9 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
     ports->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(ports, &PortComboBox::aboutToShowPopup, this, &MainStatusBar::portListAboutToOpen);
     Chose_COM_Port_BOX = ports;
+    Format_ComboBox = named(new QComboBox(this), "Format_ComboBox");
+    Format_ComboBox->setFixedWidth(70);
+    Format_ComboBox->setAccessibleName(QStringLiteral("Format"));
     Open_Port_Button = named(new QPushButton(QStringLiteral("打开端口"), this), "Open_Port_Button");
     Open_Port_Button->setFixedWidth(72);
     Rcv_Count_Label =
@@ -98,12 +101,12 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              Port_Status_Label, spSkinStatusPanel1, Baud_ComboBox, spSkinStatusPanel3, Chose_COM_Port_BOX,
-             Open_Port_Button, Rcv_Count_Label, Fps_Count_Label, spSkinStatusPanel4, Pause_All_Button,
+             Format_ComboBox, Open_Port_Button, Rcv_Count_Label, Fps_Count_Label, spSkinStatusPanel4, Pause_All_Button,
              Current_X_data_Show, Current_Y_data_Show, OnTop_Button, URLLabel2, spSkinStatusPanel7, URLLabel1})
         row->addWidget(w);
     row->addStretch(1);
     for (QWidget* w : {static_cast<QWidget*>(Baud_ComboBox), static_cast<QWidget*>(Chose_COM_Port_BOX),
-                       static_cast<QWidget*>(Open_Port_Button)})
+                       static_cast<QWidget*>(Format_ComboBox), static_cast<QWidget*>(Open_Port_Button)})
         w->setFixedHeight(kHeight);
 }
 

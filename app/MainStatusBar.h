@@ -28,6 +28,7 @@ public:
     QComboBox* Baud_ComboBox;
     StatusPanel* spSkinStatusPanel3;
     QComboBox* Chose_COM_Port_BOX;
+    QComboBox* Format_ComboBox; ///< the input format (Auto, Frames, Text: those that exist); hidden with one
     QPushButton* Open_Port_Button;
     StatusPanel* Rcv_Count_Label;
     StatusPanel* Fps_Count_Label;

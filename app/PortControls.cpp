@@ -1,8 +1,9 @@
 #include "PortControls.h"
 
+#include "Capture.h"
+#include "Formats.h"
 #include "MainStatusBar.h"
 #include "PortScanner.h"
-#include "SerialLink.h"
 #include "SerialSettings.h"
 #include "StatusPanel.h"
 
@@ -11,8 +12,22 @@
 
 namespace tl {
 
-PortControls::PortControls(MainStatusBar* bar, SerialLink* link, QObject* parent)
-    : QObject(parent), bar_(bar), link_(link) {}
+PortControls::PortControls(MainStatusBar* bar, Capture* capture, QObject* parent)
+    : QObject(parent), bar_(bar), capture_(capture) {
+    QComboBox* box = bar_->Format_ComboBox;
+    for (const FormatEntry& f : formats())
+        box->addItem(QString::fromLatin1(f.caption), QString::fromLatin1(f.key));
+    box->setVisible(box->count() > 1);
+}
+
+QString PortControls::formatKey() const {
+    return bar_->Format_ComboBox->currentData().toString();
+}
+
+void PortControls::selectFormat(const QString& key) {
+    if (const int i = bar_->Format_ComboBox->findData(key); i >= 0)
+        bar_->Format_ComboBox->setCurrentIndex(i);
+}
 
 void PortControls::scan() {
     ports_ = PortScanner::scan();
@@ -30,14 +45,17 @@ void PortControls::restoreSelection(const QString& remembered) {
 QString PortControls::toggle() {
     QString error;
     if (open_) {
-        link_->close();
+        capture_->close();
     } else {
-        const int baud = SerialSettings::baudFromText(bar_->Baud_ComboBox->currentText());
-        const SerialLink::OpenResult r = link_->open(bar_->Chose_COM_Port_BOX->currentText(), baud);
+        LinkTarget target;
+        target.address = bar_->Chose_COM_Port_BOX->currentText();
+        target.rate = SerialSettings::baudFromText(bar_->Baud_ComboBox->currentText());
+        capture_->setFormat(formatKey().toStdString());
+        const ByteLink::OpenResult r = capture_->open(target);
         if (!r.ok)
             error = r.errorText;
     }
-    showState(link_->isOpen());
+    showState(capture_->isOpen());
     return error;
 }
 
@@ -45,6 +63,7 @@ void PortControls::showState(bool open) {
     bar_->Open_Port_Button->setText(open ? QStringLiteral("关闭端口") : QStringLiteral("打开端口"));
     bar_->Chose_COM_Port_BOX->setEnabled(!open);
     bar_->Baud_ComboBox->setEnabled(!open);
+    bar_->Format_ComboBox->setEnabled(!open);
     bar_->Port_Status_Label->setTextColor(open ? Qt::blue : Qt::red);
     bar_->Port_Status_Label->setText(open ? QStringLiteral(" 端口已开启") : QStringLiteral(" 端口未开启"));
     open_ = open;

@@ -1,5 +1,5 @@
 #pragma once
-// The status bar's port controls and the serial link behind them.
+// The status bar's port controls and the capture behind them.
 
 #include "PortList.h"
 
@@ -8,21 +8,26 @@
 
 namespace tl {
 
+class Capture;
 class MainStatusBar;
-class SerialLink;
 
-/// Fills the port list, restores the remembered port, opens and closes the link at the chosen rate
-/// and shows the port state in the captions, colours and enabled states of the controls.
+/// Fills the port list, restores the remembered port, opens and closes the capture's link at the
+/// chosen rate in the chosen format, and shows the port state in the captions, colours and enabled
+/// states of the controls. The format box lists the formats there are; with only one it stays hidden.
 class PortControls : public QObject {
     Q_OBJECT
 public:
-    PortControls(MainStatusBar* bar, SerialLink* link, QObject* parent = nullptr);
+    PortControls(MainStatusBar* bar, Capture* capture, QObject* parent = nullptr);
 
     /// Rebuilds the list from the ports present now and selects entry 0.
     void scan();
     /// Selects the first entry equal to `remembered` when the last scan found more than one port.
     void restoreSelection(const QString& remembered);
     int lastPortIndex() const { return ports_.lastPortIndex(); }
+
+    /// The chosen format's key; selectFormat() takes a stored key (unknown keys leave the choice).
+    QString formatKey() const;
+    void selectFormat(const QString& key);
 
     /// Closes an open port, or opens the selected one; returns the message of a failed open.
     QString toggle();
@@ -32,7 +37,7 @@ public:
 
 private:
     MainStatusBar* bar_;
-    SerialLink* link_;
+    Capture* capture_;
     PortList ports_;
     bool open_ = false;
 };

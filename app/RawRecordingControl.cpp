@@ -1,8 +1,7 @@
 #include "RawRecordingControl.h"
 
-#include "RawRecordWriter.h"
-#include "RecordingSlot.h"
-#include "SerialLink.h"
+#include "Capture.h"
+#include "RawRecording.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -14,8 +13,8 @@
 
 namespace tl {
 
-RawRecordingControl::RawRecordingControl(QMenu* mainMenu, SerialLink* link, QString folder, QObject* parent)
-    : QObject(parent), link_(link), folder_(std::move(folder)) {
+RawRecordingControl::RawRecordingControl(QMenu* mainMenu, Capture* capture, QString folder, QObject* parent)
+    : QObject(parent), capture_(capture), folder_(std::move(folder)) {
     Raw_Record_Item = mainMenu->addAction(QStringLiteral("记录原始数据"));
     Raw_Record_Item->setObjectName(QStringLiteral("Raw_Record_Item"));
     Raw_Record_Item->setCheckable(true);
@@ -23,11 +22,11 @@ RawRecordingControl::RawRecordingControl(QMenu* mainMenu, SerialLink* link, QStr
 }
 
 bool RawRecordingControl::recording() const {
-    return link_->recording().active();
+    return capture_->recording();
 }
 
 void RawRecordingControl::onToggled(bool on) {
-    if (on && link_->isOpen())
+    if (on && capture_->isOpen())
         start();
     else if (!on)
         stop();
@@ -56,22 +55,16 @@ void RawRecordingControl::start() {
         return;
     }
     const QString path = newFilePath();
-    rawrec::Header header;
-    header.baud = static_cast<std::uint32_t>(link_->baudRate());
-    header.startUnixUs = QDateTime::currentMSecsSinceEpoch() * 1000;
-    header.portName = link_->portName().toStdString();
-    auto writer = std::make_unique<RawRecordWriter>(QFile::encodeName(path).toStdString(), header);
-    if (!writer->ok()) {
-        emit failed(QStringLiteral("Tracelynx"), QStringLiteral("原始数据记录失败：") + path + QLatin1Char('\n') +
-                                                     QString::fromStdString(writer->error()));
+    if (const QString error = capture_->startRecording(path); !error.isEmpty()) {
+        emit failed(QStringLiteral("Tracelynx"),
+                    QStringLiteral("原始数据记录失败：") + path + QLatin1Char('\n') + error);
         return;
     }
     current_ = path;
-    link_->recording().start(std::move(writer));
 }
 
 void RawRecordingControl::stop() {
-    const RecordingSlot::Summary s = link_->recording().stop();
+    const RecordingSlot::Summary s = capture_->stopRecording();
     current_.clear();
     if (s.path.empty())
         return;

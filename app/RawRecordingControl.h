@@ -9,15 +9,16 @@ class QMenu;
 
 namespace tl {
 
-class SerialLink;
+class Capture;
 
-/// While the item is checked and the port is open, the serial reader writes each block with its
-/// arrival time to a new raw recording in `folder`; closing the port or unchecking finishes it.
+/// While the item is checked and the capture's link is open (any kind of link), its reader writes each
+/// block with its arrival time to a new raw recording in `folder`; closing the link or unchecking
+/// finishes it.
 class RawRecordingControl : public QObject {
     Q_OBJECT
 public:
     /// Appends the check item at the end of `mainMenu`.
-    RawRecordingControl(QMenu* mainMenu, SerialLink* link, QString folder, QObject* parent = nullptr);
+    RawRecordingControl(QMenu* mainMenu, Capture* capture, QString folder, QObject* parent = nullptr);
 
     QAction* Raw_Record_Item;
 
@@ -41,7 +42,7 @@ private:
     void stop();
     QString newFilePath() const;
 
-    SerialLink* link_;
+    Capture* capture_;
     QString folder_;
     QString current_;
 };

@@ -64,6 +64,7 @@ std::optional<StartupValues> readStartupSettings(SettingsStore& store) {
         values.pointsPerPage = page;
 
     values.channelMask = static_cast<std::uint16_t>(integerOrDefault(store, config::kChannelMask, 7) & 0xFFFF);
+    values.inputFormat = store.readString(config::kInputFormat).value_or(QString());
 
     store.closeKey();
     return values;
@@ -84,6 +85,8 @@ void writeShutdownSettings(SettingsStore& store, const ShutdownValues& values) {
     if (values.pointsPerPage)
         store.writeInteger(config::kPointsPerPage, *values.pointsPerPage);
     store.writeInteger(config::kChannelMask, values.channelMask);
+    if (!values.inputFormat.isEmpty())
+        store.writeString(config::kInputFormat, values.inputFormat);
     store.closeKey();
 }
 

@@ -28,6 +28,7 @@ struct StartupValues {
     int horizontalMode = 0;           //!< raw stored number: 1 scrolling, 2 refreshing, anything else automatic
     std::optional<int> pointsPerPage; //!< only 50, 100, 150, 200, 500 or 1000
     std::uint16_t channelMask = 7;    //!< lower 16 bits of the stored integer
+    QString inputFormat;              //!< empty: none stored
 };
 
 struct ShutdownValues {
@@ -37,6 +38,7 @@ struct ShutdownValues {
     int horizontalMode = 0;           //!< 0 automatic, 1 scrolling, 2 refreshing
     std::optional<int> pointsPerPage; //!< the checked page size; nullopt writes nothing
     int channelMask = 7;              //!< 0 ... 1023, rebuilt from the traces
+    QString inputFormat;              //!< the format choice's key; empty writes nothing
 };
 
 /// Reads the configuration key at start, writing the defaults of absent values and the advanced launch

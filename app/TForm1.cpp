@@ -3,6 +3,7 @@
 #include "AccessibleWidgets.h"
 #include "AppIcon.h"
 #include "CaptionBar.h"
+#include "Capture.h"
 #include "ChartMenuTrigger.h"
 #include "ChartMouseHook.h"
 #include "ConfigurationKey.h"
@@ -24,7 +25,6 @@
 #include "ResourceCatalog.h"
 #include "SampleView.h"
 #include "ScopeChart.h"
-#include "SerialLink.h"
 #include "ServiceLinks.h"
 #include "SettingsEraser.h"
 #include "SettingsStore.h"
@@ -91,9 +91,7 @@ TForm1::~TForm1() {
 void TForm1::FormDestroy() {
     // The serial component goes first (its reader thread ends and the port closes), then the
     // application is asked to end.
-    tl::SerialLink* comm = Comm;
-    Comm = nullptr;
-    delete comm;
+    capture_.reset();
     QCoreApplication::quit();
 }
 
@@ -148,13 +146,13 @@ void TForm1::buildWindow() {
         Chart1, [this](QMouseEvent* e) { return Chart1MouseDown(e); },
         [this](QMouseEvent* e) { return Chart1MouseMove(e); }, [this](QMouseEvent* e) { return Chart1MouseUp(e); },
         this);
-    Comm = new tl::SerialLink(this);
-    portControls_ = new tl::PortControls(StatusBar, Comm, this);
+    capture_ = std::make_unique<tl::Capture>(static_cast<tl::DecodeSink&>(*this));
+    portControls_ = new tl::PortControls(StatusBar, capture_.get(), this);
     resources = new tl::ResourceCatalog(this);
     uninstaller_ = std::make_unique<tl::Uninstaller>(
         &tl::eraseAllSettings, [this](const QString& text) { My_Showmessage(QStringLiteral("Tracelynx"), text); });
     // Raw recordings go to the data folder, beside quick saves and captures.
-    rawRecording = new tl::RawRecordingControl(menus->Menu_PopupMenu, Comm, tl::defaultDataFolder(), this);
+    rawRecording = new tl::RawRecordingControl(menus->Menu_PopupMenu, capture_.get(), tl::defaultDataFolder(), this);
     chartAnnouncer = std::make_unique<tl::ChartTextAnnouncer>(Chart1);
     linkHealthTip = new tl::LinkHealthTip(
         StatusBar->Rcv_Count_Label, [this] { return linkHealthText(); }, this);
@@ -188,11 +186,7 @@ void TForm1::connectCommands() {
     connect(refreshTimer_, &QTimer::timeout, this, &TForm1::refreshDisplays);
     connect(StatusBar->Open_Port_Button, &QPushButton::clicked, this, &TForm1::Open_Port_ButtonClick);
     connect(StatusBar, &tl::MainStatusBar::portListAboutToOpen, this, &TForm1::Chose_COM_Port_BOXDropDown);
-    connect(Comm, &tl::SerialLink::blockReceived, this, [this](const QByteArray& block) {
-        CommReceiveData(reinterpret_cast<const std::uint8_t*>(block.constData()),
-                        static_cast<std::uint16_t>(block.size()));
-    });
-    connect(Comm, &tl::SerialLink::portLost, this, &TForm1::onPortLost);
+    connect(capture_.get(), &tl::Capture::linkLost, this, &TForm1::onPortLost);
     connect(rawRecording, &tl::RawRecordingControl::failed, this, &TForm1::My_Showmessage);
     connect(rawRecording, &tl::RawRecordingControl::finished, this, [this](const QString& notice) {
         SkinForm->showNotice(notice);
@@ -366,6 +360,7 @@ bool TForm1::readSettings() {
     if (v->pointsPerPage)
         horizontalAxis->applyStoredPointsPerPage(*v->pointsPerPage);
     channelMask_ = v->channelMask;
+    portControls_->selectFormat(v->inputFormat);
     // Optional link addresses, for builds that point the status bar elsewhere.
     if (store.openKey(tl::config::kKey, false)) {
         const QString shop = store.readString(tl::config::kShopAddress).value_or(tl::kDefaultShopUrl);
@@ -386,6 +381,7 @@ void TForm1::writeSettings() {
     v.horizontalMode = horizontalAxis->storedMode();
     v.pointsPerPage = horizontalAxis->storedPointsPerPage();
     v.channelMask = channelMaskFromTraces();
+    v.inputFormat = portControls_->formatKey();
     tl::SettingsStore store;
     tl::writeShutdownSettings(store, v);
 }
@@ -403,12 +399,11 @@ int TForm1::channelMaskFromTraces() const {
 void TForm1::CommReceiveData(const std::uint8_t* buffer, std::uint16_t length) {
     // Blocks are fed whole to the decoder, which also completes frames split over blocks and
     // separates frames that arrived together; each accepted frame is dispatched on its own.
-    decoder_.feed(buffer, length, *this);
+    capture_->feed(buffer, length);
 }
 
 void TForm1::onFrame(const std::uint8_t* frame, std::uint16_t length) {
     std::memcpy(receiveBuffer_.data(), frame, length);
-    lastFrameLength_ = length;
     SNMP(length);
 }
 
@@ -462,11 +457,8 @@ void TForm1::Chose_COM_Port_BOXDropDown() {
 }
 
 void TForm1::Open_Port_ButtonClick() {
-    const bool wasOpen = portControls_->portOpen();
     if (const QString error = portControls_->toggle(); !error.isEmpty())
         tl::showPlainMessage(this, error);
-    if (!wasOpen && portControls_->portOpen())
-        decoder_.reset(); // a new stream: no half frame of an earlier one carries over
     if (portControls_->portOpen())
         Timerx1->start();
     else
@@ -639,9 +631,16 @@ void TForm1::refreshDisplays() {
     chartAnnouncer->refresh();
 }
 
+tl::DecodeCounters TForm1::linkStats() const {
+    return capture_->counters();
+}
+
+tl::ByteLink* TForm1::link() const {
+    return capture_->link();
+}
+
 QString TForm1::linkHealthText() const {
-    const int baud = Comm && Comm->isOpen() ? Comm->baudRate() : StatusBar->Baud_ComboBox->currentText().toInt();
-    return QString::fromStdString(tl::linkHealthText(decoder_.stats(), baud, lastFrameLength_));
+    return capture_->healthText(StatusBar->Baud_ComboBox->currentText().toInt());
 }
 
 // ---------------------------------------------------------------- window commands

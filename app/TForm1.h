@@ -1,9 +1,9 @@
 #pragma once
 // The main window: chart, digit displays, caption bar, status bar, menus and the frame path.
 
-#include "FrameDecoder.h"
 #include "ResourceLinks.h"
 #include "SampleModel.h"
+#include "StreamDecoder.h"
 
 #include <QString>
 #include <QWidget>
@@ -44,7 +44,8 @@ class LinkHealthTip;
 class PortControls;
 class RawRecordingControl;
 class SampleView;
-class SerialLink;
+class ByteLink;
+class Capture;
 class ScopeChart;
 class SevenSegmentDisplay;
 class ResourceCatalog;
@@ -56,7 +57,7 @@ class WindowCommands;
 /// Owns the state every window shares (counters, channel value slots, flags) and delegates the
 /// work to the objects behind it. Frames arrive through CommReceiveData; nothing repaints per
 /// frame: a display-rate timer refreshes the chart, the digit displays and the counters.
-class TForm1 : public QWidget, private tl::FrameSink {
+class TForm1 : public QWidget, private tl::DecodeSink {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 1194;
@@ -207,7 +208,8 @@ public:
     bool clearingChart() const { return Clearing_Chart; }
     bool digitsHidden() const { return Digits_Hidden; }
     bool allChannelsOff() const { return All_Channels_Off; }
-    const tl::LinkStats& linkStats() const { return decoder_.stats(); }
+    /// The capture's decoder counters.
+    tl::DecodeCounters linkStats() const;
     /// The link health text of the " R：" tooltip: decoder counters and the achievable frame rate.
     QString linkHealthText() const;
     double launchCount() const { return launchCount_; }
@@ -222,9 +224,11 @@ public:
     tl::MainMenus* menus = nullptr;
     tl::MainStatusBar* StatusBar = nullptr;
     tl::CaptionBar* SkinForm = nullptr;
-    QTimer* Timerx1 = nullptr;                              ///< timer 1 of Timerx: the rate display, 1000 ms
-    QTimer* Timerx3 = nullptr;                              ///< timer 3 of Timerx: notice removal, 2000 ms
-    tl::SerialLink* Comm = nullptr;                         ///< the serial component
+    QTimer* Timerx1 = nullptr; ///< timer 1 of Timerx: the rate display, 1000 ms
+    QTimer* Timerx3 = nullptr; ///< timer 3 of Timerx: notice removal, 2000 ms
+    /// The link of the last port opening (nullptr before the first); the capture owns it.
+    tl::ByteLink* link() const;
+    tl::Capture& capture() { return *capture_; }
     tl::HorizontalAxisControl* horizontalAxis = nullptr;    ///< "横轴显示模式" and the per-frame window
     tl::VerticalAxisControl* verticalAxis = nullptr;        ///< "纵轴显示模式"
     tl::MeasurementTools* measurementTools = nullptr;       ///< readout, cross-hair, bands, magnifier
@@ -258,14 +262,15 @@ private:
     void buildWindow();
     void connectCommands();
     void onFrame(const std::uint8_t* frame, std::uint16_t length) override;
+    bool takesFrames() const override { return true; } ///< frames become samples in SNMP
+    void onSample(std::span<const float> values) override { ingest(values); }
     void onPortLost(const QString& reason);
 
-    tl::SampleModel model_; ///< before the chart that draws it
-    tl::FrameDecoder decoder_;
+    tl::SampleModel model_;                ///< before the chart that draws it
+    std::unique_ptr<tl::Capture> capture_; ///< the link, its decoder and the raw recording
     std::vector<tl::SampleView*> sampleViews_;
     std::array<std::uint8_t, 2052> receiveBuffer_{};
     std::array<float, 10> channelSlots_{};
-    std::uint16_t lastFrameLength_ = 0; ///< length of the last frame accepted, for the link health
     std::int32_t sampleIndex_ = 0;
     std::int32_t frameRateCount_ = 0;
     bool Clearing_Chart = false;

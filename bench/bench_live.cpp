@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
         if (channelView->isVisible())
             channelView->grab().save(o.shots + QStringLiteral("/channels.png"));
     }
-    const tl::LinkStats& stats = form.linkStats();
+    const tl::DecodeCounters stats = form.linkStats();
 
     std::printf("rate asked        %s frames/s, %s channel(s), silence %s us, %s s, channels shown %d\n",
                 qPrintable(o.rate), qPrintable(o.channels), qPrintable(o.silenceUs), qPrintable(o.seconds),
@@ -242,9 +242,9 @@ int main(int argc, char** argv) {
                 streamSeconds);
     std::printf("frames counted    %lld, lost %lld\n", counted, sent - counted);
     std::printf("decoder           %llu accepted, %llu bytes dropped, %llu blocks (%.1f frames/block)\n",
-                static_cast<unsigned long long>(stats.framesAccepted),
-                static_cast<unsigned long long>(stats.bytesDropped), static_cast<unsigned long long>(stats.blocks),
-                stats.blocks ? double(stats.framesAccepted) / double(stats.blocks) : 0.0);
+                static_cast<unsigned long long>(stats.samples), static_cast<unsigned long long>(stats.bytesDropped),
+                static_cast<unsigned long long>(stats.blocks),
+                stats.blocks ? double(stats.samples) / double(stats.blocks) : 0.0);
     std::printf("repaints          %ld (%.1f per second)\n", replotsStreaming,
                 double(replotsStreaming) / streamSeconds);
     if (airForm->isVisible())

@@ -7,22 +7,53 @@
 #include <QThread>
 
 #include <future>
+#include <utility>
 
 namespace tl {
 
-SerialLink::SerialLink(QObject* parent) : QObject(parent), recording_(std::make_unique<RecordingSlot>()) {}
+SerialLink::SerialLink(QObject* parent) : ByteLink(parent), recording_(std::make_unique<RecordingSlot>()) {}
+
+SerialLink::SerialLink(QString portName, int baud, QObject* parent) : SerialLink(parent) {
+    setPort(std::move(portName), baud);
+}
 
 SerialLink::~SerialLink() {
     close();
 }
 
+void SerialLink::setPort(QString portName, int baud) {
+    portName_ = std::move(portName);
+    baud_ = baud;
+}
+
+QString SerialLink::description() const {
+    return portName_ + QLatin1Char(' ') + QString::number(baud_);
+}
+
 SerialLink::OpenResult SerialLink::open(const QString& portName, int baud) {
     close();
+    setPort(portName, baud);
+    return open();
+}
+
+SerialLink::OpenResult SerialLink::open() {
+    close();
+    const QString portName = portName_;
+    const int baud = baud_;
     const std::uint64_t session = ++session_;
     SerialReader::Sinks sinks{
-        [this, session](QList<QByteArray> blocks) {
+        [this, session](QList<SerialReader::TimedBlock> timed) {
+            QList<QByteArray> blocks;
+            QList<qint64> arrivals;
+            blocks.reserve(timed.size());
+            arrivals.reserve(timed.size());
+            for (SerialReader::TimedBlock& b : timed) {
+                blocks.append(std::move(b.bytes));
+                arrivals.append(b.arrivalUs);
+            }
             QMetaObject::invokeMethod(
-                this, [this, session, b = std::move(blocks)] { deliverBlocks(session, b); }, Qt::QueuedConnection);
+                this, [this, session, b = std::move(blocks), a = std::move(arrivals)] { deliverBlocks(session, b, a); },
+                Qt::QueuedConnection);
         },
         [this, session](QString reason) {
             QMetaObject::invokeMethod(
@@ -42,8 +73,6 @@ SerialLink::OpenResult SerialLink::open(const QString& portName, int baud) {
         return {false, error};
     }
     open_ = true;
-    portName_ = portName;
-    baud_ = baud;
     return {true, {}};
 }
 
@@ -66,18 +95,18 @@ void SerialLink::joinReader() {
     reader_.reset();
 }
 
-void SerialLink::deliverBlocks(std::uint64_t session, const QList<QByteArray>& blocks) {
+void SerialLink::deliverBlocks(std::uint64_t session, const QList<QByteArray>& blocks, const QList<qint64>& arrivals) {
     // A receiver may close the link on any block: the rest of the batch is dropped then.
-    for (const QByteArray& block : blocks)
+    for (qsizetype i = 0; i < blocks.size(); ++i)
         if (session == session_ && open_)
-            emit blockReceived(block);
+            emit blockReceived(blocks[i], arrivals[i]);
 }
 
 void SerialLink::handleLoss(std::uint64_t session, const QString& reason) {
     if (session != session_ || !open_)
         return;
     close();
-    emit portLost(reason);
+    emit linkLost(reason);
 }
 
 } // namespace tl

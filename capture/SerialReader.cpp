@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -249,7 +250,9 @@ void SerialReader::handOver(const char* data, std::size_t length) {
         return;
     if (recording_)
         recording_->record(reinterpret_cast<const std::uint8_t*>(data), length);
-    batch_.append(QByteArray(data, static_cast<qsizetype>(length)));
+    const auto arrival = std::chrono::steady_clock::now().time_since_epoch();
+    batch_.append({QByteArray(data, static_cast<qsizetype>(length)),
+                   std::chrono::duration_cast<std::chrono::microseconds>(arrival).count()});
 }
 
 void SerialReader::deliver() {

@@ -20,10 +20,15 @@ class RecordingSlot;
 class SerialReader {
 public:
     /// Called on the reader thread; each must only hand its argument over (queued) and return.
+    /// A completed block and when it was completed (steady-clock microseconds).
+    struct TimedBlock {
+        QByteArray bytes;
+        qint64 arrivalUs = 0;
+    };
     struct Sinks {
         /// Completed blocks of 1 … 1024 bytes in arrival order. A block waits at most a few milliseconds
         /// to go over together with the blocks completed after it, up to 16 in one call.
-        std::function<void(QList<QByteArray>)> blocks;
+        std::function<void(QList<TimedBlock>)> blocks;
         std::function<void(QString)> lost; ///< the port failed while open; called once, last
     };
 
@@ -50,7 +55,7 @@ private:
     const QString portName_;
     const int baud_;
     const Sinks sinks_;
-    QList<QByteArray> batch_; ///< completed blocks not handed over yet
+    QList<TimedBlock> batch_; ///< completed blocks not handed over yet
     RecordingSlot* const recording_;
     std::atomic<bool> stop_{false};
 };

@@ -15,6 +15,9 @@ public:
     virtual ~DecodeSink() = default;
     /// A binary frame accepted whole (frame formats only), before its values are handed on.
     virtual void onFrame(const std::uint8_t* frame, std::uint16_t length) { (void)frame, (void)length; }
+    /// True: the sink makes its samples from onFrame itself, so a frame's values are not handed to
+    /// onSample as well (the main window's frame step).
+    virtual bool takesFrames() const { return false; }
     /// One sample of 1..10 channel values (channel c at index c - 1).
     virtual void onSample(std::span<const float> values) = 0;
     /// A printable line that is not a sample (boot messages, asserts, menus), without its line end.

@@ -81,7 +81,7 @@ TEST_F(LiveFormTest, VanishedPortClosesPromptlyWithAMessageAndLowCpu) {
     EXPECT_EQ(buttonText(), QStringLiteral("打开端口"));
     EXPECT_TRUE(waitUntil([&] { return !messages.isEmpty(); }, 1s));
     EXPECT_EQ(messages, QStringList{SerialErrorText::portLost()});
-    EXPECT_FALSE(form->Comm->readerRunning());
+    EXPECT_FALSE(qobject_cast<SerialLink*>(form->link())->readerRunning());
 
     // nothing keeps spinning on the dead line
     const double before = processCpuSeconds();

@@ -55,7 +55,7 @@ TEST_F(LiveFormTest, ARecordingReplaysIntoTheWindowWithEveryFrame) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].extension(), ".tlraw");
     RawRecordReader check(files[0].string());
-    EXPECT_EQ(check.header().baud, static_cast<std::uint32_t>(form->Comm->baudRate()));
+    EXPECT_EQ(check.header().baud, static_cast<std::uint32_t>(form->link()->lineRate()));
     EXPECT_EQ(check.header().portName, port);
     RawRecordReader::Record r;
     std::size_t bytes = 0;

@@ -40,7 +40,7 @@ TEST_F(LiveFormTest, EveryFrameOfASteadyStreamIsCountedAndPlottedBitExactly) {
     if (first.size() > 0 && first.value(first.size() - 1) != 10.0f * (kFrames - 1) + 1.0f)
         gaps += " the last frame(s)";
     EXPECT_EQ(form->sampleIndex(), kFrames) << "frames missing:" << gaps;
-    EXPECT_EQ(form->linkStats().framesAccepted, static_cast<std::uint64_t>(kFrames));
+    EXPECT_EQ(form->linkStats().samples, static_cast<std::uint64_t>(kFrames));
     EXPECT_EQ(form->linkStats().bytesDropped, 0u);
     form->refreshDisplays();
     EXPECT_EQ(form->StatusBar->Rcv_Count_Label->text(), QStringLiteral(" R：500"));
@@ -86,14 +86,14 @@ TEST_F(LiveFormTest, PauseDropsFramesAndReopeningKeepsTracesAndCounters) {
     form->Pause_All_ItemClick();
     ASSERT_TRUE(form->paused());
     const std::int32_t atPause = form->sampleIndex();
-    const std::uint64_t acceptedAtPause = form->linkStats().framesAccepted;
+    const std::uint64_t acceptedAtPause = form->linkStats().samples;
     // two whole timer periods while paused: the second shows no frame at all
     const int pausedAt = ticks;
     ASSERT_TRUE(waitUntil([&] { return ticks >= pausedAt + 2; }, 10s));
     EXPECT_EQ(fpsText(), QStringLiteral(" FPS：0"));
     EXPECT_EQ(form->sampleIndex(), atPause);
     EXPECT_EQ(points(1), static_cast<std::size_t>(atPause));
-    EXPECT_GT(form->linkStats().framesAccepted, acceptedAtPause + 100) << "frames kept arriving and were dropped";
+    EXPECT_GT(form->linkStats().samples, acceptedAtPause + 100) << "frames kept arriving and were dropped";
 
     form->Pause_All_ItemClick();
     ASSERT_FALSE(form->paused());
@@ -131,7 +131,7 @@ TEST_F(LiveFormTest, SlowLineRatesOpenAndReceive) {
         const std::int32_t before = form->sampleIndex();
         selectAndOpen(port);
         ASSERT_TRUE(form->portOpen()) << messages.join(" | ").toStdString();
-        EXPECT_EQ(form->Comm->baudRate(), QString::fromLatin1(baud).toInt());
+        EXPECT_EQ(form->link()->lineRate(), QString::fromLatin1(baud).toInt());
         EXPECT_TRUE(waitUntil([&] { return form->sampleIndex() >= before + 20; }, 10s));
         pressPortButton();
         ASSERT_FALSE(form->portOpen());

@@ -229,6 +229,20 @@ TEST_F(StartupSettingsTest, PortChosenAtCloseIsTheRememberedPortOfTheNextStart) 
     EXPECT_EQ(readStartupSettings(store)->rememberedPortName, QStringLiteral("ttyACM1"));
 }
 
+TEST_F(StartupSettingsTest, FormatChosenAtCloseIsTheChoiceOfTheNextStart) {
+    SettingsStore store;
+    ASSERT_TRUE(readStartupSettings(store).has_value());
+    EXPECT_EQ(readStartupSettings(store)->inputFormat, QString()) << "a fresh key names no format";
+    for (const QString format : {"text", "frames"}) {
+        ShutdownValues values;
+        values.inputFormat = format;
+        writeShutdownSettings(store, values);
+        EXPECT_EQ(readStartupSettings(store)->inputFormat, format);
+    }
+    writeShutdownSettings(store, ShutdownValues{});
+    EXPECT_EQ(readStartupSettings(store)->inputFormat, QStringLiteral("frames")) << "no choice keeps the stored one";
+}
+
 TEST(PortNumberTest, NumberAfterTheFirstThreeCharacters) {
     const std::pair<QString, std::optional<int>> cases[] = {
         {"COM12", 12},

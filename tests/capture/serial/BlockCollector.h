@@ -16,7 +16,7 @@ class BlockCollector : public QObject {
 public:
     explicit BlockCollector(SerialLink& link) {
         connect(&link, &SerialLink::blockReceived, this, &BlockCollector::onBlock);
-        connect(&link, &SerialLink::portLost, this, &BlockCollector::onLost);
+        connect(&link, &SerialLink::linkLost, this, &BlockCollector::onLost);
     }
 
     QByteArray joined() const {

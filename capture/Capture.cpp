@@ -1,0 +1,105 @@
+#include "Capture.h"
+
+#include "Formats.h"
+#include "LinkHealth.h"
+#include "RawRecordWriter.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace tl {
+
+/// Sees what the decoder reports on its way to the sink.
+class Capture::Tap : public DecodeSink {
+public:
+    explicit Tap(Capture& capture) : capture_(capture) {}
+    void onFrame(const std::uint8_t* frame, std::uint16_t length) override {
+        capture_.lastFrameLength_ = length;
+        capture_.sink_.onFrame(frame, length);
+    }
+    bool takesFrames() const override { return capture_.sink_.takesFrames(); }
+    void onSample(std::span<const float> values) override { capture_.sink_.onSample(values); }
+    void onTextLine(std::string_view line) override { capture_.sink_.onTextLine(line); }
+    void onChannelName(int channel, std::string_view name) override { capture_.sink_.onChannelName(channel, name); }
+
+private:
+    Capture& capture_;
+};
+
+Capture::Capture(DecodeSink& sink, QObject* parent) : QObject(parent), sink_(sink), tap_(std::make_unique<Tap>(*this)) {
+    setFormat(formats().front().key);
+}
+
+Capture::~Capture() {
+    close();
+}
+
+void Capture::setFormat(const std::string& key) {
+    const FormatEntry* f = findFormat(key);
+    const std::string chosen = f ? f->key : formats().front().key;
+    if (decoder_ && chosen == format_)
+        return; // the same format keeps its decoder and counters
+    format_ = chosen;
+    decoder_ = makeDecoder(format_);
+    lastFrameLength_ = 0;
+}
+
+ByteLink::OpenResult Capture::open(const LinkTarget& target) {
+    close();
+    std::unique_ptr<ByteLink> link = makeLink(target);
+    if (!link)
+        return {false, QStringLiteral("Unknown link kind: ") + target.kind};
+    link_ = std::move(link);
+    connect(link_.get(), &ByteLink::blockReceived, this, [this](const QByteArray& block) {
+        feed(reinterpret_cast<const std::uint8_t*>(block.constData()), static_cast<std::size_t>(block.size()));
+    });
+    connect(link_.get(), &ByteLink::linkLost, this, &Capture::linkLost);
+    const ByteLink::OpenResult r = link_->open();
+    if (r.ok)
+        decoder_->reset();
+    return r;
+}
+
+void Capture::close() {
+    if (link_)
+        link_->close();
+}
+
+void Capture::feed(const std::uint8_t* data, std::size_t length) {
+    decoder_->feed(data, length, *tap_);
+}
+
+QString Capture::healthText(int rateWhenClosed) const {
+    const DecodeCounters c = decoder_->counters();
+    LinkStats s;
+    s.framesAccepted = c.samples;
+    s.bytesDropped = c.bytesDropped;
+    s.resyncs = c.resyncs;
+    s.blocks = c.blocks;
+    const int rate = isOpen() ? link_->lineRate() : rateWhenClosed;
+    QString text = QString::fromStdString(linkHealthText(s, rate, lastFrameLength_));
+    if (link_)
+        if (const QString own = link_->healthText(); !own.isEmpty())
+            text += QLatin1Char('\n') + own;
+    return text;
+}
+
+QString Capture::startRecording(const QString& path) {
+    if (!isOpen())
+        return QStringLiteral("link not open");
+    rawrec::Header header;
+    header.baud = static_cast<std::uint32_t>(link_->lineRate());
+    header.startUnixUs = QDateTime::currentMSecsSinceEpoch() * 1000;
+    header.portName = link_->address().toStdString();
+    auto writer = std::make_unique<RawRecordWriter>(QFile::encodeName(path).toStdString(), header);
+    if (!writer->ok())
+        return QString::fromStdString(writer->error());
+    link_->recording().start(std::move(writer));
+    return {};
+}
+
+RecordingSlot::Summary Capture::stopRecording() {
+    return link_ ? link_->recording().stop() : RecordingSlot::Summary{};
+}
+
+} // namespace tl

@@ -1,0 +1,133 @@
+// A capture over a real pseudo-terminal: link, decoder and raw recording together, no widgets.
+#include "Capture.h"
+#include "FrameBytes.h"
+#include "PtyMaster.h"
+#include "RawRecordReader.h"
+#include "SerialErrorText.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tl {
+namespace {
+
+using test::PtyMaster;
+
+struct Collected : DecodeSink {
+    std::vector<std::vector<float>> samples;
+    void onSample(std::span<const float> v) override { samples.emplace_back(v.begin(), v.end()); }
+};
+
+QByteArray frames(int from, int count) {
+    QByteArray all;
+    for (int i = from; i < from + count; ++i) {
+        const auto f = makeFrame({float(i), float(-i)});
+        all.append(reinterpret_cast<const char*>(f.data()), qsizetype(f.size()));
+    }
+    return all;
+}
+
+LinkTarget serial(const QString& path) {
+    LinkTarget t;
+    t.address = path;
+    t.rate = 115200;
+    return t;
+}
+
+TEST(Capture, FramesFromAPtyReachTheSinkAsSamplesAndTheHealthTextCountsThem) {
+    PtyMaster pty;
+    ASSERT_TRUE(pty.valid());
+    Collected got;
+    Capture capture(got);
+    ASSERT_TRUE(capture.open(serial(pty.slavePath())).ok);
+    ASSERT_TRUE(pty.write(frames(0, 200)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.samples.size() == 200; }, 10000)) << got.samples.size();
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(got.samples[std::size_t(i)], (std::vector<float>{float(i), float(-i)}));
+    EXPECT_EQ(capture.counters().samples, 200u);
+    EXPECT_EQ(capture.counters().bytesDropped, 0u);
+    EXPECT_EQ(capture.lastFrameLength(), 10);
+    EXPECT_EQ(capture.link()->description(), pty.slavePath() + QStringLiteral(" 115200"));
+    EXPECT_TRUE(capture.healthText().contains(QStringLiteral("200"))) << capture.healthText().toStdString();
+}
+
+TEST(Capture, AReopenDeliversTheNewStreamAndKeepsTheCounters) {
+    PtyMaster pty;
+    Collected got;
+    Capture capture(got);
+    ASSERT_TRUE(capture.open(serial(pty.slavePath())).ok);
+    // half a frame, then the link closes: the next stream comes whole after it
+    const QByteArray one = frames(0, 1);
+    ASSERT_TRUE(pty.write(frames(0, 20)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.samples.size() == 20; }, 10000));
+    ASSERT_TRUE(pty.write(one.left(5)));
+    QTest::qWait(100);
+    capture.close();
+    ASSERT_TRUE(capture.open(serial(pty.slavePath())).ok);
+    ASSERT_TRUE(pty.write(frames(100, 20)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.samples.size() >= 40; }, 10000)) << got.samples.size();
+    QTest::qWait(50);
+    EXPECT_EQ(got.samples.size(), 40u);
+    EXPECT_EQ(got.samples.back(), (std::vector<float>{119.f, -119.f}));
+    EXPECT_EQ(capture.counters().samples, 40u);
+}
+
+TEST(Capture, ALostLinkIsReportedOnceAndTheCaptureIsClosed) {
+    auto pty = std::make_unique<PtyMaster>();
+    Collected got;
+    Capture capture(got);
+    QStringList lost;
+    QObject::connect(&capture, &Capture::linkLost, [&](const QString& why) { lost << why; });
+    ASSERT_TRUE(capture.open(serial(pty->slavePath())).ok);
+    pty->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lost.isEmpty(); }, 10000));
+    QTest::qWait(100);
+    EXPECT_EQ(lost, QStringList{SerialErrorText::portLost()});
+    EXPECT_FALSE(capture.isOpen());
+}
+
+TEST(Capture, TheRawRecordingHoldsEveryBlockTheLinkReceived) {
+    QTemporaryDir dir;
+    PtyMaster pty;
+    Collected got;
+    Capture capture(got);
+    EXPECT_FALSE(capture.startRecording(dir.filePath(QStringLiteral("closed.tlraw"))).isEmpty())
+        << "nothing to record while the link is closed";
+    ASSERT_TRUE(capture.open(serial(pty.slavePath())).ok);
+    const QString path = dir.filePath(QStringLiteral("a.tlraw"));
+    ASSERT_EQ(capture.startRecording(path), QString());
+    EXPECT_TRUE(capture.recording());
+    const QByteArray sent = frames(0, 50) + QByteArray("boot ok\r\n") + frames(50, 50);
+    ASSERT_TRUE(pty.write(sent));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.samples.size() >= 99; }, 10000)) << got.samples.size();
+    QTest::qWait(100);
+    const RecordingSlot::Summary s = capture.stopRecording();
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(s.bytes, std::uint64_t(sent.size()));
+
+    RawRecordReader reader(path.toStdString());
+    EXPECT_EQ(reader.header().baud, 115200u);
+    EXPECT_EQ(QString::fromStdString(reader.header().portName), pty.slavePath());
+    QByteArray recorded;
+    RawRecordReader::Record r;
+    while (reader.next(r) == RawRecordReader::Status::Ok)
+        recorded.append(reinterpret_cast<const char*>(r.bytes.data()), qsizetype(r.bytes.size()));
+    EXPECT_EQ(recorded, sent);
+}
+
+TEST(Capture, AnUnknownLinkKindDoesNotOpen) {
+    Collected got;
+    Capture capture(got);
+    LinkTarget t;
+    t.kind = QStringLiteral("carrier-pigeon");
+    const ByteLink::OpenResult r = capture.open(t);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.errorText.isEmpty());
+    EXPECT_EQ(capture.link(), nullptr);
+}
+
+} // namespace
+} // namespace tl
