@@ -2,6 +2,7 @@
 
 #include "Capture.h"
 #include "Formats.h"
+#include "LinkKinds.h"
 #include "MainStatusBar.h"
 #include "PortScanner.h"
 #include "SerialSettings.h"
@@ -51,7 +52,9 @@ QString PortControls::toggle() {
         target.address = bar_->Chose_COM_Port_BOX->currentText();
         target.rate = SerialSettings::baudFromText(bar_->Baud_ComboBox->currentText());
         capture_->setFormat(formatKey().toStdString());
-        const ByteLink::OpenResult r = capture_->open(target);
+        MadeLink made = makeLink(target);
+        const ByteLink::OpenResult r =
+            made.link ? capture_->open(std::move(made.link)) : ByteLink::OpenResult{false, made.error};
         if (!r.ok)
             error = r.errorText;
     }

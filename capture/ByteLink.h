@@ -33,7 +33,7 @@ public:
     /// Short text naming what the link is connected to ("/dev/ttyACM0 115200", "tcp 127.0.0.1:5000").
     virtual QString description() const = 0;
     /// What the link is opened on as a raw recording names it: a port path, "host:port".
-    virtual QString address() const { return description(); }
+    virtual QString addressText() const { return description(); }
     /// Bits per second of the line, for the frame rates it allows; 0 where a rate means nothing.
     virtual int lineRate() const { return 0; }
     /// Lines of the link's own counters for the link-health text (may be empty).

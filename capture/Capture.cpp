@@ -44,11 +44,10 @@ void Capture::setFormat(const std::string& key) {
     lastFrameLength_ = 0;
 }
 
-ByteLink::OpenResult Capture::open(const LinkTarget& target) {
+ByteLink::OpenResult Capture::open(std::unique_ptr<ByteLink> link) {
     close();
-    std::unique_ptr<ByteLink> link = makeLink(target);
     if (!link)
-        return {false, QStringLiteral("Unknown link kind: ") + target.kind};
+        return {false, QStringLiteral("no link")};
     link_ = std::move(link);
     connect(link_.get(), &ByteLink::blockReceived, this, [this](const QByteArray& block) {
         feed(reinterpret_cast<const std::uint8_t*>(block.constData()), static_cast<std::size_t>(block.size()));
@@ -90,7 +89,7 @@ QString Capture::startRecording(const QString& path) {
     rawrec::Header header;
     header.baud = static_cast<std::uint32_t>(link_->lineRate());
     header.startUnixUs = QDateTime::currentMSecsSinceEpoch() * 1000;
-    header.portName = link_->address().toStdString();
+    header.portName = link_->addressText().toStdString();
     auto writer = std::make_unique<RawRecordWriter>(QFile::encodeName(path).toStdString(), header);
     if (!writer->ok())
         return QString::fromStdString(writer->error());

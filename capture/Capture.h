@@ -3,7 +3,6 @@
 // feeding a sink (the main window, or the headless capture command). No widgets.
 
 #include "ByteLink.h"
-#include "LinkKinds.h"
 #include "RecordingSlot.h"
 #include "StreamDecoder.h"
 
@@ -29,9 +28,9 @@ public:
     void setFormat(const std::string& key);
     const std::string& format() const { return format_; }
 
-    /// Closes the open link, makes one for `target` from the link kinds and opens it; a new stream
-    /// starts the decoder afresh (no half frame of an earlier one carries over).
-    ByteLink::OpenResult open(const LinkTarget& target);
+    /// Closes the open link, takes `link` (closed, made from the link kinds) in its place and opens
+    /// it; a new stream starts the decoder afresh (no half frame of an earlier one carries over).
+    ByteLink::OpenResult open(std::unique_ptr<ByteLink> link);
     void close();
     bool isOpen() const { return link_ && link_->isOpen(); }
     /// The link of the last open (closed or not); nullptr before the first.

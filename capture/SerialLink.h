@@ -38,7 +38,7 @@ public:
 
     bool isOpen() const override { return open_; }
     QString description() const override;
-    QString address() const override { return portName_; }
+    QString addressText() const override { return portName_; }
     int lineRate() const override { return baud_; }
     /// The raw recording the reader writes every block to before handing it over.
     RecordingSlot& recording() override { return *recording_; }

@@ -1,5 +1,5 @@
 #pragma once
-// The serial link seen through the byte-link interface, so the reconnect is tested over a real
+// The serial link with a count of its openings, so the reconnect is tested over a real
 // pseudo-terminal with the program's own serial reader.
 
 #include "ByteLink.h"
@@ -10,8 +10,8 @@ namespace tl::test {
 class SerialByteLink : public ByteLink {
 public:
     explicit SerialByteLink(QString port) : port_(std::move(port)) {
-        connect(&serial_, &SerialLink::blockReceived, this, [this](const QByteArray& b) { emit blockReceived(b, 0); });
-        connect(&serial_, &SerialLink::portLost, this, [this](const QString& r) { emit linkLost(r); });
+        connect(&serial_, &SerialLink::blockReceived, this, &ByteLink::blockReceived);
+        connect(&serial_, &SerialLink::linkLost, this, [this](const QString& r) { emit linkLost(r); });
     }
     void setPort(QString port) { port_ = std::move(port); }
     OpenResult open() override {

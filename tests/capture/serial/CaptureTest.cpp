@@ -4,6 +4,7 @@
 #include "PtyMaster.h"
 #include "RawRecordReader.h"
 #include "SerialErrorText.h"
+#include "SerialLink.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,11 +31,8 @@ QByteArray frames(int from, int count) {
     return all;
 }
 
-LinkTarget serial(const QString& path) {
-    LinkTarget t;
-    t.address = path;
-    t.rate = 115200;
-    return t;
+std::unique_ptr<ByteLink> serial(const QString& path) {
+    return std::make_unique<SerialLink>(path, 115200);
 }
 
 TEST(Capture, FramesFromAPtyReachTheSinkAsSamplesAndTheHealthTextCountsThem) {
@@ -118,15 +116,13 @@ TEST(Capture, TheRawRecordingHoldsEveryBlockTheLinkReceived) {
     EXPECT_EQ(recorded, sent);
 }
 
-TEST(Capture, AnUnknownLinkKindDoesNotOpen) {
+TEST(Capture, WithoutALinkNothingOpens) {
     Collected got;
     Capture capture(got);
-    LinkTarget t;
-    t.kind = QStringLiteral("carrier-pigeon");
-    const ByteLink::OpenResult r = capture.open(t);
+    const ByteLink::OpenResult r = capture.open(nullptr);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.errorText.isEmpty());
-    EXPECT_EQ(capture.link(), nullptr);
+    EXPECT_FALSE(capture.isOpen());
 }
 
 } // namespace
