@@ -2,7 +2,7 @@
 # the icon in the hicolor theme, the AppStream metainfo and the device module sources.
 include(GNUInstallDirs)
 
-install(TARGETS tracelynx tracelynx-devsim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tracelynx tracelynx-devsim tracelynx-capture RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/guide/guide-en.md ${PROJECT_SOURCE_DIR}/docs/guide/guide-zh.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/tools/packaging/tracelynx.desktop
@@ -36,6 +36,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON) # Qt 6, QCustomPlot, GL from the linked l
 # and a font with the Chinese captions.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6webenginecore6-bin, fonts-wqy-microhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Receives channel frames of one to ten floats from a serial port and draws them live,\nwith digit displays, measurement tools, statistics, data files and extension views.\nIncludes the device simulator tracelynx-devsim and the Tracelynx_DP firmware module sources.")
+  "Receives channel frames of one to ten floats from a serial port and draws them live,\nwith digit displays, measurement tools, statistics, data files and extension views.\nIncludes the device simulator tracelynx-devsim, the headless capture command\ntracelynx-capture and the Tracelynx_DP firmware module sources.")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
 deb="$(ls "$work"/pkg/tracelynx_*.deb)"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
-for f in /usr/bin/tracelynx /usr/bin/tracelynx-devsim /usr/share/applications/tracelynx.desktop \
+for f in /usr/bin/tracelynx /usr/bin/tracelynx-devsim /usr/bin/tracelynx-capture /usr/share/applications/tracelynx.desktop \
          /usr/share/metainfo/com.orbvex.tracelynx.metainfo.xml \
          /usr/share/icons/hicolor/16x16/apps/tracelynx.png /usr/share/icons/hicolor/48x48/apps/tracelynx.png \
          /usr/share/icons/hicolor/256x256/apps/tracelynx.png \
@@ -39,4 +39,5 @@ set -e
 [ "$status" -eq 2 ] || fail "unknown option gave status $status"
 grep -q "unknown option '--no-such-option'" "$work/err" || fail "unknown option message"
 "$work/prefix/bin/tracelynx-devsim" --help | grep -q -- "--replay" || fail "devsim --help"
+"$work/prefix/bin/tracelynx-capture" --help | grep -q -- "--echo-text" || fail "capture --help"
 echo "package $(basename "$deb"): $(wc -l <"$work/files") entries; 1 passed, 0 failed"

@@ -1,0 +1,93 @@
+#include "CaptureCommand.h"
+
+#include "Capture.h"
+#include "LayoutWriter.h"
+#include "LinkKinds.h"
+#include "SafeFileWrite.h"
+#include "TraceSource.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <string>
+
+namespace tl {
+
+std::atomic<bool> CaptureCommand::stopRequested_{false};
+
+namespace {
+constexpr int kStopPollMs = 20;
+}
+
+CaptureCommand::CaptureCommand(CaptureOptions options, std::FILE* err, QObject* parent)
+    : QObject(parent), options_(std::move(options)), err_(err),
+      capture_(std::make_unique<Capture>(static_cast<DecodeSink&>(*this))) {
+    capture_->setFormat(options_.format);
+    connect(capture_.get(), &Capture::linkLost, this, [this](const QString& why) { finish(1, why); });
+}
+
+CaptureCommand::~CaptureCommand() = default;
+
+bool CaptureCommand::start() {
+    LinkTarget target;
+    target.address = QString::fromStdString(options_.port);
+    target.rate = options_.baud;
+    MadeLink made = makeLink(target);
+    const ByteLink::OpenResult r =
+        made.link ? capture_->open(std::move(made.link)) : ByteLink::OpenResult{false, made.error};
+    if (!r.ok) {
+        std::fprintf(err_, "tracelynx-capture: %s: %s\n", options_.port.c_str(), qPrintable(r.errorText));
+        status_ = 1;
+        finished_ = true;
+        return false;
+    }
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this] {
+        if (stopRequested_.load())
+            finish(0);
+    });
+    poll->start(kStopPollMs);
+    if (options_.seconds > 0)
+        QTimer::singleShot(static_cast<int>(options_.seconds * 1000.0), this, [this] { finish(0); });
+    return true;
+}
+
+void CaptureCommand::onSample(std::span<const float> values) {
+    if (finished_)
+        return;
+    ++samples_;
+    model_.append(values, static_cast<std::int32_t>(samples_));
+    if (options_.frames > 0 && samples_ >= options_.frames)
+        finish(0);
+}
+
+void CaptureCommand::onTextLine(std::string_view line) {
+    if (options_.echoText && !finished_)
+        std::fprintf(err_, "%.*s\n", int(line.size()), line.data());
+}
+
+void CaptureCommand::finish(int status, const QString& reason) {
+    if (finished_)
+        return;
+    finished_ = true;
+    capture_->close();
+    status_ = status;
+    if (!reason.isEmpty())
+        std::fprintf(err_, "tracelynx-capture: %s: %s\n", options_.port.c_str(), qPrintable(reason));
+    // What was captured is written also when the link was lost.
+    const TraceSource source(model_);
+    const QString path = QString::fromStdString(options_.out);
+    if (const QString failure = writeFileSafely(path, [&](ByteSink& sink) { return writeCsv(source, sink); });
+        !failure.isEmpty()) {
+        std::fprintf(err_, "tracelynx-capture: %s: %s\n", options_.out.c_str(), qPrintable(failure));
+        status_ = 1;
+    }
+    const DecodeCounters c = capture_->counters();
+    std::fprintf(err_, "samples %lld, bytes dropped %llu, resyncs %llu, text lines %llu\n", samples_,
+                 static_cast<unsigned long long>(c.bytesDropped), static_cast<unsigned long long>(c.resyncs),
+                 static_cast<unsigned long long>(c.textLines));
+    std::fflush(err_);
+    QCoreApplication::exit(status_);
+}
+
+} // namespace tl

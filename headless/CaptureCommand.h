@@ -1,0 +1,50 @@
+#pragma once
+// tracelynx-capture's run: a capture into a sample model, then the quick-save CSV of it.
+
+#include "CaptureOptions.h"
+#include "SampleModel.h"
+#include "StreamDecoder.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+
+namespace tl {
+
+class Capture;
+
+/// Runs in a QCoreApplication's event loop: opens the port, collects samples until the count, the
+/// time or stop() (the signal handlers), then writes the file and ends the loop with the exit status.
+class CaptureCommand : public QObject, private DecodeSink {
+    Q_OBJECT
+public:
+    CaptureCommand(CaptureOptions options, std::FILE* err, QObject* parent = nullptr);
+    ~CaptureCommand() override;
+
+    /// Opens the link; false (status 1, reason written) when it cannot be opened.
+    bool start();
+    /// Ends the capture at the next turn of the event loop, writing what it has (async-signal-safe).
+    static void requestStop() { stopRequested_.store(true); }
+
+    int exitStatus() const { return status_; }
+    const SampleModel& model() const { return model_; }
+
+private:
+    void onSample(std::span<const float> values) override;
+    void onTextLine(std::string_view line) override;
+    void finish(int status, const QString& reason = {});
+
+    CaptureOptions options_;
+    std::FILE* err_;
+    SampleModel model_;
+    std::unique_ptr<Capture> capture_;
+    long long samples_ = 0;
+    int status_ = 0;
+    bool finished_ = false;
+    static std::atomic<bool> stopRequested_;
+};
+
+} // namespace tl

@@ -1,0 +1,121 @@
+#include "CaptureOptions.h"
+
+#include "Formats.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace tl {
+
+namespace {
+
+std::string formatChoices() {
+    std::string s;
+    for (const FormatEntry& f : formats())
+        s += (s.empty() ? "" : "|") + std::string(f.key);
+    return s;
+}
+
+template <class T> std::optional<T> number(const std::string& text) {
+    T v{};
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, v);
+    if (r.ec != std::errc() || r.ptr != end)
+        return std::nullopt;
+    return v;
+}
+
+CaptureOptions failure(const std::string& why) {
+    CaptureOptions o;
+    o.action = CaptureOptions::Action::Error;
+    o.text = "tracelynx-capture: " + why + "\n\n" + captureUsage();
+    return o;
+}
+
+} // namespace
+
+std::string captureUsage() {
+    return "Usage: tracelynx-capture --port PATH [--baud N] [--format " + formatChoices() +
+           "]\n"
+           "                         (--frames N | --seconds S) --out FILE.csv [--echo-text]\n"
+           "\n"
+           "Captures samples from a device without a window and writes them in Tracelynx's CSV layout,\n"
+           "which Tracelynx loads back. Ends after N samples or S seconds; SIGINT or SIGTERM ends it early\n"
+           "and the samples so far are written. One summary line goes to stderr.\n"
+           "\n"
+           "  --port PATH     serial port (a name under /dev, a full path or a link to one)\n"
+           "  --baud N        line rate, default 115200\n"
+           "  --format F      wire format, default " +
+           std::string(formats().front().key) +
+           "\n"
+           "  --frames N      stop after N samples\n"
+           "  --seconds S     stop after S seconds\n"
+           "  --out FILE.csv  where the samples go (replaced only once it is complete)\n"
+           "  --echo-text     text lines of the stream (not samples) to stderr\n"
+           "  --help          this text\n"
+           "\n"
+           "Exit status: 0 written, 1 the link could not be opened or was lost (reason on stderr),\n"
+           "2 bad options.\n";
+}
+
+CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
+    CaptureOptions o;
+    o.format = formats().front().key;
+    bool haveFrames = false, haveSeconds = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            CaptureOptions help;
+            help.action = CaptureOptions::Action::Help;
+            help.text = captureUsage();
+            return help;
+        }
+        if (a == "--echo-text") {
+            o.echoText = true;
+            continue;
+        }
+        const bool takesValue =
+            a == "--port" || a == "--baud" || a == "--format" || a == "--frames" || a == "--seconds" || a == "--out";
+        if (!takesValue)
+            return failure("unknown option " + a);
+        if (i + 1 >= args.size())
+            return failure(a + " needs a value");
+        const std::string& v = args[++i];
+        if (a == "--port") {
+            o.port = v;
+        } else if (a == "--out") {
+            o.out = v;
+        } else if (a == "--format") {
+            if (!findFormat(v))
+                return failure("unknown format " + v + " (" + formatChoices() + ")");
+            o.format = v;
+        } else if (a == "--baud") {
+            const auto n = number<int>(v);
+            if (!n || *n <= 0)
+                return failure("--baud needs a positive whole number");
+            o.baud = *n;
+        } else if (a == "--frames") {
+            const auto n = number<long long>(v);
+            if (!n || *n <= 0)
+                return failure("--frames needs a positive whole number");
+            o.frames = *n;
+            haveFrames = true;
+        } else {
+            const auto s = number<double>(v);
+            if (!s || !std::isfinite(*s) || *s <= 0)
+                return failure("--seconds needs a positive number");
+            o.seconds = *s;
+            haveSeconds = true;
+        }
+    }
+    if (o.port.empty())
+        return failure("--port is required");
+    if (o.out.empty())
+        return failure("--out is required");
+    if (haveFrames == haveSeconds)
+        return failure("give either --frames or --seconds");
+    return o;
+}
+
+} // namespace tl

@@ -1,0 +1,28 @@
+#pragma once
+// The options of tracelynx-capture, read without touching any device.
+
+#include <string>
+#include <vector>
+
+namespace tl {
+
+struct CaptureOptions {
+    enum class Action { Run, Help, Error };
+    Action action = Action::Run;
+    std::string text; ///< the usage for Help, the error and the usage for Error
+
+    std::string port;
+    int baud = 115200;
+    std::string format;   ///< a key of the formats list
+    long long frames = 0; ///< samples to capture; 0: until `seconds` pass
+    double seconds = 0;   ///< 0: until `frames` samples
+    std::string out;
+    bool echoText = false;
+};
+
+/// The usage text, with the formats there are.
+std::string captureUsage();
+/// Reads argv[1..]: exactly one of --frames and --seconds, --port and --out required.
+CaptureOptions parseCaptureOptions(const std::vector<std::string>& args);
+
+} // namespace tl

@@ -1,0 +1,34 @@
+// tracelynx-capture: the capture pipeline without a window, for test rigs.
+#include "CaptureCommand.h"
+#include "CaptureOptions.h"
+
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+extern "C" void onStopSignal(int) {
+    tl::CaptureCommand::requestStop();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const tl::CaptureOptions options = tl::parseCaptureOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.action == tl::CaptureOptions::Action::Help) {
+        std::fputs(options.text.c_str(), stdout);
+        return 0;
+    }
+    if (options.action == tl::CaptureOptions::Action::Error) {
+        std::fputs(options.text.c_str(), stderr);
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+    tl::CaptureCommand command(options, stderr);
+    if (!command.start())
+        return command.exitStatus();
+    QCoreApplication::exec();
+    return command.exitStatus();
+}
