@@ -74,23 +74,37 @@ void ShortcutKeys::SK_Disable_AllClick() {
 bool ShortcutKeys::eventFilter(QObject* watched, QEvent* e) {
     // The window system hands a key to the main window's native window first, which passes it on to the
     // widget with the focus: seen here, the key reaches the window before any of its controls.
-    if (e->type() == QEvent::KeyRelease && watched == form_->windowHandle()) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (!key->isAutoRepeat()) // a held key is released once
-            form_->FormKeyUp(key);
-    }
+    if ((e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) || watched != form_->windowHandle())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (key->isAutoRepeat()) // a held key goes down and is released once
+        return false;
+    if (e->type() == QEvent::KeyPress)
+        modifiersAtPress_[keyIdentity(*key)] = key->modifiers();
+    else
+        form_->FormKeyUp(key);
     return false;
 }
 
+std::uint64_t ShortcutKeys::keyIdentity(const QKeyEvent& e) {
+    if (e.nativeScanCode() != 0)
+        return (std::uint64_t{1} << 32) | e.nativeScanCode();
+    return static_cast<std::uint32_t>(e.key());
+}
+
 bool ShortcutKeys::keyUp(const QKeyEvent& e) {
+    Qt::KeyboardModifiers modifiers = e.modifiers();
+    if (const auto pressed = modifiersAtPress_.find(keyIdentity(e)); pressed != modifiersAtPress_.end()) {
+        modifiers = pressed->second;
+        modifiersAtPress_.erase(pressed);
+    }
     if (SK_Disable_All->isChecked())
         return false;
     KeyStroke stroke;
     stroke.qtKey = e.key();
-    stroke.keypad = e.modifiers().testFlag(Qt::KeypadModifier);
+    stroke.keypad = modifiers.testFlag(Qt::KeypadModifier);
     stroke.x11Keycode = keycodesAreEvdev() ? e.nativeScanCode() : 0;
-    const std::optional<ShortcutKey> entry =
-        findShortcut(virtualKeyFor(stroke), e.modifiers().testFlag(Qt::AltModifier));
+    const std::optional<ShortcutKey> entry = findShortcut(virtualKeyFor(stroke), modifiers.testFlag(Qt::AltModifier));
     if (!entry)
         return false;
     if (entry->switchIndex >= 0 && !switches[std::size_t(entry->switchIndex)]->isChecked())

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-TView_3D_Form::TView_3D_Form(QWidget* parent, const QSurfaceFormat& format) : QWidget(parent) {
+TView_3D_Form::TView_3D_Form(QWidget* parent, const QSurfaceFormat& format) : QWidget(parent), glSlot_(format) {
     setObjectName(QStringLiteral("View_3D_Form"));
     tl::bindWindowTitle(this, TL_PHRASE("TView_3D_Form", "3D 立方体"));
     // Maximise (and close, which only hides it); no minimise button.
@@ -23,20 +23,43 @@ TView_3D_Form::TView_3D_Form(QWidget* parent, const QSurfaceFormat& format) : QW
     Timer1 = new QTimer(this);
     Timer1->setInterval(kTimerIntervalMs);
     connect(Timer1, &QTimer::timeout, this, &TView_3D_Form::Timer1Timer);
-    FormCreate(format);
+    FormCreate();
 }
 
 TView_3D_Form::~TView_3D_Form() = default;
 
-void TView_3D_Form::FormCreate(const QSurfaceFormat& format) {
+void TView_3D_Form::FormCreate() {
     angles_ = {};
     Timer1->stop();
+}
+
+void TView_3D_Form::setVisible(bool visible) {
+    // The surface goes in before the native window is made, so the window is created for GL composition.
+    if (visible && !isVisible())
+        createGlView();
+    QWidget::setVisible(visible);
+    if (!visible)
+        QTimer::singleShot(0, this, &TView_3D_Form::dropGlView);
+}
+
+void TView_3D_Form::createGlView() {
     // Without a usable context the window keeps no drawing surface at all.
-    if (!tl::glContextAvailable(format))
+    if (glView_ || !glSlot_.mayCreate())
         return;
-    glView_ = new tl::CubeGlView(angles_, format, this);
+    glView_ = new tl::CubeGlView(angles_, glSlot_.format(), this);
     layout()->addWidget(glView_);
     On_Draw();
+}
+
+void TView_3D_Form::dropGlView() {
+    // Later than the hide itself: a close from the window system is still inside the native window.
+    if (isVisible())
+        return;
+    delete glView_;
+    glView_ = nullptr;
+    // The GL-composed backing store and its context belong to the native window.
+    if (tl::composedForGl(*this))
+        destroy();
 }
 
 void TView_3D_Form::takeSample(std::int32_t, const std::array<float, 10>& values) {
@@ -57,6 +80,7 @@ void TView_3D_Form::Timer1Timer() {
 
 void TView_3D_Form::releaseContext() {
     Timer1->stop();
+    glSlot_.releaseForGood();
     delete glView_;
     glView_ = nullptr;
 }

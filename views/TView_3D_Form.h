@@ -3,6 +3,7 @@
 
 #include "CubeGlView.h"
 #include "GlAvailability.h"
+#include "GlSurfaceSlot.h"
 #include "SampleView.h"
 
 #include <QSurfaceFormat>
@@ -12,7 +13,8 @@ class QTimer;
 
 /// The cube window. Created once at program start and only shown and hidden afterwards; while it
 /// is shown every counted frame copies channels 1, 2, 3 into the pitch, roll and yaw and Timer1
-/// redraws every 15 ms. Where no rendering context can be made the window stays blank.
+/// redraws every 15 ms. Where no rendering context can be made the window stays blank. The drawing
+/// surface exists only while the window is shown (GlSurfaceSlot): a hidden cube costs no OpenGL.
 class TView_3D_Form : public QWidget, public tl::SampleView {
     Q_OBJECT
 public:
@@ -33,12 +35,13 @@ public:
     void Timer1Timer();
     /// Frees the rendering context for good; the window is blank afterwards.
     void releaseContext();
+    void setVisible(bool visible) override;
 
     float Cube_Pitch() const { return angles_.pitch; }
     float Cube_Roll() const { return angles_.roll; }
     float Cube_Yaw() const { return angles_.yaw; }
     void setAngles(float pitch, float roll, float yaw) { angles_ = {pitch, roll, yaw}; }
-    /// The drawing surface; null when no rendering context could be made or it was released.
+    /// The drawing surface while shown; null while hidden, without a rendering context or once released.
     tl::CubeGlView* glView() const { return glView_; }
 
     QTimer* Timer1 = nullptr;
@@ -48,11 +51,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormCreate(const QSurfaceFormat& format);
+    void FormCreate();
+    void createGlView();
+    void dropGlView();
     void FormShow();
     void FormClose();
 
     tl::CubeAngles angles_;
+    tl::GlSurfaceSlot glSlot_;
     tl::CubeGlView* glView_ = nullptr;
     bool View_3D_Showing = false;
 };

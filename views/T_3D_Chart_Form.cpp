@@ -3,7 +3,6 @@
 #include "Retranslation.h"
 
 #include "DialogPlacement.h"
-#include "GlAvailability.h"
 #include "OnOffSwitch.h"
 
 #include <QCloseEvent>
@@ -13,6 +12,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,7 +38,7 @@ QSlider* trackBar(const char* name, Qt::Orientation o, int lo, int hi, int value
 
 } // namespace
 
-T_3D_Chart_Form::T_3D_Chart_Form(QWidget* parent, const QSurfaceFormat& format) : QWidget(parent) {
+T_3D_Chart_Form::T_3D_Chart_Form(QWidget* parent, const QSurfaceFormat& format) : QWidget(parent), glSlot_(format) {
     setObjectName(QStringLiteral("_3D_Chart_Form"));
     tl::bindWindowTitle(this, TL_PHRASE("T_3D_Chart_Form", "3D图表"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
@@ -60,12 +60,6 @@ T_3D_Chart_Form::T_3D_Chart_Form(QWidget* parent, const QSurfaceFormat& format) 
 
     chartArea_ = new QWidget(this);
     column->addWidget(chartArea_, 1);
-    if (tl::glContextAvailable(format)) {
-        Chart1 = new tl::PointChartGl(series_, view_, shown_, chartArea_);
-        Chart1->setFormat(format);
-        Chart1->setObjectName(QStringLiteral("Chart1"));
-        connect(Chart1, &tl::PointChartGl::scalesChanged, this, [this] { dirty_ = true; });
-    }
     buildTrackBars(chartArea_);
     chartArea_->installEventFilter(this);
 
@@ -159,11 +153,40 @@ bool T_3D_Chart_Form::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void T_3D_Chart_Form::FormCreate() {
-    if (Chart1)
-        connect(Chart1, &tl::PointChartGl::rotated, this, &T_3D_Chart_Form::Chart_OnRotate);
     TrackBar_Rotation->setValue(view_.rotation);
     TrackBar_Elevation->setValue(view_.elevation);
     series_.clear();
+}
+
+void T_3D_Chart_Form::setVisible(bool visible) {
+    // The surface goes in before the native window is made, so the window is created for GL composition.
+    if (visible && !isVisible())
+        createChart();
+    QWidget::setVisible(visible);
+    if (!visible)
+        QTimer::singleShot(0, this, &T_3D_Chart_Form::dropChart);
+}
+
+void T_3D_Chart_Form::createChart() {
+    if (Chart1 || !glSlot_.mayCreate())
+        return;
+    Chart1 = new tl::PointChartGl(series_, view_, shown_, chartArea_);
+    Chart1->setFormat(glSlot_.format());
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    connect(Chart1, &tl::PointChartGl::scalesChanged, this, [this] { dirty_ = true; });
+    connect(Chart1, &tl::PointChartGl::rotated, this, &T_3D_Chart_Form::Chart_OnRotate);
+    placeTrackBars();
+}
+
+void T_3D_Chart_Form::dropChart() {
+    // Later than the hide itself: a close from the window system is still inside the native window.
+    if (isVisible())
+        return;
+    delete Chart1;
+    Chart1 = nullptr;
+    // The GL-composed backing store and its context belong to the native window.
+    if (tl::composedForGl(*this))
+        destroy();
 }
 
 void T_3D_Chart_Form::takeSample(std::int32_t, const std::array<float, 10>& values) {

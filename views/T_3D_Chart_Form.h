@@ -2,6 +2,7 @@
 // "3D图表": channels 1, 2, 3 of every frame as one point in space, joined in arrival order.
 
 #include "ChartView3D.h"
+#include "GlSurfaceSlot.h"
 #include "PointChartGl.h"
 #include "PointTrail3D.h"
 #include "SampleView.h"
@@ -17,7 +18,8 @@ class OnOffSwitch;
 
 /// The 3D point chart window. Created once, shown and hidden afterwards; while shown every counted
 /// frame adds one point (X = channel 1, Y = channel 2, Z = channel 3). The points stay when the
-/// window is hidden and when the main chart is cleared; only "清空" removes them.
+/// window is hidden and when the main chart is cleared; only "清空" removes them. The drawing surface
+/// exists only while the window is shown (GlSurfaceSlot); the view and the switches outlive it.
 class T_3D_Chart_Form : public QWidget, public tl::SampleView {
     Q_OBJECT
 public:
@@ -33,6 +35,7 @@ public:
     bool viewShowing() const override { return Chart_3D_Showing; }
     void takeSample(std::int32_t n, const std::array<float, 10>& values) override;
     void refreshView() override;
+    void setVisible(bool visible) override;
 
     void Button_UnDo_ZoomClick();
     void Clearn_3D_ButtonClick();
@@ -50,7 +53,8 @@ public:
     const tl::PointTrail3D& Series1() const { return series_; }
     const tl::ChartView3D& view() const { return view_; }
     const tl::ChartShown& shown() const { return shown_; }
-    /// The drawing surface; null where no rendering context can be made (the area stays black).
+    /// The drawing surface while shown; null while hidden and where no rendering context can be made
+    /// (the area stays black).
     tl::PointChartGl* Chart1 = nullptr;
 
     QPushButton* Button_UnDo_Zoom = nullptr;
@@ -74,6 +78,8 @@ private:
     void buildTrackBars(QWidget* area);
     void placeTrackBars();
     void FormCreate();
+    void createChart();
+    void dropChart();
     void repaintChart();
     /// Repaint after a change of the view (turn, shift, scales): may draw coarse until it rests.
     void repaintTurned();
@@ -81,6 +87,7 @@ private:
     tl::PointTrail3D series_;
     tl::ChartView3D view_;
     tl::ChartShown shown_;
+    tl::GlSurfaceSlot glSlot_;
     QWidget* chartArea_ = nullptr;
     bool Chart_3D_Showing = false;
     bool dirty_ = false;

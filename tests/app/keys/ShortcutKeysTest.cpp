@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -26,8 +27,31 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(form->windowHandle(), key, mods); }
+    /// The modifiers go down with the key and are let go before it, as desktop automation does.
+    void pressModifiersLetGoFirst(Qt::Key key, Qt::KeyboardModifiers mods) {
+        QWindow* w = form->windowHandle();
+        QTest::keyPress(w, key, mods);
+        for (const auto& [flag, modifierKey] : kModifierKeys)
+            if (mods.testFlag(flag))
+                QTest::keyRelease(w, modifierKey, Qt::NoModifier);
+        QTest::keyRelease(w, key, Qt::NoModifier);
+    }
+    /// The key goes down alone and the modifiers only while it is held.
+    void pressModifiersAfterTheKey(Qt::Key key, Qt::KeyboardModifiers mods) {
+        QWindow* w = form->windowHandle();
+        QTest::keyPress(w, key, Qt::NoModifier);
+        for (const auto& [flag, modifierKey] : kModifierKeys)
+            if (mods.testFlag(flag))
+                QTest::keyPress(w, modifierKey, mods);
+        QTest::keyRelease(w, key, mods);
+    }
+    static constexpr std::pair<Qt::KeyboardModifier, Qt::Key> kModifierKeys[] = {
+        {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}};
     QAction* item(const char* name) const { return form->shortcuts->switchItem(QString::fromLatin1(name)); }
 };
+
+/// In which order a chord's keys go down and up.
+enum class Chord { Together, ModifiersLetGoFirst, ModifiersAfterTheKey };
 
 struct KeyCase {
     const char* what;
@@ -39,6 +63,7 @@ struct KeyCase {
     std::function<QString(TForm1&)> probe;
     /// Run before each press, for keys that select a state instead of toggling one.
     std::function<void(TForm1&)> reset = nullptr;
+    Chord chord = Chord::Together;
 };
 
 QString shown(TForm1& f, int c) {
@@ -88,6 +113,17 @@ const KeyCase kCases[] = {
     {"Alt+P pauses", Qt::Key_P, Qt::AltModifier, "SK_En_OR_Ds_All_CH", true, kPaused},
     {"Ctrl+Alt+P pauses like Alt+P", Qt::Key_P, Qt::AltModifier | Qt::ControlModifier, "SK_En_OR_Ds_All_CH", true,
      kPaused},
+    {"Alt+P pauses when Alt is let go first", Qt::Key_P, Qt::AltModifier, "SK_En_OR_Ds_All_CH", true, kPaused, nullptr,
+     Chord::ModifiersLetGoFirst},
+    {"Ctrl+Alt+P pauses when both are let go first", Qt::Key_P, Qt::AltModifier | Qt::ControlModifier,
+     "SK_En_OR_Ds_All_CH", true, kPaused, nullptr, Chord::ModifiersLetGoFirst},
+    {"Alt pressed while P is down does nothing", Qt::Key_P, Qt::AltModifier, "SK_En_OR_Ds_All_CH", false, kPaused,
+     nullptr, Chord::ModifiersAfterTheKey},
+    {"Alt+Q spaces automatically when Alt is let go first", Qt::Key_Q, Qt::AltModifier, "SK_Auto_Dots_Distance", true,
+     [](TForm1& f) { return flag(f.horizontalAxis->Auto_Dot_Dis_Item()->isChecked()); },
+     [](TForm1& f) { f.horizontalAxis->Fixed_Dot_Dis_ItemClick(); }, Chord::ModifiersLetGoFirst},
+    {"Shift+Ctrl+1 toggles when both are let go first", Qt::Key_1, Qt::ShiftModifier | Qt::ControlModifier, nullptr,
+     true, kChannel1, nullptr, Chord::ModifiersLetGoFirst},
     {"P without Alt does nothing", Qt::Key_P, {}, "SK_En_OR_Ds_All_CH", false, kPaused},
     {"Ctrl+P does nothing", Qt::Key_P, Qt::ControlModifier, "SK_En_OR_Ds_All_CH", false, kPaused},
     {"Alt+Q spaces automatically", Qt::Key_Q, Qt::AltModifier, "SK_Auto_Dots_Distance", true,
@@ -117,7 +153,17 @@ TEST_P(KeyTable, KeyActsOnlyWhileItsSwitchAndTheKeysAreOn) {
             feed(makeFrame({1, 2, 3}));
         form->refreshDisplays();
         const QString before = c.probe(*form);
-        press(c.key, c.mods);
+        switch (c.chord) {
+        case Chord::Together:
+            press(c.key, c.mods);
+            break;
+        case Chord::ModifiersLetGoFirst:
+            pressModifiersLetGoFirst(c.key, c.mods);
+            break;
+        case Chord::ModifiersAfterTheKey:
+            pressModifiersAfterTheKey(c.key, c.mods);
+            break;
+        }
         return c.probe(*form) != before;
     };
     ASSERT_EQ(pressChanges(), c.acts);

@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+"""Whole-program cost under a real X server (Xvfb, the xcb platform, Mesa's software OpenGL).
+
+Starts a private Xvfb, then for each build in turn the simulator (1,000 ten-channel frames/s by
+default) and the program with every channel shown (the channel mask in its settings), opens the port
+with a click on "打开端口", optionally opens the cube ("菜单" > "扩展功能" > "3D立方体"), and reads
+/proc over the measuring window: CPU % of one core, threads, llvmpipe threads and their CPU share, RSS.
+Builds run one after another (one running copy at a time), rounds interleave them.
+
+    python3 bench/xvfb_program_cost.py --build main=/path/build/release --build old=/other/build/release \
+        [--seconds 30] [--rounds 1] [--views none,cube] [--shots DIR]
+
+A build directory holds app/tracelynx and tools/devsim/tracelynx-devsim. Each run gets its own
+settings, state and runtime folders, so the program starts from its defaults.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TICKS = os.sysconf("SC_CLK_TCK")
+
+# The settings a first run writes, reduced to the channel mask: all ten channels shown.
+SETTINGS = (
+    "[%7BBDED78D7-F6DA-6067-1973-1D9C76A2F2BC%7D]\n"
+    "%7B1EB6E5DE-4129-4F5C-DF26-30F579842184%7D\\D7AC265A-A874-0C7A-29FC-18898A6BBF25=1023\n"
+)
+
+
+def start_xvfb():
+    r, w = os.pipe()
+    proc = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+        pass_fds=(w,),
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
+    os.close(w)
+    with os.fdopen(r) as f:
+        display = f.readline().strip()
+    if not display:
+        raise SystemExit("Xvfb did not start")
+    return proc, ":" + display
+
+
+def xdotool(env, *args):
+    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True).stdout.split()
+
+
+def wait_for(pred, timeout, step=0.1):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = pred()
+        if value:
+            return value
+        time.sleep(step)
+    return None
+
+
+def cpu_ticks(path):
+    # Fields after the command name (which may hold spaces): utime is 14th, stime 15th overall.
+    with open(path) as f:
+        rest = f.read().rsplit(")", 1)[1].split()
+    return int(rest[11]) + int(rest[12])
+
+
+def threads(pid):
+    out = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = f.read().strip()
+            out[tid] = (name, cpu_ticks(f"/proc/{pid}/task/{tid}/stat"))
+        except OSError:
+            pass
+    return out
+
+
+def rss_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def port_open(pid, port):
+    real = os.path.realpath(port)
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            if os.readlink(f"/proc/{pid}/fd/{fd}") == real:
+                return True
+        except OSError:
+            pass
+    return False
+
+
+def measure(build, view, args, display, shots, label):
+    app = os.path.join(build, "app", "tracelynx")
+    sim = os.path.join(build, "tools", "devsim", "tracelynx-devsim")
+    home = tempfile.mkdtemp(prefix="tl-xvfb-")
+    env = dict(os.environ)
+    for key in ("QT_QPA_PLATFORM", "QT_XCB_GL_INTEGRATION", "QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+        env.pop(key, None)
+    env.update(
+        DISPLAY=display,
+        QT_QPA_PLATFORM="xcb",
+        XDG_CONFIG_HOME=os.path.join(home, "config"),
+        XDG_STATE_HOME=os.path.join(home, "state"),
+        XDG_RUNTIME_DIR=os.path.join(home, "runtime"),
+        HOME=home,
+    )
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    os.makedirs(os.path.join(env["XDG_CONFIG_HOME"], "Tracelynx"))
+    with open(os.path.join(env["XDG_CONFIG_HOME"], "Tracelynx", "tracelynx.ini"), "w") as f:
+        f.write(SETTINGS)
+    simulator = subprocess.Popen(
+        [sim, "--channels", "10", "--rate", str(args.rate), "--silence-us", "500", "--quiet"],
+        env=env,
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        text=True,
+    )
+    port = simulator.stdout.readline().strip()
+    program = subprocess.Popen([app], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    pid = program.pid
+    try:
+        window = wait_for(lambda: xdotool(env, "search", "--onlyvisible", "--pid", str(pid)), 20)
+        if not window:
+            raise RuntimeError("no main window")
+        window = window[0]
+        time.sleep(1.0)
+        geometry = xdotool(env, "getwindowgeometry", "--shell", window)
+        width, height = (int(kv.split("=")[1]) for kv in geometry if kv.startswith(("WIDTH", "HEIGHT")))
+        # "打开端口" sits in the status bar, 496 px from the left edge, 12 px above the bottom.
+        xdotool(env, "mousemove", "--window", window, "496", str(height - 12), "click", "1")
+        if not wait_for(lambda: port_open(pid, port), 5):
+            raise RuntimeError("the port did not open")
+        if view == "cube":
+            xdotool(env, "mousemove", "--window", window, str(width - 120), "14", "click", "1")
+            time.sleep(0.5)
+            xdotool(env, "key", "Down", "Down", "Down", "Right")
+            time.sleep(0.3)
+            xdotool(env, "key", "Return")
+            if not wait_for(lambda: xdotool(env, "search", "--onlyvisible", "--name", "3D 立方体"), 5):
+                raise RuntimeError("the cube did not open (no such view in this build?)")
+        time.sleep(args.warmup)
+        before, t0 = threads(pid), time.monotonic()
+        total0 = cpu_ticks(f"/proc/{pid}/stat")
+        time.sleep(args.seconds)
+        after, t1 = threads(pid), time.monotonic()
+        total1 = cpu_ticks(f"/proc/{pid}/stat")
+        rss = rss_mib(pid)
+        if shots:
+            subprocess.run(["import", "-window", "root", os.path.join(shots, f"{label}-{view}.png")], env=env)
+        elapsed = t1 - t0
+        gl = [tid for tid, (name, _) in after.items() if name.startswith("llvmpipe")]
+        gl_ticks = sum(after[t][1] - before.get(t, (None, 0))[1] for t in gl)
+        still_open = port_open(pid, port)
+        return {
+            "cpu": 100.0 * (total1 - total0) / TICKS / elapsed,
+            "threads": len(after),
+            "gl_threads": len(gl),
+            "gl_cpu_s": gl_ticks / TICKS,
+            "cpu_s": (total1 - total0) / TICKS,
+            "rss": rss,
+            "port": still_open,
+        }
+    finally:
+        program.terminate()
+        try:
+            program.wait(10)
+        except subprocess.TimeoutExpired:
+            program.kill()
+        simulator.terminate()
+        simulator.communicate(timeout=10)
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--build", action="append", required=True, help="LABEL=BUILD_DIR (repeatable)")
+    p.add_argument("--seconds", type=float, default=30.0)
+    p.add_argument("--warmup", type=float, default=3.0)
+    p.add_argument("--rounds", type=int, default=1)
+    p.add_argument("--rate", type=int, default=1000)
+    p.add_argument("--views", default="none,cube")
+    p.add_argument("--shots", help="folder for a screenshot at the end of each run")
+    args = p.parse_args()
+    builds = [b.split("=", 1) for b in args.build]
+    views = args.views.split(",")
+    xvfb, display = start_xvfb()
+    rows = []
+    try:
+        for rnd in range(1, args.rounds + 1):
+            for view in views:
+                for label, build in builds:
+                    try:
+                        r = measure(build, view, args, display, args.shots, label)
+                    except RuntimeError as e:
+                        print(f"{label} {view} round {rnd}: {e}", file=sys.stderr)
+                        continue
+                    rows.append((label, view, rnd, r))
+                    print(
+                        f"{label} view={view} round={rnd}: {r['cpu']:.1f} % of a core, {r['threads']} threads, "
+                        f"{r['gl_threads']} llvmpipe ({r['gl_cpu_s']:.1f} of {r['cpu_s']:.1f} CPU-s), "
+                        f"RSS {r['rss']:.0f} MiB{'' if r['port'] else ', PORT CLOSED'}",
+                        file=sys.stderr,
+                        flush=True,
+                    )
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    print(f"| build | view | round | CPU % of one core | threads | llvmpipe threads | llvmpipe CPU-s / total "
+          f"({args.seconds:.0f} s) | RSS MiB |")
+    print("|---|---|---|---|---|---|---|---|")
+    for label, view, rnd, r in rows:
+        print(f"| {label} | {view} | {rnd} | {r['cpu']:.1f} | {r['threads']} | {r['gl_threads']} | "
+              f"{r['gl_cpu_s']:.1f} / {r['cpu_s']:.1f} | {r['rss']:.0f} |")
+
+
+if __name__ == "__main__":
+    main()
