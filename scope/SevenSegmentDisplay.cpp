@@ -73,6 +73,7 @@ void SevenSegmentDisplay::setPowered(bool on) {
         return;
     powered_ = on;
     update();
+    announceText();
 }
 
 void SevenSegmentDisplay::setSegmentColor(const QColor& c) {
@@ -103,10 +104,17 @@ void SevenSegmentDisplay::refreshIfDirty() {
     } else {
         update(); // scaled screens fill the whole outline
     }
-    if (QAccessible::isActive()) { // assistive technology hears the new value at display rate
-        QAccessibleValueChangeEvent e(this, shownText());
-        QAccessible::updateAccessibility(&e);
-    }
+    announceText();
+}
+
+void SevenSegmentDisplay::announceText() {
+    if (!QAccessible::isActive())
+        return;
+    // Assistive technology hears the new value at display rate; its name carries the value too.
+    QAccessibleValueChangeEvent value(this, shownText());
+    QAccessible::updateAccessibility(&value);
+    QAccessibleEvent name(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
 }
 
 static_assert(kSegmentDigits == 6, "one row of kept slot pictures per digit position");

@@ -65,6 +65,8 @@ private:
         double slot = 0, t = 0, digitWidth = 0; ///< slot width, stroke thickness, digit width
     };
     Layout layout() const;
+    /// Tells listening assistive technology that the shown text (and so the name) changed.
+    void announceText();
     /// Pixel columns of slot k, full height: what its kept picture covers.
     QRect slotRect(const Layout& g, int k) const;
     /// The slots that differ between a and b, as one rectangle (empty when none differ).

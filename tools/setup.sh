@@ -14,7 +14,7 @@ PACKAGES=(
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libmosquitto-dev mosquitto mosquitto-clients
   libfftw3-dev
-  at-spi2-core python3-pyatspi dbus
+  at-spi2-core python3-pyatspi dbus xdotool
 )
 
 missing=()

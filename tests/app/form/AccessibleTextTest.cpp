@@ -34,13 +34,16 @@ TEST_F(FormTest, StatusPanelsReadWhatTheyShowAfterEachRefresh) {
 TEST_F(FormTest, DigitDisplaysReadTheirChannelAndValueOrOff) {
     feed(makeFrame({1.5f, -12.25f, 2929.0f}));
     form->refreshDisplays();
-    EXPECT_EQ(textOf(form->CH_Data[0], QAccessible::Name), QStringLiteral("CH1"));
+    EXPECT_EQ(textOf(form->CH_Data[0], QAccessible::Name), QStringLiteral("CH1 1.500"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->CH_Data[0])->role(), QAccessible::StaticText);
     EXPECT_EQ(textOf(form->CH_Data[0], QAccessible::Value), QStringLiteral("1.500"));
+    EXPECT_EQ(textOf(form->CH_Data[1], QAccessible::Name), QStringLiteral("CH2 -12.250"));
     EXPECT_EQ(textOf(form->CH_Data[1], QAccessible::Value), QStringLiteral("-12.250"));
     EXPECT_EQ(textOf(form->CH_Data[2], QAccessible::Value), form->CH_Data[2]->shownText().trimmed());
     form->Set_Channel_Shown(2, false);
     EXPECT_EQ(textOf(form->CH_Data[1], QAccessible::Value), QStringLiteral("off"));
-    EXPECT_EQ(textOf(form->CH_Data[9], QAccessible::Name), QStringLiteral("CH10"));
+    EXPECT_EQ(textOf(form->CH_Data[1], QAccessible::Name), QStringLiteral("CH2 off"));
+    EXPECT_TRUE(textOf(form->CH_Data[9], QAccessible::Name).startsWith(QStringLiteral("CH10 ")));
 }
 
 TEST_F(FormTest, TheChartDescribesItselfWithItsTitleLines) {
@@ -50,6 +53,25 @@ TEST_F(FormTest, TheChartDescribesItselfWithItsTitleLines) {
     form->refreshDisplays();
     EXPECT_EQ(textOf(form->Chart1, QAccessible::Description), QStringLiteral("X1：1.00   X2：2.00\nΔX：1.00"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Chart1)->role(), QAccessible::Chart);
+}
+
+TEST_F(FormTest, TheChartsTitleLinesAreStaticTextChildrenNamedByTheirText) {
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(form->Chart1);
+    ASSERT_NE(chart, nullptr);
+    const int n = chart->childCount();
+    ASSERT_GE(n, 2);
+    QAccessibleInterface* title = chart->child(n - 2);
+    QAccessibleInterface* subtitle = chart->child(n - 1);
+    ASSERT_TRUE(title && subtitle);
+    form->Chart1->setTitleText(QStringLiteral("X1：1.00   X2：2.00"));
+    form->Chart1->setSubtitleText(QStringLiteral("ΔX：1.00"));
+    EXPECT_EQ(title->role(), QAccessible::StaticText);
+    EXPECT_EQ(title->text(QAccessible::Name), QStringLiteral("X1：1.00   X2：2.00"));
+    EXPECT_EQ(subtitle->text(QAccessible::Name), QStringLiteral("ΔX：1.00"));
+    EXPECT_EQ(chart->indexOfChild(subtitle), n - 1);
+    EXPECT_EQ(subtitle->parent(), chart);
+    // The digit displays stay the chart's first children.
+    EXPECT_EQ(chart->child(0)->object(), form->CH_Data[0]);
 }
 
 } // namespace
