@@ -147,6 +147,8 @@ def measure(build, view, args, display, shots, label):
             time.sleep(0.3)
             xdotool(env, "key", "Return")
             if not wait_for(lambda: xdotool(env, "search", "--onlyvisible", "--name", "3D 立方体"), 5):
+                if shots:
+                    subprocess.run(["import", "-window", "root", os.path.join(shots, f"{label}-failed.png")], env=env)
                 raise RuntimeError("the cube did not open (no such view in this build?)")
         time.sleep(args.warmup)
         before, t0 = threads(pid), time.monotonic()

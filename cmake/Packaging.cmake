@@ -5,6 +5,7 @@ include(GNUInstallDirs)
 install(TARGETS tracelynx tracelynx-devsim tracelynx-capture RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/guide/guide-en.md ${PROJECT_SOURCE_DIR}/docs/guide/guide-zh.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(TARGETS tl_browser LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tracelynx) # loaded by the program
 install(FILES ${PROJECT_SOURCE_DIR}/tools/packaging/tracelynx.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/packaging/com.orbvex.tracelynx.metainfo.xml

@@ -2,7 +2,7 @@
 
 #include "Retranslation.h"
 
-#include "BrowserPane.h"
+#include "BrowserModule.h"
 #include "BusyIndicator.h"
 #include "DialogPlacement.h"
 #include "FlipPanel.h"
@@ -303,7 +303,7 @@ void TRes_Updata_Form::HM_ButtonClick() {
 
 void TRes_Updata_Form::Refresh_ButtonClick() {
     if (WebBrowserx)
-        WebBrowserx->reload();
+        tl::browserModule()->reload(WebBrowserx);
 }
 
 void TRes_Updata_Form::FormClose() {
@@ -320,23 +320,26 @@ void TRes_Updata_Form::navigateNow(const QString& address) {
         pendingAddress_ = address;
         return;
     }
-    WebBrowserx->navigate(QUrl::fromUserInput(address));
+    tl::browserModule()->navigate(WebBrowserx, QUrl::fromUserInput(address));
 }
 
 void TRes_Updata_Form::ensurePane() {
     if (WebBrowserx)
         return;
-    tl::prepareWebEngine();
-    WebBrowserx = new tl::BrowserPane(this);
-    paneHost_->addWidget(WebBrowserx);
-    connect(WebBrowserx, &QWebEngineView::loadStarted, this, &TRes_Updata_Form::WebBrowserxDownloadBegin);
-    connect(WebBrowserx, &QWebEngineView::loadFinished, this, &TRes_Updata_Form::WebBrowserxDocumentComplete);
-    connect(WebBrowserx, &tl::BrowserPane::newWindowRequested, this, &TRes_Updata_Form::WebBrowserxNewWindow2);
+    const tl::BrowserModuleApi* browser = tl::browserModule();
+    if (!browser)
+        return; // no module: the window keeps its buttons and shows no pages
+    browser->prepare();
+    WebBrowserx =
+        browser->create(this, {[this] { WebBrowserxDownloadBegin(); }, [this](bool) { WebBrowserxDocumentComplete(); },
+                               [this] { WebBrowserxNewWindow2(); }});
+    QWidget* pane = browser->widget(WebBrowserx);
+    paneHost_->addWidget(pane);
     rightClicks_ = new tl::RightClickFilter(
-        WebBrowserx, [this] { return Web_Mode == 1; }, this);
+        pane, [this] { return Web_Mode == 1; }, this);
     qApp->installEventFilter(rightClicks_);
     if (!pendingAddress_.isEmpty()) {
-        WebBrowserx->navigate(QUrl::fromUserInput(pendingAddress_));
+        browser->navigate(WebBrowserx, QUrl::fromUserInput(pendingAddress_));
         pendingAddress_.clear();
     }
 }

@@ -6,6 +6,8 @@
 #include "T_3D_Chart_Form.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QOpenGLContext>
 #include <QScreen>
 #include <QSlider>
@@ -42,14 +44,23 @@ const bool hooksInstalled = [] {
     return true;
 }();
 
-/// Contexts alive now, leaving out the process-wide share context: the browser engine's library makes
-/// that one when the application starts, whatever the windows do.
 int liveContexts() {
     const std::lock_guard lock(liveMutex);
     int n = 0;
     for (QObject* o : liveObjects())
-        if (auto* c = qobject_cast<QOpenGLContext*>(o); c && c != QOpenGLContext::globalShareContext())
+        n += qobject_cast<QOpenGLContext*>(o) != nullptr;
+    return n;
+}
+
+/// Mesa's software rasteriser starts its worker threads with the first context on a display.
+int llvmpipeThreads() {
+    int n = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(id + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("llvmpipe"))
             ++n;
+    }
     return n;
 }
 
@@ -91,8 +102,9 @@ protected:
     T_3D_Chart_Form* chart = nullptr; // owned by the main window
 };
 
-TEST_F(GlCostTest, NoContextAndNoGlWindowWhileNoViewIsOpen) {
+TEST_F(GlCostTest, NoContextNoGlWindowAndNoMesaThreadsWhileNoViewIsOpen) {
     EXPECT_EQ(liveContexts(), 0);
+    EXPECT_EQ(llvmpipeThreads(), 0);
     EXPECT_TRUE(rasterComposed(*form));
     EXPECT_EQ(cube->glView(), nullptr);
     EXPECT_EQ(chart->Chart1, nullptr);
