@@ -1,6 +1,7 @@
 #pragma once
 // The browser engine behind a loaded module: the online resources window asks for its pane here.
 
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -29,6 +30,9 @@ struct BrowserModuleApi {
     QWidget* (*widget)(BrowserPane* pane);
     bool (*navigate)(BrowserPane* pane, const QUrl& url);
     void (*reload)(BrowserPane* pane);
+    QUrl (*url)(BrowserPane* pane);
+    /// Shows a page of the program's own (the user guide) in the pane.
+    void (*showOwnPage)(BrowserPane* pane, const QString& html);
 };
 
 /// The browser module's entry points, found on first use: already in the process when the module is

@@ -27,6 +27,8 @@ const tl::BrowserModuleApi kApi{
     [](tl::BrowserPane* pane) -> QWidget* { return pane; },
     [](tl::BrowserPane* pane, const QUrl& url) { return pane->navigate(url); },
     [](tl::BrowserPane* pane) { pane->reload(); },
+    [](tl::BrowserPane* pane) { return pane->url(); },
+    [](tl::BrowserPane* pane, const QString& html) { pane->showOwnPage(html); },
 };
 
 } // namespace

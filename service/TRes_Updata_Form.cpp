@@ -330,9 +330,9 @@ void TRes_Updata_Form::ensurePane() {
     if (!browser)
         return; // no module: the window keeps its buttons and shows no pages
     browser->prepare();
-    WebBrowserx =
-        browser->create(this, {[this] { WebBrowserxDownloadBegin(); }, [this](bool) { WebBrowserxDocumentComplete(); },
-                               [this] { WebBrowserxNewWindow2(); }});
+    WebBrowserx = browser->create(this, {[this] { WebBrowserxDownloadBegin(); },
+                                         [this](bool ok) { WebBrowserxDocumentComplete(ok); },
+                                         [this] { WebBrowserxNewWindow2(); }});
     QWidget* pane = browser->widget(WebBrowserx);
     paneHost_->addWidget(pane);
     rightClicks_ = new tl::RightClickFilter(
@@ -352,13 +352,13 @@ void TRes_Updata_Form::WebBrowserxDocumentComplete(bool ok) {
     ProgressBar1->setEnabled(false);
     // Offline the pane would show the engine's error page: the guide inside the program is more use.
     // The guide goes in after the engine has finished with the failed load, not inside its signal.
-    if (!ok && !WebBrowserx->url().isLocalFile())
+    if (!ok && !tl::browserModule()->url(WebBrowserx).isLocalFile())
         QMetaObject::invokeMethod(this, &TRes_Updata_Form::showGuide, Qt::QueuedConnection);
 }
 
 void TRes_Updata_Form::showGuide() {
     if (WebBrowserx)
-        WebBrowserx->showOwnPage(tl::userGuideHtml());
+        tl::browserModule()->showOwnPage(WebBrowserx, tl::userGuideHtml());
 }
 
 void TRes_Updata_Form::WebBrowserxNewWindow2() {
