@@ -1,6 +1,7 @@
 #include "TraceStore.h"
 
 #include "ChunkedArray.h"
+#include "PackedValues.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,7 +17,6 @@ namespace tl {
 
 namespace {
 
-constexpr std::size_t kValueChunkBits = 14; // 64 KiB of values per chunk
 constexpr std::size_t kIndexChunkBits = 10; // 8 KiB of min/max pairs per chunk
 // Level 0 holds one min/max pair per 64 points (0.125 bytes per point); every level above joins 8
 // entries of the one below, so a query reads at most 7 entries at either end of each level instead of
@@ -148,7 +148,7 @@ struct LabelRun {
 } // namespace
 
 struct TraceStore::Impl {
-    ChunkedArray<float, kValueChunkBits> values;
+    PackedValues values;
     /// levels[L][j] covers points [j << levelShift(L), (j + 1) << levelShift(L)); the last entry of a level may be
     /// partial.
     /// The top level is the first one that holds a single entry.
@@ -214,11 +214,12 @@ struct TraceStore::Impl {
     }
 
     void scanValues(std::size_t b, std::size_t e, Range& acc) const {
-        constexpr std::size_t mask = ChunkedArray<float, kValueChunkBits>::kChunkMask;
+        constexpr std::size_t mask = PackedValues::kChunkMask;
         while (b < e) {
             const std::size_t start = b & ~mask; // the chunk's first index
             const std::size_t end = std::min(e, start + mask + 1);
-            addValues(&values[start], b - start, end - start, std::min(values.size() - start, mask + 1), acc);
+            addValues(values.chunk(start >> PackedValues::kChunkBits), b - start, end - start,
+                      std::min(values.size() - start, mask + 1), acc);
             b = end;
         }
     }
@@ -236,9 +237,10 @@ struct TraceStore::Impl {
     /// Asks the memory for what query(b, e) reads at its ends, without waiting for it.
     void prefetch(std::size_t b, std::size_t e) const {
         const std::size_t n = values.size();
-        auto value = [&](std::size_t i) {
+        auto value = [&](std::size_t i) { // packed chunks are unpacked when read, not asked for ahead
             if (i < n)
-                __builtin_prefetch(&values[i]);
+                if (const float* p = values.plainAddress(i))
+                    __builtin_prefetch(p);
         };
         value(b);
         value(e - 1);

@@ -19,9 +19,11 @@ struct ColumnEnvelope {
 
 /// Values in single precision, X implicit (the point index), labels run-length coded, and a
 /// multi-level min/max index kept current on append so range and drawing queries cost
-/// O(columns * log n) instead of O(n). Memory stays below 4.5 bytes per point for long traces.
+/// O(columns * log n) instead of O(n). Values older than the last two 16,384-point chunks are packed
+/// without loss (PackedValues), so typical signals take under 2 bytes per point and none more than 4.5.
 /// The min/max reads bring the index's upper levels up to date first, so they must not run on two
-/// threads at once; value() and label() only read and may.
+/// threads at once; value() and label() only read (a packed chunk is unpacked into a cache of the
+/// reading thread) and may, though not while another thread appends or clears.
 class TraceStore {
 public:
     TraceStore();
@@ -55,7 +57,8 @@ public:
     /// The envelope of points [begin, end), clipped to the trace.
     ColumnEnvelope envelope(std::size_t begin, std::size_t end) const;
 
-    /// Heap bytes held by values, index and labels.
+    /// Heap bytes held by values, index and labels; the readers' caches of unpacked chunks are the
+    /// threads' own (PackedValues::kCachedChunks chunks at most per thread).
     std::size_t memoryBytes() const;
 
 private:
