@@ -73,14 +73,17 @@ void PackedValues::startChunk() {
 
 const float* PackedValues::unpacked(std::size_t k) const {
     UnpackedCache::Entry* slot = nullptr;
-    if (UnpackedCache::Entry* hit = cache.find(id_, k, slot))
+    if (UnpackedCache::Entry* hit = cache.find(id_, k, slot)) {
+        recentUnpacked = {id_, k, hit->values.get()};
         return hit->values.get();
+    }
     if (!slot->values)
         slot->values = std::make_unique_for_overwrite<float[]>(kChunkSize);
     chunks_[k].packed.unpack(slot->values.get());
     slot->store = id_;
     slot->chunk = k;
     slot->used = ++cache.clock;
+    recentUnpacked = {id_, k, slot->values.get()};
     return slot->values.get();
 }
 

@@ -42,7 +42,11 @@ public:
     /// next read of a packed chunk.
     const float* chunk(std::size_t k) const {
         const Chunk& c = chunks_[k];
-        return c.plain ? c.plain.get() : unpacked(k);
+        if (c.plain)
+            return c.plain.get();
+        if (recentUnpacked.store == id_ && recentUnpacked.chunk == k)
+            return recentUnpacked.values;
+        return unpacked(k);
     }
     /// The address of value i when its chunk is kept plain, else nullptr.
     const float* plainAddress(std::size_t i) const {
@@ -58,6 +62,15 @@ private:
         std::unique_ptr<float[]> plain; // null once packed
         PackedChunk packed;
     };
+
+    /// The calling thread's last unpacked read, checked before its cache is searched: an entry of the cache
+    /// changes only in unpacked(), which points this at what it returns.
+    struct RecentUnpacked { // zero at the thread's start: no store has id 0
+        std::uint64_t store;
+        std::size_t chunk;
+        const float* values;
+    };
+    static inline thread_local RecentUnpacked recentUnpacked;
 
     void startChunk();
     const float* unpacked(std::size_t k) const;

@@ -15,6 +15,7 @@ PACKAGES=(
   libmosquitto-dev mosquitto mosquitto-clients
   libfftw3-dev
   at-spi2-core python3-pyatspi dbus xdotool
+  libzstd-dev
 )
 
 missing=()
