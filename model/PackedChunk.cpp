@@ -117,6 +117,27 @@ void unpackDeltas(const std::uint8_t* payload, int width, int shift, std::uint32
     }
 }
 
+std::size_t blockBytes(const std::uint8_t* in, std::size_t n) {
+    return kHeader + ((n - 1) * std::size_t(in[0] & 0x3f) + 7) / 8;
+}
+
+template <bool Whole> float deltaAt(const std::uint8_t* in, std::size_t k) {
+    const int width = in[0] & 0x3f, shift = in[1];
+    std::uint32_t m = get32(in + 2);
+    const std::uint32_t lowest = get32(in + 6);
+    const std::uint8_t* payload = in + kHeader;
+    if (width == 0)
+        return unmap<Whole>(m + lowest * static_cast<std::uint32_t>(k));
+    const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+    std::size_t bit = 0;
+    for (std::size_t j = 1; j <= k; ++j, bit += std::size_t(width)) {
+        std::uint64_t word;
+        std::memcpy(&word, payload + (bit >> 3), 8);
+        m += lowest + (static_cast<std::uint32_t>((word >> (bit & 7)) & mask) << shift);
+    }
+    return unmap<Whole>(m);
+}
+
 /// Unpacks one block of n values at in to out; returns the bytes it took.
 std::size_t unpackBlock(const std::uint8_t* in, std::size_t n, float* out) {
     const int width = in[0] & 0x3f;
@@ -126,7 +147,7 @@ std::size_t unpackBlock(const std::uint8_t* in, std::size_t n, float* out) {
         unpackDeltas<true>(in + kHeader, width, shift, first, lowest, n, out);
     else
         unpackDeltas<false>(in + kHeader, width, shift, first, lowest, n, out);
-    return kHeader + ((n - 1) * std::size_t(width) + 7) / 8;
+    return blockBytes(in, n);
 }
 
 } // namespace
@@ -167,6 +188,20 @@ void PackedChunk::unpack(float* out) const {
     ++p;
     for (std::size_t b = 0; b < count_; b += kBlock)
         p += unpackBlock(p, std::min<std::size_t>(kBlock, count_ - b), out + b);
+}
+
+float PackedChunk::at(std::size_t i) const {
+    const std::uint8_t* p = bytes_.get();
+    if (p[0] == kVerbatim) {
+        float v;
+        std::memcpy(&v, p + 1 + i * sizeof(float), sizeof v);
+        return v;
+    }
+    ++p;
+    const std::size_t block = i / kBlock;
+    for (std::size_t b = 0; b < block; ++b) // every block before the last holds kBlock values
+        p += blockBytes(p, kBlock);
+    return (p[0] & kWholeNumbers) ? deltaAt<true>(p, i % kBlock) : deltaAt<false>(p, i % kBlock);
 }
 
 } // namespace tl

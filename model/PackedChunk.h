@@ -24,6 +24,8 @@ public:
     std::size_t size() const { return count_; }
     /// Writes all size() values to out, which holds at least that many.
     void unpack(float* out) const;
+    /// Value i < size(), unpacked from the start of its block only.
+    float at(std::size_t i) const;
 
     /// Heap bytes held.
     std::size_t memoryBytes() const { return bytes_ ? capacity_ : 0; }

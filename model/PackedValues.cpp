@@ -87,6 +87,24 @@ const float* PackedValues::unpacked(std::size_t k) const {
     return slot->values.get();
 }
 
+float PackedValues::packedValue(std::size_t i) const {
+    // A read of a chunk not cached unpacks its block only; the next one of the same chunk, a sign that
+    // reads walk through it, unpacks and caches the whole chunk.
+    thread_local std::uint64_t singleStore = 0;
+    thread_local std::size_t singleChunk = 0;
+    const std::size_t k = i >> kChunkBits;
+    UnpackedCache::Entry* slot = nullptr;
+    if (UnpackedCache::Entry* hit = cache.find(id_, k, slot)) {
+        recentUnpacked = {id_, k, hit->values.get()};
+        return hit->values[i & kChunkMask];
+    }
+    if (singleStore == id_ && singleChunk == k)
+        return unpacked(k)[i & kChunkMask];
+    singleStore = id_;
+    singleChunk = k;
+    return chunks_[k].packed.at(i & kChunkMask);
+}
+
 std::size_t PackedValues::memoryBytes() const {
     return chunks_.capacity() * sizeof(Chunk) + plainChunks_ * kChunkSize * sizeof(float) + packedBytes_;
 }

@@ -36,7 +36,15 @@ public:
         ++size_;
     }
 
-    float operator[](std::size_t i) const { return chunk(i >> kChunkBits)[i & kChunkMask]; }
+    float operator[](std::size_t i) const {
+        const std::size_t k = i >> kChunkBits;
+        const Chunk& c = chunks_[k];
+        if (c.plain)
+            return c.plain[i & kChunkMask];
+        if (recentUnpacked.store == id_ && recentUnpacked.chunk == k)
+            return recentUnpacked.values[i & kChunkMask];
+        return packedValue(i);
+    }
 
     /// The values of chunk k (points [k << kChunkBits, ...) up to size()), valid until the calling thread's
     /// next read of a packed chunk.
@@ -74,6 +82,7 @@ private:
 
     void startChunk();
     const float* unpacked(std::size_t k) const;
+    float packedValue(std::size_t i) const;
 
     std::vector<Chunk> chunks_;
     float* tail_ = nullptr;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -46,6 +47,10 @@ struct SignalKind {
     const char* name;
     std::function<float(std::size_t, std::mt19937&)> at;
 };
+
+void PrintTo(const SignalKind& k, std::ostream* os) {
+    *os << k.name;
+}
 
 const std::vector<SignalKind>& signalKinds() {
     static const std::vector<SignalKind> kinds = {
@@ -110,6 +115,8 @@ TEST_P(PackedChunkKinds, UnpacksBitForBit) {
         for (std::size_t i = 0; i < n; ++i)
             ASSERT_EQ(bits(out[i]), bits(in[i])) << GetParam().name << ", " << n << " values, at " << i;
         EXPECT_EQ(out[n], 42.f) << "wrote past the end";
+        for (std::size_t i = 0; i < n; i += (i % PackedChunk::kBlock < 2 || i % PackedChunk::kBlock > 125) ? 1 : 37)
+            ASSERT_EQ(bits(packed.at(i)), bits(in[i])) << GetParam().name << ", " << n << " values, at(" << i << ")";
         // Packing never costs more than the plain floats and a few bytes.
         EXPECT_LE(packed.memoryBytes(), n * sizeof(float) + 16);
     }
