@@ -1,7 +1,5 @@
 #include "PackedValues.h"
 
-#include <array>
-#include <atomic>
 #include <span>
 
 namespace tl {
@@ -10,48 +8,26 @@ namespace {
 
 std::atomic<std::uint64_t> nextStoreId{1};
 
-/// Unpacked chunks of the calling thread, least recently used replaced first. Entries are copies, so a store
-/// cleared or destroyed leaves nothing behind that a later read could reach: its id is never reused.
-struct UnpackedCache {
-    struct Entry {
-        std::uint64_t store = 0; // 0: empty
-        std::size_t chunk = 0;
-        std::uint64_t used = 0;
-        std::unique_ptr<float[]> values;
-    };
-    std::array<Entry, PackedValues::kCachedChunks> entries;
-    std::size_t last = 0;
-    std::uint64_t clock = 0;
+/// Holds the values of the calling thread's Recent chunk.
+thread_local std::shared_ptr<const float[]> recentValues;
 
-    /// The entry for (store, chunk), or nullptr with `slot` the entry to fill.
-    Entry* find(std::uint64_t store, std::size_t chunk, Entry*& slot) {
-        Entry& recent = entries[last];
-        if (recent.store == store && recent.chunk == chunk) {
-            recent.used = ++clock;
-            return &recent;
-        }
-        slot = &entries[0];
-        for (std::size_t j = 0; j < entries.size(); ++j) {
-            Entry& e = entries[j];
-            if (e.store == store && e.chunk == chunk) {
-                last = j;
-                e.used = ++clock;
-                return &e;
-            }
-            if (e.used < slot->used)
-                slot = &e;
-        }
-        last = std::size_t(slot - entries.data());
-        return nullptr;
-    }
+/// The last packed chunk the calling thread read one value of without unpacking it.
+struct SingleRead {
+    std::uint64_t store;
+    std::size_t chunk;
 };
-
-thread_local UnpackedCache cache;
+thread_local SingleRead singleRead;
 
 } // namespace
 
 PackedValues::PackedValues() : id_(nextStoreId.fetch_add(1, std::memory_order_relaxed)) {}
-PackedValues::~PackedValues() = default;
+
+PackedValues::~PackedValues() {
+    if (recent.store == id_) { // this thread's Recent would keep the values beyond the store
+        recent = {};
+        recentValues.reset();
+    }
+}
 
 void PackedValues::startChunk() {
     std::unique_ptr<float[]> fresh;
@@ -72,41 +48,59 @@ void PackedValues::startChunk() {
 }
 
 const float* PackedValues::unpacked(std::size_t k) const {
-    UnpackedCache::Entry* slot = nullptr;
-    if (UnpackedCache::Entry* hit = cache.find(id_, k, slot)) {
-        recentUnpacked = {id_, k, hit->values.get()};
-        return hit->values.get();
+    std::shared_ptr<const float[]> values;
+    {
+        const std::lock_guard lock(cacheLock_);
+        for (const Unpacked& u : cache_)
+            if (u.chunk == k) {
+                values = u.values;
+                break;
+            }
     }
-    if (!slot->values)
-        slot->values = std::make_unique_for_overwrite<float[]>(kChunkSize);
-    chunks_[k].packed.unpack(slot->values.get());
-    slot->store = id_;
-    slot->chunk = k;
-    slot->used = ++cache.clock;
-    recentUnpacked = {id_, k, slot->values.get()};
-    return slot->values.get();
+    if (!values) {
+        // Unpacked outside the lock; a thread that unpacked the same chunk meanwhile wins the slot.
+        auto fresh = std::make_shared_for_overwrite<float[]>(kChunkSize);
+        chunks_[k].packed.unpack(fresh.get());
+        values = std::move(fresh);
+        const std::lock_guard lock(cacheLock_);
+        if (cache_.size() < kCachedChunks) {
+            cache_.reserve(kCachedChunks);
+            cache_.push_back({k, values});
+            cachedChunks_.store(cache_.size(), std::memory_order_relaxed);
+        } else {
+            // A random victim: a repaint that reads more chunks than fit still finds most of them cached,
+            // where least-recently-used would evict each just before its next use.
+            replace_ ^= replace_ << 13;
+            replace_ ^= replace_ >> 17;
+            replace_ ^= replace_ << 5;
+            cache_[replace_ % kCachedChunks] = {k, values};
+        }
+    }
+    recent = {id_, k, values.get()};
+    recentValues = std::move(values);
+    return recent.values;
 }
 
 float PackedValues::packedValue(std::size_t i) const {
-    // A read of a chunk not cached unpacks its block only; the next one of the same chunk, a sign that
-    // reads walk through it, unpacks and caches the whole chunk.
-    thread_local std::uint64_t singleStore = 0;
-    thread_local std::size_t singleChunk = 0;
+    // The first read of a chunk unpacks the value's block only; a second read of that chunk, a sign that
+    // reads walk through it, unpacks it whole.
     const std::size_t k = i >> kChunkBits;
-    UnpackedCache::Entry* slot = nullptr;
-    if (UnpackedCache::Entry* hit = cache.find(id_, k, slot)) {
-        recentUnpacked = {id_, k, hit->values.get()};
-        return hit->values[i & kChunkMask];
+    bool cached = singleRead.store == id_ && singleRead.chunk == k;
+    if (!cached) {
+        const std::lock_guard lock(cacheLock_);
+        for (const Unpacked& u : cache_)
+            cached = cached || u.chunk == k;
     }
-    if (singleStore == id_ && singleChunk == k)
+    if (cached)
         return unpacked(k)[i & kChunkMask];
-    singleStore = id_;
-    singleChunk = k;
+    singleRead = {id_, k};
     return chunks_[k].packed.at(i & kChunkMask);
 }
 
 std::size_t PackedValues::memoryBytes() const {
-    return chunks_.capacity() * sizeof(Chunk) + plainChunks_ * kChunkSize * sizeof(float) + packedBytes_;
+    const std::size_t cached = cachedChunks_.load(std::memory_order_relaxed);
+    return chunks_.capacity() * sizeof(Chunk) + plainChunks_ * kChunkSize * sizeof(float) + packedBytes_ +
+           (cached ? kCachedChunks * sizeof(Unpacked) : 0) + cached * kChunkSize * sizeof(float);
 }
 
 } // namespace tl

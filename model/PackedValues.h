@@ -3,24 +3,27 @@
 
 #include "PackedChunk.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace tl {
 
 /// Values in chunks of 2^kChunkBits. The chunk being filled and the one sealed last stay plain floats, so
 /// appends and a live window over the newest points read memory as before; older chunks are PackedChunks,
-/// unpacked on reading into a small cache of the reading thread. Reads only read the store, so
-/// several threads may read at once (each through its own cache), none while one appends or clears.
+/// unpacked on reading into a bounded cache of the store. Several threads may read at once (the cache
+/// has a lock, taken only when a thread moves to another packed chunk), none while one appends or clears.
 class PackedValues {
 public:
     static constexpr std::size_t kChunkBits = 14; // 64 KiB of plain values per chunk
     static constexpr std::size_t kChunkSize = std::size_t{1} << kChunkBits;
     static constexpr std::size_t kChunkMask = kChunkSize - 1;
-    /// Unpacked chunks kept per reading thread (64 KiB each), shared by all stores that thread reads.
-    static constexpr std::size_t kCachedChunks = 32;
+    /// Unpacked chunks kept (64 KiB each): a repaint of 1,194 columns whose edges fall between index entries
+    /// (under 512 points per column) reads at most 38 chunks of a trace, so they stay cached from tick to tick.
+    static constexpr std::size_t kCachedChunks = 40;
 
     PackedValues();
     ~PackedValues();
@@ -41,19 +44,19 @@ public:
         const Chunk& c = chunks_[k];
         if (c.plain)
             return c.plain[i & kChunkMask];
-        if (recentUnpacked.store == id_ && recentUnpacked.chunk == k)
-            return recentUnpacked.values[i & kChunkMask];
+        if (recent.store == id_ && recent.chunk == k)
+            return recent.values[i & kChunkMask];
         return packedValue(i);
     }
 
     /// The values of chunk k (points [k << kChunkBits, ...) up to size()), valid until the calling thread's
-    /// next read of a packed chunk.
+    /// next read of another packed chunk.
     const float* chunk(std::size_t k) const {
         const Chunk& c = chunks_[k];
         if (c.plain)
             return c.plain.get();
-        if (recentUnpacked.store == id_ && recentUnpacked.chunk == k)
-            return recentUnpacked.values;
+        if (recent.store == id_ && recent.chunk == k)
+            return recent.values;
         return unpacked(k);
     }
     /// The address of value i when its chunk is kept plain, else nullptr.
@@ -62,7 +65,7 @@ public:
         return c.plain ? c.plain.get() + (i & kChunkMask) : nullptr;
     }
 
-    /// Heap bytes held by the chunks (not by the readers' caches, at most kCachedChunks chunks per thread).
+    /// Heap bytes held by the chunks and the cache of unpacked ones.
     std::size_t memoryBytes() const;
 
 private:
@@ -70,15 +73,18 @@ private:
         std::unique_ptr<float[]> plain; // null once packed
         PackedChunk packed;
     };
-
-    /// The calling thread's last unpacked read, checked before its cache is searched: an entry of the cache
-    /// changes only in unpacked(), which points this at what it returns.
-    struct RecentUnpacked { // zero at the thread's start: no store has id 0
+    struct Unpacked {
+        std::size_t chunk;
+        std::shared_ptr<const float[]> values; // shared with threads that read it last
+    };
+    /// The calling thread's last unpacked chunk, checked without the lock; a thread-local shared pointer
+    /// keeps its values alive while the cache may drop them.
+    struct Recent { // zero at the thread's start: no store has id 0
         std::uint64_t store;
         std::size_t chunk;
         const float* values;
     };
-    static inline thread_local RecentUnpacked recentUnpacked;
+    static inline thread_local Recent recent;
 
     void startChunk();
     const float* unpacked(std::size_t k) const;
@@ -89,7 +95,12 @@ private:
     std::size_t size_ = 0;
     std::size_t plainChunks_ = 0;
     std::size_t packedBytes_ = 0;
-    std::uint64_t id_; // names this store's chunks in the readers' caches; never reused
+    std::uint64_t id_; // names this store in the threads' Recent; never reused
+
+    mutable std::mutex cacheLock_; // guards cache_ and replace_
+    mutable std::vector<Unpacked> cache_;
+    mutable std::uint32_t replace_ = 1;
+    mutable std::atomic<std::size_t> cachedChunks_{0};
 };
 
 } // namespace tl

@@ -210,8 +210,10 @@ TEST(TraceStore, ClearedStoreNeverReadsItsOldChunks) {
         ASSERT_EQ(s.value(i), float(i % 1000)) << i;
 }
 
+// More packed chunks than the store caches, read in short runs: the threads unpack chunks and evict the ones
+// the others read.
 TEST(TraceStore, ThreadsReadAtOnce) {
-    const std::size_t n = 12 * kChunk + 5;
+    const std::size_t n = (PackedValues::kCachedChunks + 20) * kChunk + 5;
     const std::vector<float> ref = generate(signalKinds()[1], n);
     TraceStore s;
     for (std::size_t i = 0; i < n; ++i)
@@ -222,10 +224,9 @@ TEST(TraceStore, ThreadsReadAtOnce) {
         readers.emplace_back([&, t] {
             std::mt19937 r{unsigned(t)};
             std::uniform_int_distribution<std::size_t> at(0, n - 1);
-            for (int k = 0; k < 200000; ++k) {
-                const std::size_t i = at(r);
-                mismatches[t] += bits(s.value(i)) != bits(ref[i]);
-            }
+            for (int k = 0; k < 2000; ++k)
+                for (std::size_t i = at(r), e = std::min(n, i + 100); i < e; ++i)
+                    mismatches[t] += bits(s.value(i)) != bits(ref[i]);
         });
     for (auto& r : readers)
         r.join();

@@ -75,10 +75,17 @@ TEST_P(StoreMemory, MemoryBytesIsWhatTheHeapHolds) {
     auto store = std::make_unique<TraceStore>();
     for (std::size_t i = 0; i < n; ++i)
         store->append(GetParam().at(i), std::int32_t(i));
-    const double held = double(liveBytes - before);
-    const double reported = double(store->memoryBytes());
-    EXPECT_GT(reported, 0.95 * held) << GetParam().name << ": held " << held << ", reported " << reported;
-    EXPECT_LE(reported, held) << GetParam().name;
+    auto expectHonest = [&](const char* when) {
+        const double held = double(liveBytes - before);
+        const double reported = double(store->memoryBytes());
+        EXPECT_GT(reported, 0.95 * held) << GetParam().name << " " << when << ": held " << held << ", reported "
+                                         << reported;
+        EXPECT_LE(reported, held) << GetParam().name << " " << when;
+    };
+    expectHonest("after the appends");
+    for (std::size_t i = 0; i < n; ++i) // every packed chunk unpacked once: the cache fills
+        (void)store->value(i);
+    expectHonest("with the cache full");
     store.reset();
     EXPECT_EQ(liveBytes.load(), before);
 }
