@@ -151,22 +151,27 @@ void BM_StoreReadScattered(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreReadScattered)->Unit(benchmark::kMicrosecond);
 
-/// The reads of one repaint of a trace window over old points, as the chart does them: 1,194 pixel columns of
-/// `step` points each through minMaxRuns (edges on whole points below 512 points per column, on 64-point
-/// entries above), or value(i) of every point when a column holds under 2 points. Each iteration moves the
-/// window by its width through a 10^7-point trace (a pan: no chunk read before), ten traces' worth.
+/// The reads of one repaint of ten trace windows over old points, as the chart does them: 1,194 pixel columns
+/// of `step` points each through minMaxRuns (edges on whole points below 512 points per column, on 64-point
+/// entries above), or value(i) of every point when a column holds one point. Each iteration moves the
+/// windows of ten 10^7-point traces by `shift` per mille of their width: 1000 is a jump to points not read
+/// before, 10 a pan by 1 % that reads mostly what the last repaint read.
 void BM_StoreWindowInHistory(benchmark::State& state) {
     const auto step = std::size_t(state.range(0));
-    const auto store = filledStore(Sensor);
+    const auto shiftPerMille = std::size_t(state.range(1));
+    static std::vector<std::unique_ptr<tl::TraceStore>> stores;
+    while (stores.size() < 10)
+        stores.push_back(filledStore(Sensor));
     constexpr std::size_t kColumns = 1194;
     const std::size_t width = kColumns * step, snap = step >= 512 ? 64 : 1;
+    const std::size_t shift = std::max<std::size_t>(1, width * shiftPerMille / 1000);
     std::vector<std::size_t> edges(kColumns + 1);
     std::vector<tl::TraceStore::Bounds> bounds(kColumns);
     std::size_t at = 0;
     for (auto _ : state) {
-        for (int trace = 0; trace < 10; ++trace) {
-            if (at + width >= store->size())
-                at = 0;
+        if (at + width >= stores[0]->size())
+            at = 0;
+        for (const auto& store : stores) {
             if (step < 2) {
                 float sum = 0;
                 for (std::size_t i = at; i < at + width; ++i)
@@ -178,12 +183,15 @@ void BM_StoreWindowInHistory(benchmark::State& state) {
                 store->minMaxRuns(edges, bounds);
                 benchmark::DoNotOptimize(bounds.data());
             }
-            at += width;
         }
+        at += shift;
     }
     state.counters["points_per_column"] = double(step);
 }
-BENCHMARK(BM_StoreWindowInHistory)->Arg(1)->Arg(8)->Arg(100)->Arg(400)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreWindowInHistory)
+    ->ArgsProduct({{1, 8, 100, 400, 5000}, {1000, 10}})
+    ->ArgNames({"step", "shift_permille"})
+    ->Unit(benchmark::kMicrosecond);
 
 #ifndef TL_STORE_BEFORE_PACKING
 /// The store's chunk codec alone over 16,384-value chunks: bytes per value, pack and unpack time per value.
