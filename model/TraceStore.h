@@ -22,8 +22,9 @@ struct ColumnEnvelope {
 /// O(columns * log n) instead of O(n). Values older than the last two 16,384-point chunks are packed
 /// without loss (PackedValues), so typical signals take under 2 bytes per point and none more than 4.5.
 /// The min/max reads bring the index's upper levels up to date first, so they must not run on two
-/// threads at once; value() and label() only read (a packed chunk is unpacked into a cache of the
-/// reading thread) and may, though not while another thread appends or clears.
+/// threads at once; value() and label() may (a packed chunk is unpacked into the store's own bounded
+/// cache, under a lock taken only when a thread moves to another packed chunk), though not while
+/// another thread appends or clears.
 class TraceStore {
 public:
     TraceStore();
@@ -57,8 +58,8 @@ public:
     /// The envelope of points [begin, end), clipped to the trace.
     ColumnEnvelope envelope(std::size_t begin, std::size_t end) const;
 
-    /// Heap bytes held by values, index and labels; the readers' caches of unpacked chunks are the
-    /// threads' own (PackedValues::kCachedChunks chunks at most per thread).
+    /// Heap bytes held by values, index, labels and the cache of unpacked chunks (at most
+    /// PackedValues::kCachedChunks of 64 KiB).
     std::size_t memoryBytes() const;
 
 private:
