@@ -19,6 +19,7 @@ constexpr std::uint8_t kPacked = 0, kVerbatim = 1;
 constexpr std::uint8_t kWholeNumbers = 0x80;
 constexpr std::size_t kHeader = 10;
 constexpr std::size_t kReadPast = 8;        // the unpacker reads whole 64-bit words from any payload byte
+constexpr std::size_t kProbe = 8 * PackedChunk::kBlock; // values packed before giving up on a chunk
 constexpr float kLargestWhole = 16777216.f; // 2^24: every whole number up to it is exact in a float
 
 /// Float bits as an integer that climbs with the value (-0.0 just below +0.0, NaNs beyond the infinities);
@@ -163,8 +164,14 @@ PackedChunk::PackedChunk(std::span<const float> values) : count_(static_cast<std
     scratch.resize(1 + (n / kBlock + 1) * kHeader + n * sizeof(float));
     std::size_t size = 1;
     scratch[0] = kPacked;
-    for (std::size_t b = 0; b < n; b += kBlock)
+    for (std::size_t b = 0; b < n; b += kBlock) {
         size += packBlock(values.data() + b, std::min(kBlock, n - b), scratch.data() + size);
+        // Blocks that took all their bits so far (noise in every bit): the rest is not packed either.
+        if (b + kBlock == kProbe && size >= kProbe * sizeof(float))
+            size = verbatim;
+        if (size >= verbatim)
+            break;
+    }
     const bool packed = size < verbatim;
     size = packed ? size : verbatim;
     capacity_ = static_cast<std::uint32_t>(size + kReadPast);
