@@ -18,9 +18,9 @@ static_assert(std::endian::native == std::endian::little, "packed words are stor
 constexpr std::uint8_t kPacked = 0, kVerbatim = 1;
 constexpr std::uint8_t kWholeNumbers = 0x80;
 constexpr std::size_t kHeader = 10;
-constexpr std::size_t kReadPast = 8;        // the unpacker reads whole 64-bit words from any payload byte
+constexpr std::size_t kReadPast = 8;                    // the unpacker reads whole 64-bit words from any payload byte
 constexpr std::size_t kProbe = 8 * PackedChunk::kBlock; // values packed before giving up on a chunk
-constexpr float kLargestWhole = 16777216.f; // 2^24: every whole number up to it is exact in a float
+constexpr float kLargestWhole = 16777216.f;             // 2^24: every whole number up to it is exact in a float
 
 /// Float bits as an integer that climbs with the value (-0.0 just below +0.0, NaNs beyond the infinities);
 /// its own inverse.
