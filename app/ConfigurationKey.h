@@ -20,6 +20,8 @@ inline constexpr QLatin1String kChannelMask{"D7AC265A-A874-0C7A-29FC-18898A6BBF2
 inline constexpr QLatin1String kPortName{"PortName"};
 /// Key of the input format chosen in the port controls ("frames", ...), from the formats list.
 inline constexpr QLatin1String kInputFormat{"InputFormat"};
+/// 1 while the chart menu's "暂停时继续接收" is checked.
+inline constexpr QLatin1String kKeepReceiving{"KeepReceivingWhilePaused"};
 /// Addresses behind the status bar's two link labels; read when present, never written.
 inline constexpr QLatin1String kShopAddress{"ShopAddress"};
 inline constexpr QLatin1String kMakerAddress{"MakerAddress"};

@@ -67,6 +67,7 @@ MainMenus::MainMenus(QWidget* owner) : QObject(owner) {
     Chart_Menu->addSeparator();
     Pause_All_Item = item(Chart_Menu, "Pause_All_Item", TL_PHRASE("tl::MainMenus", "暂停更新"), true);
     Clear_Chart_Item = item(Chart_Menu, "Clear_Chart_Item", TL_PHRASE("tl::MainMenus", "    清空图表"));
+    Keep_Receiving_Item = item(Chart_Menu, "Keep_Receiving_Item", TL_PHRASE("tl::MainMenus", "暂停时继续接收"), true);
     Chart_Menu->addSeparator();
     Hide_Digital_Num_Item = item(Chart_Menu, "Hide_Digital_Num_Item", TL_PHRASE("tl::MainMenus", "隐藏数码管"), true);
     Hide_Grid_Item = item(Chart_Menu, "Hide_Grid_Item", TL_PHRASE("tl::MainMenus", "隐藏网格线"), true);

@@ -47,6 +47,7 @@ public:
     QAction* Clear_Chart_Item;
     QAction* Hide_Digital_Num_Item;
     QAction* Hide_Grid_Item;
+    QAction* Keep_Receiving_Item; ///< while paused the traces keep receiving, the display stands still
     QAction* Full_Screen_Item;
     QAction* Close_Form_Item;
 };

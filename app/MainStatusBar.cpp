@@ -83,6 +83,10 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
     Pause_All_Button->setText(QStringLiteral("暂停更新"));
     Pause_All_Button->setCheckable(true);
     Pause_All_Button->setAutoRaise(true);
+    Paused_Drop_Label =
+        named(new StatusPanel(QStringLiteral(" 暂停丢弃：0"), QStringLiteral(" 暂停丢弃：0000000"), this),
+              "Paused_Drop_Label");
+    Paused_Drop_Label->setVisible(false);
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     group->addButton(Pause_All_Button, 1);
@@ -102,7 +106,8 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
     for (QWidget* w : std::initializer_list<QWidget*>{
              Port_Status_Label, spSkinStatusPanel1, Baud_ComboBox, spSkinStatusPanel3, Chose_COM_Port_BOX,
              Format_ComboBox, Open_Port_Button, Rcv_Count_Label, Fps_Count_Label, spSkinStatusPanel4, Pause_All_Button,
-             Current_X_data_Show, Current_Y_data_Show, OnTop_Button, URLLabel2, spSkinStatusPanel7, URLLabel1})
+             Paused_Drop_Label, Current_X_data_Show, Current_Y_data_Show, OnTop_Button, URLLabel2, spSkinStatusPanel7,
+             URLLabel1})
         row->addWidget(w);
     row->addStretch(1);
     for (QWidget* w : {static_cast<QWidget*>(Baud_ComboBox), static_cast<QWidget*>(Chose_COM_Port_BOX),

@@ -34,6 +34,7 @@ public:
     StatusPanel* Fps_Count_Label;
     QWidget* spSkinStatusPanel4;
     QToolButton* Pause_All_Button;
+    StatusPanel* Paused_Drop_Label; ///< frames dropped during the current pause; shown only while paused
     StatusPanel* Current_X_data_Show;
     StatusPanel* Current_Y_data_Show;
     QToolButton* OnTop_Button;

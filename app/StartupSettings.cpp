@@ -65,6 +65,7 @@ std::optional<StartupValues> readStartupSettings(SettingsStore& store) {
 
     values.channelMask = static_cast<std::uint16_t>(integerOrDefault(store, config::kChannelMask, 7) & 0xFFFF);
     values.inputFormat = store.readString(config::kInputFormat).value_or(QString());
+    values.keepReceiving = store.readInteger(config::kKeepReceiving).value_or(0) == 1;
 
     store.closeKey();
     return values;
@@ -85,6 +86,7 @@ void writeShutdownSettings(SettingsStore& store, const ShutdownValues& values) {
     if (values.pointsPerPage)
         store.writeInteger(config::kPointsPerPage, *values.pointsPerPage);
     store.writeInteger(config::kChannelMask, values.channelMask);
+    store.writeInteger(config::kKeepReceiving, values.keepReceiving ? 1 : 0);
     if (!values.inputFormat.isEmpty())
         store.writeString(config::kInputFormat, values.inputFormat);
     store.closeKey();

@@ -29,6 +29,7 @@ struct StartupValues {
     std::optional<int> pointsPerPage; //!< only 50, 100, 150, 200, 500 or 1000
     std::uint16_t channelMask = 7;    //!< lower 16 bits of the stored integer
     QString inputFormat;              //!< empty: none stored
+    bool keepReceiving = false;       //!< "暂停时继续接收"
 };
 
 struct ShutdownValues {
@@ -39,6 +40,7 @@ struct ShutdownValues {
     std::optional<int> pointsPerPage; //!< the checked page size; nullopt writes nothing
     int channelMask = 7;              //!< 0 ... 1023, rebuilt from the traces
     QString inputFormat;              //!< the format choice's key; empty writes nothing
+    bool keepReceiving = false;
 };
 
 /// Reads the configuration key at start, writing the defaults of absent values and the advanced launch

@@ -361,6 +361,7 @@ bool TForm1::readSettings() {
         horizontalAxis->applyStoredPointsPerPage(*v->pointsPerPage);
     channelMask_ = v->channelMask;
     portControls_->selectFormat(v->inputFormat);
+    menus->Keep_Receiving_Item->setChecked(v->keepReceiving);
     // Optional link addresses, for builds that point the status bar elsewhere.
     if (store.openKey(tl::config::kKey, false)) {
         const QString shop = store.readString(tl::config::kShopAddress).value_or(tl::kDefaultShopUrl);
@@ -382,6 +383,7 @@ void TForm1::writeSettings() {
     v.pointsPerPage = horizontalAxis->storedPointsPerPage();
     v.channelMask = channelMaskFromTraces();
     v.inputFormat = portControls_->formatKey();
+    v.keepReceiving = menus->Keep_Receiving_Item->isChecked();
     tl::SettingsStore store;
     tl::writeShutdownSettings(store, v);
 }
@@ -421,8 +423,12 @@ void TForm1::SNMP(std::uint16_t length) {
 }
 
 void TForm1::ingest(std::span<const float> values) {
-    if (paused())
+    const bool still = paused();
+    if (still && !menus->Keep_Receiving_Item->isChecked()) {
+        ++droppedWhilePaused_; // dropped as designed, but counted where the user sees it
+        countersDirty_ = true;
         return;
+    }
 
     ++frameRateCount_;
     sampleIndex_ = nextCount(sampleIndex_);
@@ -431,11 +437,14 @@ void TForm1::ingest(std::span<const float> values) {
     if (Clearing_Chart)
         return;
 
-    horizontalAxis->Update_Horizontal_Window(n);
+    if (!still)
+        horizontalAxis->Update_Horizontal_Window(n);
 
     const std::size_t handled = std::min<std::size_t>(values.size(), channelSlots_.size());
     std::copy_n(values.begin(), handled, channelSlots_.begin());
     model_.append(values.first(handled), n);
+    if (still)
+        return; // kept in the traces; the displays and views stand still until the pause ends
     if (!menus->Hide_Digital_Num_Item->isChecked())
         for (std::size_t k = 0; k < handled; ++k)
             CH_Data[k]->setValue(channelSlots_[k]);
@@ -606,6 +615,8 @@ void TForm1::Pause_All_ItemClick() {
         button->setChecked(now);
     }
     menus->Pause_All_Item->setChecked(now);
+    if (now)
+        droppedWhilePaused_ = 0; // each pause counts its own
 }
 
 void TForm1::TimerxTimer1() {
@@ -623,6 +634,14 @@ void TForm1::refreshDisplays() {
         StatusBar->Rcv_Count_Label->setCount(kRcvPrefix, sampleIndex_);
         countersDirty_ = false;
     }
+    const bool still = paused();
+    QWidget* dropped = StatusBar->Paused_Drop_Label;
+    if (still && droppedWhilePaused_ > 0)
+        StatusBar->Paused_Drop_Label->setCount(QStringLiteral(" 暂停丢弃："), droppedWhilePaused_);
+    if (const bool show = still && droppedWhilePaused_ > 0; dropped->isHidden() == show)
+        dropped->setVisible(show);
+    if (still && menus->Keep_Receiving_Item->isChecked())
+        return; // the traces grow behind a display that stands still
     horizontalAxis->pushToChart(*Chart1);
     Chart1->refreshIfDirty();
     for (tl::SampleView* view : sampleViews_)

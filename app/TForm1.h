@@ -203,6 +203,8 @@ public:
     // ---- state other windows and tests read
     std::int32_t sampleIndex() const { return sampleIndex_; }
     std::int32_t frameRateCount() const { return frameRateCount_; }
+    /// Samples dropped since the current pause began (0 when not paused or nothing dropped).
+    std::int64_t droppedWhilePaused() const { return droppedWhilePaused_; }
     /// The last value of each channel, as the digit displays and the extension views got it.
     float channelSlot(int channel) const { return channelSlots_[channel - 1]; }
     bool clearingChart() const { return Clearing_Chart; }
@@ -277,6 +279,7 @@ private:
     bool Digits_Hidden = false;
     bool All_Channels_Off = false;
     bool countersDirty_ = true;
+    std::int64_t droppedWhilePaused_ = 0; ///< samples dropped since the pause began
     QTimer* refreshTimer_ = nullptr;
     bool started_ = true;
     bool settingsErased_ = false; //!< the uninstall deleted them: nothing may write them again

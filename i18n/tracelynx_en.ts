@@ -408,6 +408,10 @@ Remove it?</translation>
         <translation>Hide digit displays</translation>
     </message>
     <message>
+        <source>暂停时继续接收</source>
+        <translation>Keep receiving while paused</translation>
+    </message>
+    <message>
         <source>隐藏网格线</source>
         <translation>Hide grid</translation>
     </message>

@@ -410,6 +410,10 @@
         <translation type="unfinished" />
     </message>
     <message>
+        <source>暂停时继续接收</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
         <source>隐藏网格线</source>
         <translation type="unfinished" />
     </message>

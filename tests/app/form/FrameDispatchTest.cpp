@@ -1,5 +1,12 @@
 // What one received block does to counters, traces and digit displays.
 #include "FormFixture.h"
+#include "MainMenus.h"
+#include "MainStatusBar.h"
+#include "ScopeChart.h"
+#include "SevenSegmentDisplay.h"
+#include "StatusPanel.h"
+
+#include <QAction>
 
 #include <QDir>
 
@@ -147,3 +154,47 @@ TEST_F(FormTest, LargeChannelValuesShowOnTheirDigitDisplays) {
         form->grab().save(QDir(dir).filePath(QStringLiteral("tracelynx-large-values.png")));
     }
 }
+
+namespace {
+
+TEST_F(FormTest, FramesDroppedWhilePausedAreCountedInTheStatusBar) {
+    feed(makeFrame({1.f}));
+    form->Pause_All_ItemClick();
+    form->refreshDisplays();
+    EXPECT_FALSE(form->StatusBar->Paused_Drop_Label->isVisible()) << "nothing dropped yet";
+    for (int i = 0; i < 7; ++i)
+        feed(makeFrame({2.f}));
+    form->refreshDisplays();
+    EXPECT_EQ(points(1), 1u) << "the designed drop";
+    EXPECT_EQ(form->droppedWhilePaused(), 7);
+    EXPECT_FALSE(form->StatusBar->Paused_Drop_Label->isHidden());
+    EXPECT_EQ(form->StatusBar->Paused_Drop_Label->text(), QStringLiteral(" 暂停丢弃：7"));
+    form->Pause_All_ItemClick();
+    form->refreshDisplays();
+    EXPECT_TRUE(form->StatusBar->Paused_Drop_Label->isHidden()) << "shown only while paused";
+    form->Pause_All_ItemClick();
+    EXPECT_EQ(form->droppedWhilePaused(), 0) << "each pause counts its own";
+}
+
+TEST_F(FormTest, KeepReceivingWhilePausedFillsTheTracesWhileTheDisplayStandsStill) {
+    EXPECT_FALSE(form->menus->Keep_Receiving_Item->isChecked()) << "off as designed";
+    form->menus->Keep_Receiving_Item->setChecked(true);
+    feed(makeFrame({1.f}));
+    form->refreshDisplays();
+    form->Pause_All_ItemClick();
+    int repaints = 0;
+    QObject::connect(form->Chart1, &tl::ScopeChart::refreshed, [&] { ++repaints; });
+    for (int i = 0; i < 5; ++i)
+        feed(makeFrame({float(10 + i)}));
+    form->refreshDisplays();
+    EXPECT_EQ(points(1), 6u) << "kept in the traces";
+    EXPECT_EQ(form->model().trace(0).value(5), 14.f);
+    EXPECT_EQ(form->droppedWhilePaused(), 0);
+    EXPECT_EQ(repaints, 0) << "the chart stands still";
+    EXPECT_EQ(form->CH_Data[0]->value(), 1.0) << "and so do the digits";
+    form->Pause_All_ItemClick();
+    form->refreshDisplays();
+    EXPECT_EQ(repaints, 1) << "the pause ends: the whole capture shows";
+}
+
+} // namespace

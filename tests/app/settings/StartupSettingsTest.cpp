@@ -243,6 +243,17 @@ TEST_F(StartupSettingsTest, FormatChosenAtCloseIsTheChoiceOfTheNextStart) {
     EXPECT_EQ(readStartupSettings(store)->inputFormat, QStringLiteral("frames")) << "no choice keeps the stored one";
 }
 
+TEST_F(StartupSettingsTest, KeepReceivingWhilePausedIsRememberedAndOffOnAFreshKey) {
+    SettingsStore store;
+    EXPECT_FALSE(readStartupSettings(store)->keepReceiving);
+    for (bool on : {true, false}) {
+        ShutdownValues values;
+        values.keepReceiving = on;
+        writeShutdownSettings(store, values);
+        EXPECT_EQ(readStartupSettings(store)->keepReceiving, on);
+    }
+}
+
 TEST(PortNumberTest, NumberAfterTheFirstThreeCharacters) {
     const std::pair<QString, std::optional<int>> cases[] = {
         {"COM12", 12},
