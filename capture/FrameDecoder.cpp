@@ -1,7 +1,9 @@
 #include "FrameDecoder.h"
 
+#include "BurstEndFinder.h"
 #include "FrameFormat.h"
 #include "PhaseChooser.h"
+#include "PrintableText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,10 +34,12 @@ namespace {
 constexpr std::size_t kChainFrames = 3; ///< chained frames that lock without block-boundary evidence
 constexpr std::size_t kLengthStep = 4;
 constexpr std::uint32_t kEstablishedRun = 16; ///< frames after which a lock is trusted over weak evidence
+constexpr int kChainTextLines = 2; ///< text lines between two frames of a chain (text lines on): bounds the bytes held
 } // namespace
 
 void FrameDecoder::feed(const std::uint8_t* data, std::size_t length, FrameSink& sink) {
     ++stats_.blocks;
+    sink_ = &sink;
     if (length == 0) {
         return;
     }
@@ -43,6 +47,7 @@ void FrameDecoder::feed(const std::uint8_t* data, std::size_t length, FrameSink&
     if (rx_.empty() && length == lockedLength_ && data[0] == frame::kStartByte && data[length - 1] == length - 1) {
         // The locked stream framed by silence: the block is the next frame, taken where it lies.
         rx_.clear();
+        gatherer_.interrupt();
         silence_.onWholeBlockFrame();
         lockRun_ += lockRun_ < kEstablishedRun ? 1 : 0;
         ++stats_.framesAccepted;
@@ -73,7 +78,9 @@ void FrameDecoder::feed(const std::uint8_t* data, std::size_t length, FrameSink&
 }
 
 void FrameDecoder::reset() {
+    sink_ = nullptr; // bytes still buffered are no text: the line they began may never end
     drop(rx_.pending());
+    gatherer_.interrupt();
     rx_.clear();
     lockedLength_ = 0;
     lockRun_ = 0;
@@ -174,7 +181,73 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
             }
         }
     }
+    if (textLines_ && rx_.frameAt(q, length) != Verdict::Pass) {
+        const Verdict t = takeTextBeforeFrame();
+        if (t != Verdict::Fail) {
+            return t == Verdict::Pass;
+        }
+    }
     return recover(sink);
+}
+
+// Locked, with no frame at the head: text lines there that the next frame, more text or nothing yet follows are
+// taken as text, and the lock stays.
+FrameDecoder::Verdict FrameDecoder::takeTextBeforeFrame() {
+    const std::size_t q = rx_.head();
+    std::size_t end = 0;
+    const Verdict t = textLinesAt(q, end);
+    if (t != Verdict::Pass) {
+        return t;
+    }
+    std::size_t after = 0;
+    if (end != rx_.tail() && rx_.frameAt(end, lockedLength_) == Verdict::Fail &&
+        textLinesAt(end, after) == Verdict::Fail) {
+        return Verdict::Fail; // garbage follows: the damaged-frame rules decide, and the line still reaches the sink
+    }
+    // Emitted here rather than gathered while dropped: between frames even a one-character line is text.
+    gatherer_.interrupt();
+    const std::uint8_t* bytes = rx_.bytes();
+    for (std::size_t at = q; at != end;) {
+        const std::size_t printable = text::printablePrefix(bytes + at, end - at);
+        if (printable != 0) {
+            onGatheredLine({reinterpret_cast<const char*>(bytes + at), printable});
+        }
+        at += printable;
+        while (at != end && text::isLineEnd(bytes[at])) {
+            ++at;
+        }
+    }
+    textStats_.bytes += end - q;
+    rx_.consume(end - q);
+    stats_.bytesDropped += end - q;
+    return Verdict::Pass;
+}
+
+// One text line at pos: printable bytes, then line ends; end goes past them.
+FrameDecoder::Verdict FrameDecoder::textLinesAt(std::size_t pos, std::size_t& end) const {
+    const std::size_t tail = rx_.tail();
+    const std::size_t n = std::min(tail - pos, TextGatherer::kMaxLine + 1);
+    const std::size_t printable = text::printablePrefix(rx_.bytes() + pos, n);
+    if (printable > TextGatherer::kMaxLine) {
+        return Verdict::Fail;
+    }
+    std::size_t at = pos + printable;
+    if (at == tail) {
+        return Verdict::Wait;
+    }
+    if (!text::isLineEnd(rx_[at])) {
+        return Verdict::Fail;
+    }
+    while (at != tail && text::isLineEnd(rx_[at])) {
+        ++at;
+    }
+    end = at;
+    return Verdict::Pass;
+}
+
+void FrameDecoder::onGatheredLine(std::string_view line) {
+    ++textStats_.lines;
+    sink_->onTextLine(line);
 }
 
 // The locked length does not fit at the head or is not followed by a frame start: take the strongest verified
@@ -248,6 +321,13 @@ bool FrameDecoder::recover(FrameSink& sink) {
     // the byte or two the damage cost; a chain found anywhere else may be shifted against the real frames. So it
     // does not change its length on weak evidence (the start and trailer of whatever follows, a block end).
     const bool weakChange = bestLength != 0 && lockRun_ < kEstablishedRun;
+    if (rx_[q] != frame::kStartByte && lockRun_ >= kChainFrames) {
+        // Not even a start byte: a burst of garbage came between frames, or the start byte was lost.
+        const Verdict v = takeBurstEnd(sink);
+        if (v != Verdict::Fail) {
+            return v == Verdict::Pass;
+        }
+    }
     if (lockRun_ >= kChainFrames) {
         const Verdict v = takeNearPhase(sink);
         if (v == Verdict::Pass) {
@@ -293,6 +373,24 @@ FrameDecoder::Verdict FrameDecoder::takeNearPhase(FrameSink& sink) {
     return v;
 }
 
+// The real frames right after a burst of garbage at the head, taken with the lock kept.
+FrameDecoder::Verdict FrameDecoder::takeBurstEnd(FrameSink& sink) {
+    const BurstEndFinder finder(rx_, lockedLength_, silence_.blocksAreFrames());
+    std::size_t pos = 0;
+    const Verdict v = finder.find(pos);
+    if (v == Verdict::Pass) {
+#ifdef TL_DEBUG_BURST
+        fprintf(stderr, "burst end at +%zu, frames so far %llu, bytes:", pos - rx_.head(), (unsigned long long)stats_.framesAccepted);
+        for (std::size_t i = rx_.head(); i < pos + 12; ++i) fprintf(stderr, " %02x", rx_[i]);
+        fprintf(stderr, "\n");
+#endif
+        ++stats_.resyncs;
+        drop(pos - rx_.head());
+        deliver(pos, lockedLength_, sink);
+    }
+    return v;
+}
+
 // The first block beginning in [from, to) that is exactly one frame: drops the bytes before it, accepts it
 // and locks on its length.
 FrameDecoder::Verdict FrameDecoder::takeWholeBlockFrom(std::size_t from, std::size_t to, FrameSink& sink) {
@@ -316,9 +414,23 @@ FrameDecoder::Verdict FrameDecoder::takeWholeBlockFrom(std::size_t from, std::si
 // from a block start, fewer that end at a block end. A chain across a whole-block frame is no candidate.
 FrameDecoder::Verdict FrameDecoder::chainAt(std::size_t pos, std::size_t length, bool blockStart,
                                             std::size_t& frames) const {
-    for (frames = 0; frames < kChainFrames; ++frames) {
-        const std::size_t at = pos + frames * length;
-        const Verdict v = rx_.frameAt(at, length);
+    std::size_t at = pos;
+    for (frames = 0; frames < kChainFrames; ++frames, at += length) {
+        Verdict v = rx_.frameAt(at, length);
+        if (v == Verdict::Fail && textLines_ && frames != 0) {
+            // Text lines between two frames chain them as well: a device printing after every frame locks.
+            int lines = 0;
+            std::size_t end = 0;
+            Verdict t = Verdict::Fail;
+            while (lines < kChainTextLines && at < rx_.tail() && (t = textLinesAt(at, end)) == Verdict::Pass) {
+                at = end;
+                ++lines;
+            }
+            if (t == Verdict::Wait || (lines != 0 && at == rx_.tail())) {
+                return Verdict::Wait;
+            }
+            v = lines != 0 ? rx_.frameAt(at, length) : Verdict::Fail;
+        }
         if (v != Verdict::Pass) {
             return v;
         }
@@ -345,6 +457,7 @@ bool FrameDecoder::straddlesWholeBlock(std::size_t pos, std::size_t length) cons
 
 void FrameDecoder::deliver(std::size_t pos, std::size_t length, FrameSink& sink) {
     const std::size_t end = pos + length;
+    gatherer_.interrupt();
     silence_.onFrame(rx_.isBlockStart(pos) && rx_.boundaryAt(end) == Verdict::Pass &&
                      rx_.nextBlockStart(pos + 1, end) == end);
     lockRun_ += lockRun_ < kEstablishedRun ? 1 : 0;
@@ -354,6 +467,9 @@ void FrameDecoder::deliver(std::size_t pos, std::size_t length, FrameSink& sink)
 }
 
 void FrameDecoder::drop(std::size_t count) {
+    if (textLines_ && sink_ != nullptr) {
+        textStats_.bytes += gatherer_.take(rx_.bytes() + rx_.head(), count, *this);
+    }
     rx_.consume(count);
     stats_.bytesDropped += count;
 }

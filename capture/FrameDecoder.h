@@ -4,23 +4,33 @@
 #include "BlockBuffer.h"
 #include "LinkStats.h"
 #include "SilenceEvidence.h"
+#include "TextGatherer.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace tl {
+
+/// Printable lines found between frames (text lines on); their bytes are counted among the dropped ones too.
+struct TextStats {
+    std::uint64_t lines = 0;
+    std::uint64_t bytes = 0; ///< line ends included
+};
 
 /// Receives each accepted frame; the bytes are valid only during the call.
 class FrameSink {
 public:
     virtual ~FrameSink() = default;
     virtual void onFrame(const std::uint8_t* frame, std::uint16_t length) = 0;
+    /// A printable line found between frames (text lines on only), without its line end.
+    virtual void onTextLine(std::string_view line) { (void)line; }
 };
 
 /// Pure state machine: no I/O, no allocation. Accepts a block that is exactly one frame (as a
 /// silence-framed sender produces), several frames in one block, frames split over blocks and
 /// continuous streams, and resynchronises after garbage.
-class FrameDecoder {
+class FrameDecoder : private TextGatherer::Sink {
 public:
     FrameDecoder() = default;
 
@@ -31,8 +41,16 @@ public:
     /// Forgets buffered bytes (counted as dropped) and the lock (port closed or reopened); counters stay.
     void reset();
 
+    /// With text lines on, printable lines between frames go to FrameSink::onTextLine and never break the lock:
+    /// a frame, a text line and the next frame chain as two frames in a row do.
+    void setTextLines(bool on) { textLines_ = on; }
+
     const LinkStats& stats() const { return stats_; }
-    void resetStats() { stats_ = {}; }
+    const TextStats& textStats() const { return textStats_; }
+    void resetStats() {
+        stats_ = {};
+        textStats_ = {};
+    }
     bool locked() const { return lockedLength_ != 0; }
 
 private:
@@ -43,6 +61,7 @@ private:
     bool stepLocked(FrameSink& sink);
     bool recover(FrameSink& sink);
     Verdict takeNearPhase(FrameSink& sink);
+    Verdict takeBurstEnd(FrameSink& sink);
     Verdict takeWholeBlockFrom(std::size_t from, std::size_t to, FrameSink& sink);
 
     Verdict chainAt(std::size_t pos, std::size_t length, bool blockStart, std::size_t& frames) const;
@@ -50,12 +69,19 @@ private:
     bool straddlesWholeBlock(std::size_t pos, std::size_t length) const;
     void deliver(std::size_t pos, std::size_t length, FrameSink& sink);
     void drop(std::size_t count);
+    Verdict textLinesAt(std::size_t pos, std::size_t& end) const;
+    Verdict takeTextBeforeFrame();
+    void onGatheredLine(std::string_view line) override;
 
     LinkStats stats_;
     std::size_t lockedLength_ = 0; ///< frame length of the locked stream; 0 while hunting
     std::uint32_t lockRun_ = 0; ///< frames accepted since hunting last began, up to the count that establishes a lock
     SilenceEvidence silence_;
     BlockBuffer rx_;
+    bool textLines_ = false;
+    TextStats textStats_;
+    TextGatherer gatherer_;
+    FrameSink* sink_ = nullptr; ///< the sink of the feed() in progress, for the lines found while dropping
 };
 
 } // namespace tl

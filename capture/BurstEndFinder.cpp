@@ -1,0 +1,90 @@
+#include "BurstEndFinder.h"
+
+#include "FrameFormat.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tl {
+
+namespace {
+constexpr std::size_t kChainFrames = 3; ///< frames of the locked length that make a candidate
+constexpr int kNearestSharedBytes = 2;  ///< shared bytes before a candidate that decide whether garbage precedes it
+} // namespace
+
+BurstEndFinder::BurstEndFinder(const BlockBuffer& rx, std::size_t length, bool blocksAreFrames)
+    : rx_(rx), length_(length), blocksAreFrames_(blocksAreFrames) {}
+
+FrameVerdict BurstEndFinder::find(std::size_t& pos) const {
+    const std::uint8_t* bytes = rx_.bytes();
+    const std::size_t tail = rx_.tail();
+    std::size_t limit = rx_.head() + kMaxBurst + length_;
+    for (std::size_t p = rx_.head() + 1; p < std::min(tail, limit); ++p) {
+        const void* start = std::memchr(bytes + p, frame::kStartByte, std::min(tail, limit) - p);
+        if (start == nullptr) {
+            break;
+        }
+        p = static_cast<std::size_t>(static_cast<const std::uint8_t*>(start) - bytes);
+        const FrameVerdict v = chainAt(p);
+        if (v == FrameVerdict::Wait) {
+            return v;
+        }
+        if (v == FrameVerdict::Pass && garbageBefore(p) && firstFrameLikeLater(p)) {
+            pos = p;
+            return v;
+        }
+        // Garbage seldom holds a frame of the locked length: after one, the real frames (or the chain shifted
+        // against them) go on within a frame, and a start that looks fresh further on follows other damage.
+        if (rx_.frameAt(p, length_) == FrameVerdict::Pass) {
+            limit = std::min(limit, p + length_);
+        }
+    }
+    // A sender framing by silence may say nothing more for a while: the other rules decide now.
+    return tail < limit && !blocksAreFrames_ ? FrameVerdict::Wait : FrameVerdict::Fail;
+}
+
+FrameVerdict BurstEndFinder::chainAt(std::size_t pos) const {
+    for (std::size_t k = 0; k < kChainFrames; ++k) {
+        const FrameVerdict v = rx_.frameAt(pos + k * length_, length_);
+        if (v != FrameVerdict::Pass) {
+            return v;
+        }
+    }
+    return FrameVerdict::Pass;
+}
+
+// Bytes that the two frames after pos share at the same distance before them (always the trailer right before,
+// then a constant channel's bytes) are, before pos itself, the stream's own bytes unless garbage ended there.
+// Only the nearest shared bytes count: damage further back (a flipped start byte) says nothing about pos.
+bool BurstEndFinder::garbageBefore(std::size_t pos) const {
+    int shared = 0;
+    for (std::size_t j = 1; j <= pos - rx_.head() && j < length_ && shared < kNearestSharedBytes; ++j) {
+        const std::uint8_t later = rx_[pos + length_ - j];
+        if (later != rx_[pos + 2 * length_ - j] || later != rx_[pos + 3 * length_ - j]) {
+            continue; // three frames share a byte by chance once in 65,536
+        }
+        if (rx_[pos - j] != later) {
+            return true;
+        }
+        ++shared;
+    }
+    return false;
+}
+
+// A chain that garbage joined (a stray start byte whose frame ends on a shifted frame's trailer) has a first
+// frame unlike its later ones: those show the markers of the real frames inside them, the first shows garbage
+// where the trailer before the real start should be.
+bool BurstEndFinder::firstFrameLikeLater(std::size_t pos) const {
+    const auto trailer = static_cast<std::uint8_t>(length_ - 1);
+    for (std::size_t i = 1; i + 1 < length_; ++i) {
+        const bool marked = rx_[pos + length_ + i - 1] == trailer && rx_[pos + length_ + i] == frame::kStartByte &&
+                            rx_[pos + 2 * length_ + i - 1] == trailer &&
+                            rx_[pos + 2 * length_ + i] == frame::kStartByte;
+        if (marked && rx_[pos + i - 1] != trailer) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace tl

@@ -1,0 +1,35 @@
+#pragma once
+// Where a locked stream resumes after a burst of bytes that are no frame (garbage, a glitch, text cut short).
+
+#include "BlockBuffer.h"
+
+#include <cstddef>
+
+namespace tl {
+
+/// Finds the first chain of the locked length that garbage precedes. Reads the buffer only.
+/// A constant channel can form a second chain shifted against the real frames; after a burst both go on, so
+/// the first chain start is not enough: the shifted chain's frames are preceded by bytes of the real ones (a
+/// trailer, the constant channel), while the real frames resume right after the garbage.
+class BurstEndFinder {
+public:
+    static constexpr std::size_t kMaxBurst = 128; ///< garbage looked past at most
+
+    /// blocksAreFrames: the sender frames by silence, so garbage reaching the received end is not waited past.
+    BurstEndFinder(const BlockBuffer& rx, std::size_t length, bool blocksAreFrames);
+
+    /// The first chain start after the head that garbage precedes and whose first frame is like the frames after
+    /// it, into pos. Wait: the bytes at hand cannot decide yet.
+    FrameVerdict find(std::size_t& pos) const;
+
+private:
+    FrameVerdict chainAt(std::size_t pos) const;
+    bool garbageBefore(std::size_t pos) const;
+    bool firstFrameLikeLater(std::size_t pos) const;
+
+    const BlockBuffer& rx_;
+    std::size_t length_;
+    bool blocksAreFrames_;
+};
+
+} // namespace tl

@@ -1,0 +1,269 @@
+// Frames and printed text on one link: a continuous stream with bursts of 1 to 80 bytes (text lines, random
+// garbage) between 1 % of its frames, and a constant channel of 10.260009765625 (bytes 00 29 24 41) that forms
+// a chain of frames shifted against the real ones, in every channel position. The decoder must accept no false
+// frame, lose at most the one frame touching each burst, and hand the text lines on; a device that prints a line
+// after every frame loses nothing. Each row runs a number of seeds (TL_BURST_SEEDS overrides it) and prints its
+// tally.
+
+#include "DecoderTestSupport.h"
+#include "FramedTextDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+namespace tl::test {
+namespace {
+
+constexpr std::size_t kFrames = 2000;
+constexpr std::size_t kLockFrames = 3; ///< frames before the first burst, so the decoder is locked
+constexpr std::size_t kCleanTail = 8;  ///< frames after the last burst
+constexpr std::size_t kHeldAtEnd = 3;  ///< frames a continuous stream may leave waiting for the bytes after them
+constexpr std::uint32_t kSeeds = 10;
+
+enum class Burst { Text, Garbage, Mixed, BootOkAfterEveryFrame };
+
+struct Scenario {
+    std::string name;
+    Burst burst;
+    int channels;
+    int constantChannel;  ///< 0-based channel holding the shifted-chain value; -1 for none
+    std::size_t maxBlock; ///< blocks of 1..maxBlock bytes (the first a full read); 0: every frame and burst a block
+};
+
+void PrintTo(const Scenario& s, std::ostream* os) {
+    *os << s.name;
+}
+
+std::uint32_t shiftedChainBits(int channels) {
+    return 0x41240000u | (static_cast<std::uint32_t>(frame::lengthFor(channels) - 1) << 8);
+}
+
+struct Line {
+    std::vector<Bytes> sent;          ///< frames as the device wrote them
+    std::vector<std::string> texts;   ///< text lines as printed, without line ends
+    std::set<std::size_t> burstAfter; ///< indices of frames a burst follows
+    std::vector<Bytes> blocks;        ///< as the reader delivers them
+};
+
+Bytes textBurst(std::mt19937& rng, std::string& text) {
+    const std::size_t length = 1 + rng() % 78;
+    text.clear();
+    for (std::size_t i = 0; i < length; ++i) {
+        text.push_back(static_cast<char>(0x20 + rng() % 95));
+    }
+    Bytes b(text.begin(), text.end());
+    if (rng() % 2 == 0) {
+        b.push_back('\r');
+    }
+    b.push_back('\n');
+    return b;
+}
+
+Line makeLine(const Scenario& s, std::uint32_t seed) {
+    std::mt19937 rng(seed * 104729u + static_cast<std::uint32_t>(s.constantChannel * 64 + s.channels) +
+                     static_cast<std::uint32_t>(s.burst) * 7u);
+    Line line;
+    std::vector<Bytes> pieces;
+    for (std::size_t i = 0; i < kFrames; ++i) {
+        std::vector<std::uint32_t> bits;
+        for (int k = 0; k < s.channels; ++k) {
+            bits.push_back(k == s.constantChannel ? shiftedChainBits(s.channels) : static_cast<std::uint32_t>(rng()));
+        }
+        line.sent.push_back(frameOfBits(bits));
+        pieces.push_back(line.sent.back());
+        const bool burst = s.burst == Burst::BootOkAfterEveryFrame
+                               ? true
+                               : i >= kLockFrames && i + kCleanTail < kFrames && rng() % 100 == 0;
+        if (!burst) {
+            continue;
+        }
+        line.burstAfter.insert(i);
+        const bool text = s.burst == Burst::Text || (s.burst == Burst::Mixed && rng() % 2 == 0);
+        if (s.burst == Burst::BootOkAfterEveryFrame) {
+            line.texts.emplace_back("boot ok");
+            pieces.push_back(Bytes{'b', 'o', 'o', 't', ' ', 'o', 'k', '\r', '\n'});
+        } else if (text) {
+            std::string t;
+            pieces.push_back(textBurst(rng, t));
+            line.texts.push_back(t);
+        } else {
+            Bytes g(1 + rng() % 80);
+            for (std::uint8_t& b : g) {
+                b = static_cast<std::uint8_t>(rng());
+            }
+            pieces.push_back(g);
+        }
+    }
+    if (s.maxBlock == 0) {
+        line.blocks = pieces;
+    } else {
+        std::mt19937 cutter(seed);
+        line.blocks = cut(concat(pieces), cutter, s.maxBlock, std::min<std::size_t>(256, s.maxBlock), s.maxBlock);
+    }
+    return line;
+}
+
+struct Outcome {
+    std::size_t received = 0;
+    std::size_t lost = 0;
+    std::size_t falseFrames = 0;
+    std::size_t unexcused = 0; ///< lost frames with no burst beside them, or a second one at the same burst
+    std::size_t textLinesLost = 0;
+    std::string firstProblem;
+};
+
+Outcome judge(const Line& line, const std::vector<Bytes>& received, const std::vector<std::string>& texts,
+              bool lastMayWait) {
+    Outcome o;
+    o.received = received.size();
+    auto note = [&](const std::string& p) {
+        if (o.firstProblem.empty()) {
+            o.firstProblem = p;
+        }
+    };
+    std::set<std::size_t> burstsWithLoss; // a lost frame is charged to the burst before it, else the one after
+    auto charge = [&](std::size_t i) {
+        const bool before = i != 0 && line.burstAfter.count(i - 1) != 0;
+        const bool after = line.burstAfter.count(i) != 0;
+        if (before && burstsWithLoss.insert(i - 1).second) {
+            return true;
+        }
+        return after && burstsWithLoss.insert(i).second;
+    };
+    std::size_t next = 0;
+    for (std::size_t n = 0; n < received.size(); ++n) {
+        std::size_t j = next;
+        while (j < line.sent.size() && j < next + 64 && received[n] != line.sent[j]) {
+            ++j;
+        }
+        if (j == line.sent.size() || j == next + 64) {
+            ++o.falseFrames;
+            note("received frame " + std::to_string(n) + " was never sent; expected sent frame " +
+                 std::to_string(next));
+            continue;
+        }
+        for (; next < j; ++next) {
+            ++o.lost;
+            if (!charge(next)) {
+                ++o.unexcused;
+                note("sent frame " + std::to_string(next) + " lost, no burst of its own beside it");
+            }
+        }
+        ++next;
+    }
+    for (; next < line.sent.size(); ++next) {
+        if (lastMayWait && next + kHeldAtEnd >= line.sent.size()) {
+            continue;
+        }
+        ++o.lost;
+        if (!charge(next)) {
+            ++o.unexcused;
+            note("sent frame " + std::to_string(next) + " of " + std::to_string(line.sent.size()) + " never received");
+        }
+    }
+    // Every printed line arrives, in order; lines that garbage or frames imitate may come between them.
+    std::size_t got = 0;
+    std::size_t firstLost = line.texts.size();
+    for (std::size_t t = 0; t < line.texts.size(); ++t) {
+        std::size_t at = got;
+        while (at < texts.size() && texts[at] != line.texts[t]) {
+            ++at;
+        }
+        if (at == texts.size()) {
+            ++o.textLinesLost;
+            firstLost = std::min(firstLost, t);
+        } else {
+            got = at + 1;
+        }
+    }
+    if (o.textLinesLost != 0) {
+        note("text line " + std::to_string(firstLost) + " of " + std::to_string(line.texts.size()) + " lost: \"" +
+             line.texts[firstLost] + "\"");
+    }
+    return o;
+}
+
+struct Collected final : FrameSink {
+    std::vector<Bytes> frames;
+    std::vector<std::string> texts;
+    void onFrame(const std::uint8_t* f, std::uint16_t length) override { frames.emplace_back(f, f + length); }
+    void onTextLine(std::string_view line) override { texts.emplace_back(line); }
+};
+
+std::uint32_t seedCount() {
+    const char* text = std::getenv("TL_BURST_SEEDS");
+    const unsigned long n = text != nullptr ? std::strtoul(text, nullptr, 10) : 0;
+    return n != 0 ? static_cast<std::uint32_t>(n) : kSeeds;
+}
+
+class Bursts : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(Bursts, NoFalseFrameAtMostTheFrameTouchingEachBurstLost) {
+    const Scenario& s = GetParam();
+    const std::uint32_t seeds = seedCount();
+    Outcome total;
+    std::size_t bursts = 0;
+    int failures = 0;
+    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+        const Line line = makeLine(s, seed);
+        FrameDecoder decoder;
+        decoder.setTextLines(std::getenv("TL_TEXT_OFF") == nullptr);
+        Collected sink;
+        for (const Bytes& b : line.blocks) {
+            decoder.feed(b.data(), b.size(), sink);
+        }
+        const Outcome o = judge(line, sink.frames, sink.texts, s.maxBlock != 0);
+        bursts += line.burstAfter.size();
+        total.received += o.received;
+        total.lost += o.lost;
+        total.falseFrames += o.falseFrames;
+        total.unexcused += o.unexcused;
+        total.textLinesLost += o.textLinesLost;
+        const bool everyFrame = s.burst == Burst::BootOkAfterEveryFrame;
+        const bool bad = o.falseFrames != 0 || o.unexcused != 0 || o.textLinesLost != 0 || (everyFrame && o.lost != 0);
+        if (bad && ++failures <= 3) {
+            ADD_FAILURE() << "seed " << seed << ": " << o.falseFrames << " false, " << o.lost << " lost ("
+                          << o.unexcused << " unexcused), " << o.textLinesLost << " text lines lost, "
+                          << decoder.stats().resyncs << " resyncs; first: " << o.firstProblem;
+        }
+    }
+    std::printf("[ tally    ] %s: %u seeds, %zu frames sent, %zu bursts, %zu received, %zu lost, %zu false, "
+                "%zu text lines lost\n",
+                s.name.c_str(), seeds, seeds * kFrames, bursts, total.received, total.lost, total.falseFrames,
+                total.textLinesLost);
+    EXPECT_EQ(failures, 0) << "failing seeds of " << seeds;
+}
+
+std::vector<Scenario> scenarios() {
+    std::vector<Scenario> rows;
+    const std::pair<Burst, const char*> kinds[] = {
+        {Burst::Text, "Text"}, {Burst::Garbage, "Garbage"}, {Burst::Mixed, "Mixed"}};
+    for (const auto& [burst, kind] : kinds) {
+        for (int k = 0; k < 10; ++k) {
+            rows.push_back({std::string(kind) + "_N10_CH" + std::to_string(k + 1), burst, 10, k, 1024});
+        }
+        rows.push_back({std::string(kind) + "_N10_CH5_64ByteReads", burst, 10, 4, 64});
+        rows.push_back({std::string(kind) + "_N10_CH10_7ByteReads", burst, 10, 9, 7});
+        rows.push_back({std::string(kind) + "_N10_CH1_BlockPerFrame", burst, 10, 0, 0});
+        rows.push_back({std::string(kind) + "_N3_NoConstant", burst, 3, -1, 1024});
+        rows.push_back({std::string(kind) + "_N1_NoConstant_64ByteReads", burst, 1, -1, 64});
+    }
+    for (int k : {0, 4, 9}) {
+        rows.push_back({"BootOk_N10_CH" + std::to_string(k + 1), Burst::BootOkAfterEveryFrame, 10, k, 1024});
+    }
+    rows.push_back({"BootOk_N10_CH3_7ByteReads", Burst::BootOkAfterEveryFrame, 10, 2, 7});
+    rows.push_back({"BootOk_N10_CH3_BlockPerFrame", Burst::BootOkAfterEveryFrame, 10, 2, 0});
+    rows.push_back({"BootOk_N2_NoConstant", Burst::BootOkAfterEveryFrame, 2, -1, 1024});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, Bursts, ::testing::ValuesIn(scenarios()),
+                         [](const ::testing::TestParamInfo<Scenario>& p) { return p.param.name; });
+
+} // namespace
+} // namespace tl::test
