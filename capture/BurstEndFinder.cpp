@@ -33,9 +33,14 @@ FrameVerdict BurstEndFinder::find(std::size_t& pos) const {
             pos = p;
             return v;
         }
-        // Garbage seldom holds a frame of the locked length: after one, the real frames (or the chain shifted
-        // against them) go on within a frame, and a start that looks fresh further on follows other damage.
-        if (rx_.frameAt(p, length_) == FrameVerdict::Pass) {
+        if (v == FrameVerdict::Fail && pairBetweenBursts(p)) {
+            pos = p;
+            return FrameVerdict::Pass;
+        }
+        // Garbage seldom holds a frame of the locked length: after one that the stream's own bytes precede, the
+        // real frames (or the chain shifted against them) go on within a frame, and a start that looks fresh
+        // further on follows other damage. One that garbage precedes may be a lone frame between two bursts.
+        if (rx_.frameAt(p, length_) == FrameVerdict::Pass && rx_[p - 1] == length_ - 1) {
             limit = std::min(limit, p + length_);
         }
     }
@@ -51,6 +56,13 @@ FrameVerdict BurstEndFinder::chainAt(std::size_t pos) const {
         }
     }
     return FrameVerdict::Pass;
+}
+
+// Two frames that garbage precedes and follows (bursts close together): too short a chain to compare, but two
+// chained frames right after a byte that is no trailer are seldom anything else.
+bool BurstEndFinder::pairBetweenBursts(std::size_t pos) const {
+    return rx_[pos - 1] != length_ - 1 && rx_.frameAt(pos, length_) == FrameVerdict::Pass &&
+           rx_.frameAt(pos + length_, length_) == FrameVerdict::Pass;
 }
 
 // Bytes that the two frames after pos share at the same distance before them (always the trailer right before,

@@ -13,7 +13,7 @@ namespace tl {
 /// trailer, the constant channel), while the real frames resume right after the garbage.
 class BurstEndFinder {
 public:
-    static constexpr std::size_t kMaxBurst = 128; ///< garbage looked past at most
+    static constexpr std::size_t kMaxBurst = 256; ///< garbage looked past at most (two bursts and a frame)
 
     /// blocksAreFrames: the sender frames by silence, so garbage reaching the received end is not waited past.
     BurstEndFinder(const BlockBuffer& rx, std::size_t length, bool blocksAreFrames);
@@ -25,6 +25,7 @@ public:
 private:
     FrameVerdict chainAt(std::size_t pos) const;
     bool garbageBefore(std::size_t pos) const;
+    bool pairBetweenBursts(std::size_t pos) const;
     bool firstFrameLikeLater(std::size_t pos) const;
 
     const BlockBuffer& rx_;

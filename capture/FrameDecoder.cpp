@@ -33,7 +33,8 @@ namespace tl {
 namespace {
 constexpr std::size_t kChainFrames = 3; ///< chained frames that lock without block-boundary evidence
 constexpr std::size_t kLengthStep = 4;
-constexpr std::uint32_t kEstablishedRun = 16; ///< frames after which a lock is trusted over weak evidence
+constexpr std::uint32_t kEstablishedRun = 16;  ///< frames after which a lock is trusted over weak evidence
+constexpr std::size_t kPrintableFrameMin = 26; ///< frames this long that are all printable are taken for text
 constexpr int kChainTextLines = 2; ///< text lines between two frames of a chain (text lines on): bounds the bytes held
 } // namespace
 
@@ -165,6 +166,15 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
     const std::size_t avail = tail - q;
     if (avail == 0) {
         return false;
+    }
+    if (textLines_ && length >= kPrintableFrameMin && buf[q] == frame::kStartByte &&
+        text::printablePrefix(buf + q, std::min(avail, length)) == length) {
+        // "$...)" printed: a text line can carry both markers; the values of six channels or more are seldom
+        // all printable characters.
+        const Verdict t = takeTextBeforeFrame();
+        if (t != Verdict::Fail) {
+            return t == Verdict::Pass;
+        }
     }
     if (buf[q] == frame::kStartByte) {
         if (avail < length) {
@@ -379,11 +389,6 @@ FrameDecoder::Verdict FrameDecoder::takeBurstEnd(FrameSink& sink) {
     std::size_t pos = 0;
     const Verdict v = finder.find(pos);
     if (v == Verdict::Pass) {
-#ifdef TL_DEBUG_BURST
-        fprintf(stderr, "burst end at +%zu, frames so far %llu, bytes:", pos - rx_.head(), (unsigned long long)stats_.framesAccepted);
-        for (std::size_t i = rx_.head(); i < pos + 12; ++i) fprintf(stderr, " %02x", rx_[i]);
-        fprintf(stderr, "\n");
-#endif
         ++stats_.resyncs;
         drop(pos - rx_.head());
         deliver(pos, lockedLength_, sink);

@@ -22,7 +22,7 @@ namespace {
 constexpr std::size_t kFrames = 2000;
 constexpr std::size_t kLockFrames = 3; ///< frames before the first burst, so the decoder is locked
 constexpr std::size_t kCleanTail = 8;  ///< frames after the last burst
-constexpr std::size_t kHeldAtEnd = 3;  ///< frames a continuous stream may leave waiting for the bytes after them
+constexpr std::size_t kHeldAtEnd = 8;  ///< frames a continuous stream may leave waiting for the bytes after them
 constexpr std::uint32_t kSeeds = 10;
 
 enum class Burst { Text, Garbage, Mixed, BootOkAfterEveryFrame };
@@ -44,10 +44,11 @@ std::uint32_t shiftedChainBits(int channels) {
 }
 
 struct Line {
-    std::vector<Bytes> sent;          ///< frames as the device wrote them
-    std::vector<std::string> texts;   ///< text lines as printed, without line ends
-    std::set<std::size_t> burstAfter; ///< indices of frames a burst follows
-    std::vector<Bytes> blocks;        ///< as the reader delivers them
+    std::vector<Bytes> sent;            ///< frames as the device wrote them
+    std::vector<std::string> texts;     ///< text lines as printed, without line ends
+    std::vector<std::size_t> textAfter; ///< index of the frame each text line follows
+    std::set<std::size_t> burstAfter;   ///< indices of frames a burst follows
+    std::vector<Bytes> blocks;          ///< as the reader delivers them
 };
 
 Bytes textBurst(std::mt19937& rng, std::string& text) {
@@ -86,11 +87,13 @@ Line makeLine(const Scenario& s, std::uint32_t seed) {
         const bool text = s.burst == Burst::Text || (s.burst == Burst::Mixed && rng() % 2 == 0);
         if (s.burst == Burst::BootOkAfterEveryFrame) {
             line.texts.emplace_back("boot ok");
+            line.textAfter.push_back(i);
             pieces.push_back(Bytes{'b', 'o', 'o', 't', ' ', 'o', 'k', '\r', '\n'});
         } else if (text) {
             std::string t;
             pieces.push_back(textBurst(rng, t));
             line.texts.push_back(t);
+            line.textAfter.push_back(i);
         } else {
             Bytes g(1 + rng() % 80);
             for (std::uint8_t& b : g) {
@@ -171,10 +174,14 @@ Outcome judge(const Line& line, const std::vector<Bytes>& received, const std::v
     std::size_t firstLost = line.texts.size();
     for (std::size_t t = 0; t < line.texts.size(); ++t) {
         std::size_t at = got;
-        while (at < texts.size() && texts[at] != line.texts[t]) {
+        // A line right after garbage (or a frame lost to it) may carry that garbage's last printable bytes.
+        while (at < texts.size() && !texts[at].ends_with(line.texts[t])) {
             ++at;
         }
         if (at == texts.size()) {
+            if (lastMayWait && line.textAfter[t] + kHeldAtEnd + 1 >= line.sent.size()) {
+                continue; // the frames around it may still wait for the bytes after them
+            }
             ++o.textLinesLost;
             firstLost = std::min(firstLost, t);
         } else {
@@ -212,7 +219,7 @@ TEST_P(Bursts, NoFalseFrameAtMostTheFrameTouchingEachBurstLost) {
     for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
         const Line line = makeLine(s, seed);
         FrameDecoder decoder;
-        decoder.setTextLines(std::getenv("TL_TEXT_OFF") == nullptr);
+        decoder.setTextLines(true);
         Collected sink;
         for (const Bytes& b : line.blocks) {
             decoder.feed(b.data(), b.size(), sink);

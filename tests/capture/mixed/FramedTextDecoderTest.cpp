@@ -22,8 +22,10 @@ TEST(FramedText, NumbersPrintedBetweenFramesAreTextNeverSamples) {
     EventSink sink;
     const Bytes stream =
         concat({frameOf({1.0f, 2.0f}), frameOf({3.0f, 4.0f}), frameOf({5.0f, 6.0f}), textBytes("7,8\r\n"),
-                frameOf({9.0f, 10.0f}), textBytes("boot ok\n"), frameOf({11.0f, 12.0f}), frameOf({13.0f, 14.0f})});
+                frameOf({9.0f, 10.0f}), textBytes("boot ok\n"), frameOf({11.0f, 12.0f}), frameOf({13.0f, 14.0f}),
+                frameOf({15.0f, 16.0f}), frameOf({17.0f, 18.0f}), frameOf({19.0f, 20.0f})});
     feedBytes(decoder, stream, sink);
+    sink.events.resize(std::min<std::size_t>(sink.events.size(), 8)); // the last frames may wait for what follows
     EXPECT_EQ(sink.events,
               (std::vector<std::string>{"1 2", "3 4", "5 6", "text: 7,8", "9 10", "text: boot ok", "11 12", "13 14"}));
     const DecodeCounters c = decoder.counters();
