@@ -1,0 +1,142 @@
+#include "AutoDecoder.h"
+
+#include <string>
+#include <vector>
+
+namespace tl {
+
+/// Records a decoder's findings while the format is undecided, to replay the winner's.
+class AutoDecoder::HeldEvents final : public DecodeSink {
+public:
+    void onSample(std::span<const float> values) override {
+        events_.push_back({Kind::Sample, 0, {}, {values.begin(), values.end()}});
+        ++samples_;
+    }
+    void onTextLine(std::string_view line) override { events_.push_back({Kind::Text, 0, std::string(line), {}}); }
+    void onChannelName(int channel, std::string_view name) override {
+        events_.push_back({Kind::Name, channel, std::string(name), {}});
+    }
+    void onFrame(const std::uint8_t* frame, std::uint16_t length) override {
+        events_.push_back({Kind::Frame, 0, std::string(reinterpret_cast<const char*>(frame), length), {}});
+    }
+
+    std::uint64_t samples() const { return samples_; }
+    void clear() {
+        events_.clear();
+        samples_ = 0;
+    }
+    /// Hands everything on in order, counting the samples and text lines.
+    void replay(DecodeSink& sink, DecodeCounters& forwarded) const {
+        for (const Event& e : events_) {
+            switch (e.kind) {
+            case Kind::Sample:
+                ++forwarded.samples;
+                sink.onSample(e.values);
+                break;
+            case Kind::Text:
+                ++forwarded.textLines;
+                sink.onTextLine(e.text);
+                break;
+            case Kind::Name:
+                sink.onChannelName(e.channel, e.text);
+                break;
+            case Kind::Frame:
+                sink.onFrame(reinterpret_cast<const std::uint8_t*>(e.text.data()),
+                             static_cast<std::uint16_t>(e.text.size()));
+                break;
+            }
+        }
+    }
+
+private:
+    enum class Kind { Sample, Text, Name, Frame };
+    struct Event {
+        Kind kind;
+        int channel;
+        std::string text; ///< line, name or frame bytes
+        std::vector<float> values;
+    };
+    std::vector<Event> events_;
+    std::uint64_t samples_ = 0;
+};
+
+namespace {
+
+/// Counts what it hands on.
+class CountingSink final : public DecodeSink {
+public:
+    CountingSink(DecodeSink& sink, DecodeCounters& counters) : sink_(sink), counters_(counters) {}
+    void onFrame(const std::uint8_t* frame, std::uint16_t length) override { sink_.onFrame(frame, length); }
+    void onSample(std::span<const float> values) override {
+        ++counters_.samples;
+        sink_.onSample(values);
+    }
+    void onTextLine(std::string_view line) override {
+        ++counters_.textLines;
+        sink_.onTextLine(line);
+    }
+    void onChannelName(int channel, std::string_view name) override { sink_.onChannelName(channel, name); }
+
+private:
+    DecodeSink& sink_;
+    DecodeCounters& counters_;
+};
+
+} // namespace
+
+AutoDecoder::AutoDecoder() : heldFrames_(std::make_unique<HeldEvents>()), heldText_(std::make_unique<HeldEvents>()) {}
+
+AutoDecoder::~AutoDecoder() = default;
+
+void AutoDecoder::feed(const std::uint8_t* data, std::size_t length, DecodeSink& sink) {
+    ++forwarded_.blocks;
+    if (choice_ != Choice::Undecided) {
+        CountingSink counting(sink, forwarded_);
+        chosen().feed(data, length, counting);
+        return;
+    }
+    frames_.feed(data, length, *heldFrames_);
+    text_.feed(data, length, *heldText_);
+    undecidedBytes_ += length;
+    if (frames_.frameDecoder().locked() && heldFrames_->samples() >= kFramesToChoose) {
+        choose(Choice::Frames, sink);
+    } else if (heldText_->samples() >= kLinesToChoose && heldFrames_->samples() == 0) {
+        choose(Choice::Text, sink);
+    } else if (undecidedBytes_ >= kMaxUndecidedBytes) {
+        choose(heldText_->samples() > heldFrames_->samples() ? Choice::Text : Choice::Frames, sink);
+    }
+}
+
+void AutoDecoder::reset() {
+    frames_.reset();
+    text_.reset();
+    heldFrames_->clear();
+    heldText_->clear();
+    choice_ = Choice::Undecided;
+    undecidedBytes_ = 0;
+}
+
+DecodeCounters AutoDecoder::counters() const {
+    DecodeCounters c = forwarded_;
+    const DecodeCounters own = choice_ == Choice::Text ? text_.counters() : frames_.counters();
+    c.bytesDropped = own.bytesDropped;
+    c.resyncs = own.resyncs;
+    return c;
+}
+
+void AutoDecoder::choose(Choice choice, DecodeSink& sink) {
+    choice_ = choice;
+    (choice == Choice::Frames ? heldFrames_ : heldText_)->replay(sink, forwarded_);
+    heldFrames_->clear();
+    heldText_->clear();
+}
+
+StreamDecoder& AutoDecoder::chosen() {
+    return choice_ == Choice::Text ? static_cast<StreamDecoder&>(text_) : frames_;
+}
+
+const StreamDecoder& AutoDecoder::chosen() const {
+    return choice_ == Choice::Text ? static_cast<const StreamDecoder&>(text_) : frames_;
+}
+
+} // namespace tl
