@@ -62,6 +62,51 @@ void BM_TenChannels_1024ByteBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_TenChannels_1024ByteBlocks);
 
+// The same stream through the frame decoder with its text lines on (the frames-and-text format).
+void BM_TenChannels_1024ByteBlocks_TextLinesOn(benchmark::State& state) {
+    const auto stream = tenChannelStream(24 * 1024);
+    tl::FrameDecoder decoder;
+    decoder.setTextLines(true);
+    CountingSink sink;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (std::size_t at = 0; at + tl::frame::kMaxBlock <= stream.size(); at += tl::frame::kMaxBlock) {
+            decoder.feed(stream.data() + at, tl::frame::kMaxBlock, sink);
+        }
+        bytes += stream.size() / tl::frame::kMaxBlock * tl::frame::kMaxBlock;
+    }
+    report(state, sink, bytes);
+    if (decoder.stats().resyncs != 0) {
+        state.SkipWithError("decoder lost the stream");
+    }
+}
+BENCHMARK(BM_TenChannels_1024ByteBlocks_TextLinesOn);
+
+// A printed line after every frame ("boot ok\r\n"), read in 1024-byte blocks, text lines on.
+void BM_TenChannels_TextAfterEveryFrame(benchmark::State& state) {
+    const auto frames = tenChannelStream(24 * 1024);
+    std::vector<std::uint8_t> stream;
+    const char line[] = "boot ok\r\n";
+    for (std::size_t at = 0; at < frames.size(); at += tl::frame::kMaxDeviceFrame) {
+        stream.insert(stream.end(), frames.begin() + static_cast<std::ptrdiff_t>(at),
+                      frames.begin() + static_cast<std::ptrdiff_t>(at + tl::frame::kMaxDeviceFrame));
+        stream.insert(stream.end(), line, line + sizeof line - 1);
+    }
+    tl::FrameDecoder decoder;
+    decoder.setTextLines(true);
+    CountingSink sink;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (std::size_t at = 0; at + tl::frame::kMaxBlock <= stream.size(); at += tl::frame::kMaxBlock) {
+            decoder.feed(stream.data() + at, tl::frame::kMaxBlock, sink);
+        }
+        bytes += stream.size() / tl::frame::kMaxBlock * tl::frame::kMaxBlock;
+    }
+    report(state, sink, bytes);
+    state.counters["text lines"] = static_cast<double>(decoder.textStats().lines);
+}
+BENCHMARK(BM_TenChannels_TextAfterEveryFrame);
+
 // A silence-framed sender: every block is exactly one frame.
 void BM_TenChannels_OneFramePerBlock(benchmark::State& state) {
     const auto stream = tenChannelStream(24 * 1024);
