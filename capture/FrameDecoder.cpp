@@ -160,6 +160,9 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
         if (buf[next] != frame::kStartByte || next + length > tail || buf[next + length - 1] != trailer) {
             break;
         }
+        if (textLines_ && textThenFrameAt(q)) {
+            break;
+        }
         deliver(q, length, sink);
     }
     const std::size_t q = rx_.head();
@@ -167,10 +170,11 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
     if (avail == 0) {
         return false;
     }
-    if (textLines_ && length >= kPrintableFrameMin && buf[q] == frame::kStartByte &&
-        text::printablePrefix(buf + q, std::min(avail, length)) == length) {
-        // "$...)" printed: a text line can carry both markers; the values of six channels or more are seldom
-        // all printable characters.
+    if (textLines_ && buf[q] == frame::kStartByte &&
+        (textThenFrameAt(q) ||
+         (length >= kPrintableFrameMin && text::printablePrefix(buf + q, std::min(avail, length)) == length))) {
+        // A printed "$..." line can pass for a frame: when a frame follows its line end, or when it is all
+        // printable and long (the values of six channels or more seldom are), it is text.
         const Verdict t = takeTextBeforeFrame();
         if (t != Verdict::Fail) {
             return t == Verdict::Pass;
@@ -253,6 +257,21 @@ FrameDecoder::Verdict FrameDecoder::textLinesAt(std::size_t pos, std::size_t& en
     }
     end = at;
     return Verdict::Pass;
+}
+
+// A text line of less than a frame at pos, and a frame of the locked length right after its line end.
+bool FrameDecoder::textThenFrameAt(std::size_t pos) const {
+    const std::size_t length = lockedLength_;
+    const std::size_t printable = text::printablePrefix(rx_.bytes() + pos, std::min(rx_.tail() - pos, length));
+    std::size_t end = pos + printable;
+    if (end == rx_.tail() || printable == length || !text::isLineEnd(rx_[end])) {
+        return false;
+    }
+    while (end != rx_.tail() && text::isLineEnd(rx_[end])) {
+        ++end;
+    }
+    // The trailer of three-channel frames is a CR: a "line" that ends where the frame at pos ends is that frame.
+    return end != pos + length && rx_.frameAt(end, length) == Verdict::Pass;
 }
 
 void FrameDecoder::onGatheredLine(std::string_view line) {

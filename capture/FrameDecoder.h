@@ -71,6 +71,7 @@ private:
     void drop(std::size_t count);
     Verdict textLinesAt(std::size_t pos, std::size_t& end) const;
     Verdict takeTextBeforeFrame();
+    bool textThenFrameAt(std::size_t pos) const;
     void onGatheredLine(std::string_view line) override;
 
     LinkStats stats_;
