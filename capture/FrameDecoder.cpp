@@ -237,7 +237,8 @@ FrameDecoder::Verdict FrameDecoder::takeTextBeforeFrame() {
     return Verdict::Pass;
 }
 
-// One text line at pos: printable bytes, then line ends; end goes past them.
+// One text line at pos: printable bytes, then LF or CR LF; end goes past them. Between frames a lone CR ends
+// no line: it is the trailer of three-channel frames and a frequent value byte.
 FrameDecoder::Verdict FrameDecoder::textLinesAt(std::size_t pos, std::size_t& end) const {
     const std::size_t tail = rx_.tail();
     const std::size_t n = std::min(tail - pos, TextGatherer::kMaxLine + 1);
@@ -245,17 +246,21 @@ FrameDecoder::Verdict FrameDecoder::textLinesAt(std::size_t pos, std::size_t& en
     if (printable > TextGatherer::kMaxLine) {
         return Verdict::Fail;
     }
-    std::size_t at = pos + printable;
-    if (at == tail) {
+    return lineEndAt(pos + printable, end);
+}
+
+FrameDecoder::Verdict FrameDecoder::lineEndAt(std::size_t pos, std::size_t& end) const {
+    const std::size_t tail = rx_.tail();
+    if (pos != tail && rx_[pos] == '\r') {
+        ++pos;
+    }
+    if (pos == tail) {
         return Verdict::Wait;
     }
-    if (!text::isLineEnd(rx_[at])) {
+    if (rx_[pos] != '\n') {
         return Verdict::Fail;
     }
-    while (at != tail && text::isLineEnd(rx_[at])) {
-        ++at;
-    }
-    end = at;
+    end = pos + 1;
     return Verdict::Pass;
 }
 
@@ -263,15 +268,9 @@ FrameDecoder::Verdict FrameDecoder::textLinesAt(std::size_t pos, std::size_t& en
 bool FrameDecoder::textThenFrameAt(std::size_t pos) const {
     const std::size_t length = lockedLength_;
     const std::size_t printable = text::printablePrefix(rx_.bytes() + pos, std::min(rx_.tail() - pos, length));
-    std::size_t end = pos + printable;
-    if (end == rx_.tail() || printable == length || !text::isLineEnd(rx_[end])) {
-        return false;
-    }
-    while (end != rx_.tail() && text::isLineEnd(rx_[end])) {
-        ++end;
-    }
-    // The trailer of three-channel frames is a CR: a "line" that ends where the frame at pos ends is that frame.
-    return end != pos + length && rx_.frameAt(end, length) == Verdict::Pass;
+    std::size_t end = 0;
+    return printable < length && lineEndAt(pos + printable, end) == Verdict::Pass && end < pos + length &&
+           rx_.frameAt(end, length) == Verdict::Pass;
 }
 
 void FrameDecoder::onGatheredLine(std::string_view line) {
@@ -350,8 +349,9 @@ bool FrameDecoder::recover(FrameSink& sink) {
     // the byte or two the damage cost; a chain found anywhere else may be shifted against the real frames. So it
     // does not change its length on weak evidence (the start and trailer of whatever follows, a block end).
     const bool weakChange = bestLength != 0 && lockRun_ < kEstablishedRun;
-    if (rx_[q] != frame::kStartByte && lockRun_ >= kChainFrames) {
-        // Not even a start byte: a burst of garbage came between frames, or the start byte was lost.
+    // With text beside frames a burst is the common damage; without, the near-phase search alone keeps its record
+    // on lost and changed bytes.
+    if (textLines_ && lockRun_ >= kChainFrames && (rx_[q] != frame::kStartByte || (bestLength == 0 && burstAtHead()))) {
         const Verdict v = takeBurstEnd(sink);
         if (v != Verdict::Fail) {
             return v == Verdict::Pass;
@@ -400,6 +400,22 @@ FrameDecoder::Verdict FrameDecoder::takeNearPhase(FrameSink& sink) {
         deliver(pos, lockedLength_, sink);
     }
     return v;
+}
+
+// A start byte at the head that is no frame of any length, with no sign of a damaged frame: no trailer a few
+// bytes early (bytes lost) and no frame where the next belongs (a changed trailer). A burst that began with 0x24.
+bool FrameDecoder::burstAtHead() const {
+    const std::size_t q = rx_.head();
+    const std::size_t length = lockedLength_;
+    if (q + length >= rx_.tail()) {
+        return false;
+    }
+    for (std::size_t lost = 1; lost <= 3; ++lost) {
+        if (rx_[q + length - 1 - lost] == length - 1) {
+            return false;
+        }
+    }
+    return rx_.frameAt(q + length, length) == Verdict::Fail;
 }
 
 // The real frames right after a burst of garbage at the head, taken with the lock kept.

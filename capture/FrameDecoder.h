@@ -62,6 +62,7 @@ private:
     bool recover(FrameSink& sink);
     Verdict takeNearPhase(FrameSink& sink);
     Verdict takeBurstEnd(FrameSink& sink);
+    bool burstAtHead() const;
     Verdict takeWholeBlockFrom(std::size_t from, std::size_t to, FrameSink& sink);
 
     Verdict chainAt(std::size_t pos, std::size_t length, bool blockStart, std::size_t& frames) const;
@@ -72,6 +73,7 @@ private:
     Verdict textLinesAt(std::size_t pos, std::size_t& end) const;
     Verdict takeTextBeforeFrame();
     bool textThenFrameAt(std::size_t pos) const;
+    Verdict lineEndAt(std::size_t pos, std::size_t& end) const;
     void onGatheredLine(std::string_view line) override;
 
     LinkStats stats_;
