@@ -160,9 +160,6 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
         if (buf[next] != frame::kStartByte || next + length > tail || buf[next + length - 1] != trailer) {
             break;
         }
-        if (textLines_ && textThenFrameAt(q)) {
-            break;
-        }
         deliver(q, length, sink);
     }
     const std::size_t q = rx_.head();
