@@ -9,7 +9,8 @@ namespace tl {
 class AutoDecoder::HeldEvents final : public DecodeSink {
 public:
     void onSample(std::span<const float> values) override {
-        events_.push_back({Kind::Sample, 0, {}, {values.begin(), values.end()}});
+        const bool fromFrame = !events_.empty() && events_.back().kind == Kind::Frame;
+        events_.push_back({fromFrame ? Kind::FrameSample : Kind::Sample, 0, {}, {values.begin(), values.end()}});
         ++samples_;
     }
     void onTextLine(std::string_view line) override { events_.push_back({Kind::Text, 0, std::string(line), {}}); }
@@ -29,6 +30,11 @@ public:
     void replay(DecodeSink& sink, DecodeCounters& forwarded) const {
         for (const Event& e : events_) {
             switch (e.kind) {
+            case Kind::FrameSample:
+                if (sink.takesFrames()) {
+                    break; // counted with its frame
+                }
+                [[fallthrough]];
             case Kind::Sample:
                 ++forwarded.samples;
                 sink.onSample(e.values);
@@ -41,6 +47,7 @@ public:
                 sink.onChannelName(e.channel, e.text);
                 break;
             case Kind::Frame:
+                forwarded.samples += sink.takesFrames() ? 1 : 0;
                 sink.onFrame(reinterpret_cast<const std::uint8_t*>(e.text.data()),
                              static_cast<std::uint16_t>(e.text.size()));
                 break;
@@ -49,7 +56,7 @@ public:
     }
 
 private:
-    enum class Kind { Sample, Text, Name, Frame };
+    enum class Kind { Sample, FrameSample, Text, Name, Frame }; ///< FrameSample: the values of the frame before it
     struct Event {
         Kind kind;
         int channel;
@@ -66,7 +73,11 @@ namespace {
 class CountingSink final : public DecodeSink {
 public:
     CountingSink(DecodeSink& sink, DecodeCounters& counters) : sink_(sink), counters_(counters) {}
-    void onFrame(const std::uint8_t* frame, std::uint16_t length) override { sink_.onFrame(frame, length); }
+    void onFrame(const std::uint8_t* frame, std::uint16_t length) override {
+        counters_.samples += sink_.takesFrames() ? 1 : 0;
+        sink_.onFrame(frame, length);
+    }
+    bool takesFrames() const override { return sink_.takesFrames(); }
     void onSample(std::span<const float> values) override {
         ++counters_.samples;
         sink_.onSample(values);

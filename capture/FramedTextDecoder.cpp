@@ -12,9 +12,12 @@ namespace {
 /// Hands frames on as samples, and the frame decoder's text lines as they are.
 class SampleSink final : public FrameSink {
 public:
-    explicit SampleSink(DecodeSink& sink) : sink_(sink) {}
+    explicit SampleSink(DecodeSink& sink) : sink_(sink), values_(!sink.takesFrames()) {}
     void onFrame(const std::uint8_t* frame, std::uint16_t length) override {
         sink_.onFrame(frame, length);
+        if (!values_) {
+            return; // the sink makes its samples from the frame itself
+        }
         const int channels = std::min(frame::channelsFor(length), frame::kMaxChannels);
         std::array<float, frame::kMaxChannels> values;
         for (int k = 0; k < channels; ++k) {
@@ -26,6 +29,7 @@ public:
 
 private:
     DecodeSink& sink_;
+    const bool values_;
 };
 
 } // namespace

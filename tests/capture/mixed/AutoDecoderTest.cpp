@@ -125,5 +125,27 @@ TEST(AutoUndecided, HeldBackOnlyUpToABound) {
     EXPECT_FALSE(sink.textLines.empty()) << "the console gets the text once the bound is passed";
 }
 
+/// A sink that makes its samples from whole frames, as the main window does.
+struct FrameTakingSink final : EventSink {
+    bool takesFrames() const override { return true; }
+};
+
+TEST(AutoFrameTakingSink, FramesAreHandedOnceAsFramesNotAlsoAsSamples) {
+    AutoDecoder decoder;
+    FrameTakingSink sink;
+    sink.recordFrames = true;
+    const Bytes stream = concat({text("boot ok\r\n"), framesOf(6, 1.0f)});
+    decoder.feed(stream.data(), stream.size(), sink);
+    ASSERT_EQ(decoder.choice(), Choice::Frames);
+    EXPECT_EQ(sink.samples, 0u);
+    ASSERT_GE(sink.frames, 4u);
+    EXPECT_EQ(sink.events.front(), "text: boot ok");
+    EXPECT_EQ(sink.events[1], "frame 10");
+    const Bytes more = framesOf(4, 7.0f);
+    decoder.feed(more.data(), more.size(), sink);
+    EXPECT_EQ(sink.samples, 0u) << "after the choice too";
+    EXPECT_EQ(decoder.counters().samples, sink.frames);
+}
+
 } // namespace
 } // namespace tl::test

@@ -10,7 +10,7 @@
 
 namespace tl::test {
 
-struct EventSink final : DecodeSink {
+struct EventSink : DecodeSink {
     std::vector<std::string> events;
     std::size_t samples = 0;
     std::size_t frames = 0;
