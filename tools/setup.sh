@@ -16,6 +16,8 @@ PACKAGES=(
   libfftw3-dev
   at-spi2-core python3-pyatspi dbus xdotool
   libzstd-dev
+  at-spi2-core python3-pyatspi dbus
+  clang-format libhdf5-dev python3-h5py
 )
 
 missing=()

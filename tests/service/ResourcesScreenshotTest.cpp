@@ -32,8 +32,8 @@ TEST(ResourcesScreens, FilledTableAndServedPage) {
                            "<li>上位机 3.6</li></ul><a href='/cloud' target='_blank'>在新窗口打开</a></body></html>");
     QByteArray list = "$$$\n";
     for (int i = 1; i <= 12; ++i)
-        list += "*资源 " + QByteArray::number(i) + " <i>说明</i>;" + QByteArray::number(1.0 + i / 10.0) +
-                ";2026-12-" + QByteArray::number(10 + i) + ";" + QByteArray::number(i * 1.5) + ";@" +
+        list += "*资源 " + QByteArray::number(i) + " <i>说明</i>;" + QByteArray::number(1.0 + i / 10.0) + ";2026-12-" +
+                QByteArray::number(10 + i) + ";" + QByteArray::number(i * 1.5) + ";@" +
                 server.url("/cloud").toEncoded() + "@" + server.url("/cloud").toEncoded() + "\n" +
                 (i % 4 == 0 ? " \n" : "");
     list += "###\n";

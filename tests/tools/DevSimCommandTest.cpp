@@ -52,7 +52,7 @@ TEST_P(DevSimLink, AppearsWhileRunningAndGoesOnSignal) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     {
-        tl::test::TtyReader reader(link.string()); // the link is a usable port name
+        tl::test::TtyReader reader(link.string());                   // the link is a usable port name
         EXPECT_GE(reader.readFrames(5, deadlineIn(10s)).size(), 5u); // one read may complete a sixth
     }
     sim.signal(GetParam());
