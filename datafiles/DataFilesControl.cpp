@@ -1,15 +1,18 @@
 #include "DataFilesControl.h"
 
 #include "ChartPicture.h"
+#include "ColumnCsv.h"
 #include "DataFolder.h"
 #include "DataHost.h"
 #include "FileNames.h"
+#include "Hdf5Capture.h"
 #include "LayoutWriter.h"
 #include "LoadControl.h"
 #include "SafeFileWrite.h"
 #include "ScopeChart.h"
 #include "TraceSource.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -23,7 +26,9 @@ namespace {
 const QString kNothingToSave = QStringLiteral("没有数据可以保存！");
 const QString kSaved = QStringLiteral("数据保存完毕！");
 const QString kSaveFailed = QStringLiteral("数据保存失败！");
-const char* const kExtensions[] = {"txt", "csv", "bmp", "jpg", "png"};
+const char* const kExtensions[] = {"txt", "csv", "bmp", "jpg", "png", "h5", "csv"};
+constexpr int kHdf5Filter = 6;
+constexpr int kColumnCsvFilter = 7;
 
 LocalMinute minuteNow() {
     const QDateTime now = QDateTime::currentDateTime();
@@ -38,9 +43,10 @@ std::int32_t next(std::int32_t n) {
 
 const QStringList& DataFilesControl::saveFilters() {
     static const QStringList filters = {
-        QStringLiteral("文本文件(.txt) (*.txt)"), QStringLiteral("文本表格(.csv) (*.csv)"),
-        QStringLiteral("BMP图片(.bmp) (*.bmp)"),  QStringLiteral("JPG图片(.jpg) (*.jpg)"),
-        QStringLiteral("PNG图片(.png) (*.png)"),
+        QStringLiteral("文本文件(.txt) (*.txt)"),     QStringLiteral("文本表格(.csv) (*.csv)"),
+        QStringLiteral("BMP图片(.bmp) (*.bmp)"),      QStringLiteral("JPG图片(.jpg) (*.jpg)"),
+        QStringLiteral("PNG图片(.png) (*.png)"),      QStringLiteral("HDF5数据(.h5) (*.h5 *.hdf5)"),
+        QStringLiteral("按列文本表格(.csv) (*.csv)"),
     };
     return filters;
 }
@@ -56,7 +62,15 @@ QFileDialog* DataFilesControl::saveDialog() {
         SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
         SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
         SaveDialog->setFileMode(QFileDialog::AnyFile);
-        SaveDialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+        // The dialog asks before replacing a file; the suffix of the chosen filter is part of the
+        SaveDialog->setOptions(QFileDialog::DontUseNativeDialog);
+        // name it asks about. The filter box of the dialog drawn by Qt follows any change of filter,
+        // also one made by selectNameFilter (filterSelected only reports a user's choice).
+        if (auto* filters = SaveDialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            connect(filters, &QComboBox::currentIndexChanged, this, [this](int index) {
+                if (index >= 0 && index < static_cast<int>(std::size(kExtensions)))
+                    SaveDialog->setDefaultSuffix(QLatin1String(kExtensions[index]));
+            });
     }
     return SaveDialog;
 }
@@ -113,6 +127,7 @@ void DataFilesControl::runSaveDialog(const std::function<QString(int, const QStr
     saveDialog()->setDirectory(QFileInfo(start).isDir() ? start : QDir::homePath());
     SaveDialog->setNameFilters(saveFilters());
     SaveDialog->selectNameFilter(saveFilters().at(saveFilterIndex_ - 1));
+    SaveDialog->setDefaultSuffix(QLatin1String(kExtensions[saveFilterIndex_ - 1]));
     SaveDialog->selectFile(stemNow(saveCounter_));
 
     if (SaveDialog->exec() == QDialog::Accepted && !SaveDialog->selectedFiles().isEmpty()) {
@@ -126,7 +141,7 @@ void DataFilesControl::runSaveDialog(const std::function<QString(int, const QStr
         const QString failure = write(saveFilterIndex_, path);
         if (!failure.isEmpty())
             host_.showMessage(kSaveFailed + QStringLiteral("\r\n") + failure);
-        else if (saveFilterIndex_ <= 2)
+        else if (saveFilterIndex_ <= 2 || saveFilterIndex_ >= kHdf5Filter)
             host_.showPlainMessage(kSaved);
     }
 }
@@ -163,6 +178,12 @@ QString DataFilesControl::writeChosen(int index, const QString& path) {
         return saveChartPicture(chart, path, PictureFormat::Bmp);
     case 4:
         return saveChartPicture(chart, path, PictureFormat::Jpg);
+    case kHdf5Filter:
+        return replaceFileSafely(path, [&](const QString& temp) {
+            return hdf5::write(source, CaptureDescription{}, QFile::encodeName(temp).toStdString()).empty();
+        });
+    case kColumnCsvFilter:
+        return writeFileSafely(path, [&](ByteSink& sink) { return columncsv::write(source, {}, sink); });
     default:
         return saveChartPicture(chart, path, PictureFormat::Png);
     }

@@ -21,7 +21,7 @@ class LoadControl;
 class DataFilesControl : public QObject {
     Q_OBJECT
 public:
-    /// Names of the save dialog's filters, index 1 to 5.
+    /// Names of the save dialog's filters, index 1 to 7 (6: HDF5, 7: the column CSV).
     static const QStringList& saveFilters();
 
     explicit DataFilesControl(DataHost& host, QObject* parent = nullptr);
@@ -56,7 +56,7 @@ public:
 private:
     QFileDialog* saveDialog(); ///< SaveDialog, made when missing
     QString stemNow(std::int32_t counter) const;
-    /// Writes the file of filter `index` (1 to 5); empty when done, else the reason.
+    /// Writes the file of filter `index` (1 to 7); empty when done, else the reason.
     QString writeChosen(int index, const QString& path);
     /// Runs the dialog from the data folder and writes the chosen file with `write` (filter index, path).
     void runSaveDialog(const std::function<QString(int, const QString&)>& write);

@@ -63,7 +63,8 @@ struct Proposal {
 inline void answerFileDialog(const QString& path, int filterIndex = 0, Proposal* proposal = nullptr) {
     whenModal<QFileDialog>([=](QFileDialog* d) {
         if (proposal)
-            *proposal = {QFileInfo(d->selectedFiles().value(0)).fileName(), d->selectedNameFilter()};
+            // The name as the field shows it; selectedFiles() would add the filter's suffix.
+            *proposal = {d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), d->selectedNameFilter()};
         if (path.isEmpty()) {
             d->reject();
             return;
