@@ -32,6 +32,8 @@ public:
     void setBytes(std::string bytes);
 
     bool textEmpty() const { return text_.empty(); }
+    /// The decoded text, for readers of other layouts in a file of this kind.
+    std::string_view text() const { return text_; }
     /// The first 9 characters of the first line are exactly "Tracelynx".
     bool headerMarked() const;
 

@@ -9,6 +9,7 @@
 #include "LayoutWriter.h"
 #include "LoadControl.h"
 #include "SafeFileWrite.h"
+#include "SampleModel.h"
 #include "ScopeChart.h"
 #include "TraceSource.h"
 
@@ -180,10 +181,14 @@ QString DataFilesControl::writeChosen(int index, const QString& path) {
         return saveChartPicture(chart, path, PictureFormat::Jpg);
     case kHdf5Filter:
         return replaceFileSafely(path, [&](const QString& temp) {
-            return hdf5::write(source, CaptureDescription{}, QFile::encodeName(temp).toStdString()).empty();
+            return hdf5::write(host_.model(), std::string(), QFile::encodeName(temp).toStdString()).empty();
         });
-    case kColumnCsvFilter:
-        return writeFileSafely(path, [&](ByteSink& sink) { return columncsv::write(source, {}, sink); });
+    case kColumnCsvFilter: {
+        columncsv::Titles titles;
+        for (int k = 0; k < SampleModel::kChannels; ++k)
+            titles[static_cast<std::size_t>(k)] = host_.model().title(k);
+        return writeFileSafely(path, [&](ByteSink& sink) { return columncsv::write(source, titles, sink); });
+    }
     default:
         return saveChartPicture(chart, path, PictureFormat::Png);
     }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -46,7 +47,8 @@ bool LoadControl::chooseFile() {
         OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
         OpenDialog->setFileMode(QFileDialog::ExistingFile);
         OpenDialog->setOptions(QFileDialog::DontUseNativeDialog);
-        OpenDialog->setNameFilter(QStringLiteral("文本表格(*.csv) (*.csv)"));
+        OpenDialog->setNameFilters(
+            {QStringLiteral("文本表格(*.csv) (*.csv)"), QStringLiteral("HDF5数据(*.h5) (*.h5 *.hdf5)")});
     }
     if (chosenPath_.isEmpty()) {
         const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -59,7 +61,21 @@ bool LoadControl::chooseFile() {
 }
 
 std::shared_ptr<CsvDocument> LoadControl::readChosen(bool report) {
+    file_.reset();
     auto doc = std::make_shared<CsvDocument>();
+    const std::string path = QFile::encodeName(chosenPath_).toStdString();
+    // An HDF5 capture or a column CSV is fed from its own reader; its preview is shown in the row layout.
+    std::string refusal;
+    if (hdf5::isHdf5File(path)) {
+        file_ = SampleFile::openHdf5(path, refusal);
+        if (!file_) {
+            if (report)
+                host_.showMessage(kLoadFailed + QStringLiteral("\r\n") + QString::fromStdString(refusal));
+            return nullptr;
+        }
+        doc->setBytes(file_->previewText());
+        return doc;
+    }
     const CsvDocument::ReadResult r = doc->readFile(QFile::encodeName(chosenPath_).toStdString());
     if (r.status == CsvDocument::Status::TooLarge) {
         if (report)
@@ -71,6 +87,17 @@ std::shared_ptr<CsvDocument> LoadControl::readChosen(bool report) {
         if (report)
             host_.showMessage(kLoadFailed);
         return nullptr;
+    }
+    if (!doc->headerMarked() && doc->keptRows() > 0 && columncsv::isHeader(doc->line(0))) {
+        file_ = SampleFile::fromColumns(doc->text(), refusal);
+        if (!file_) {
+            if (report)
+                host_.showMessage(kLoadFailed + QStringLiteral("\r\n") + QString::fromStdString(refusal));
+            return nullptr;
+        }
+        auto preview = std::make_shared<CsvDocument>();
+        preview->setBytes(file_->previewText());
+        return preview;
     }
     return doc;
 }
@@ -102,6 +129,7 @@ void LoadControl::Normal_Load_ItemClick() {
     if (!preview_)
         return;
     preview_->showDocument(document_);
+    preview_->Label2->setText(QString::number(sampleCount()));
     preview_->exec();
 }
 
@@ -113,8 +141,10 @@ void LoadControl::Reload_ButtonClick() {
     if (preview_)
         preview_->showDocument(nullptr);
     document_ = readChosen(false);
-    if (preview_ && document_)
+    if (preview_ && document_) {
         preview_->showDocument(document_);
+        preview_->Label2->setText(QString::number(sampleCount()));
+    }
 }
 
 void LoadControl::Load_ButtonClick() {
@@ -123,7 +153,7 @@ void LoadControl::Load_ButtonClick() {
         host_.showMessage(QStringLiteral("载入数据错误！"));
         return;
     }
-    const bool manyColumns = document_->columns() > kMinColumnsForced;
+    const bool manyColumns = sampleCount() > kMinColumnsForced;
     const bool replay = preview_ && preview_->Message_Button->isChecked();
     if (manyColumns == replay)
         host_.selectFixedScrolling();
@@ -156,10 +186,11 @@ void LoadControl::Loading_Data_Pro() {
         host_.setChannelShown(static_cast<int>(c), c <= channels_);
     host_.setRateTimer(true);
 
-    samples_ = document_->columns() - 1;
+    samples_ = sampleCount();
     cursors_.clear();
-    for (std::size_t k = 1; k <= channels_; ++k)
-        cursors_.emplace_back(*document_, k, 1);
+    if (!file_)
+        for (std::size_t k = 1; k <= channels_; ++k)
+            cursors_.emplace_back(*document_, k, 1);
     column_.fill(0.0f);
     clock_.start();
     timer_->start(replay_ ? kReplayTickMs : 0);
@@ -168,6 +199,13 @@ void LoadControl::Loading_Data_Pro() {
 bool LoadControl::feedOne() {
     if (host_.paused() || aborted_ || fed_ >= samples_)
         return false;
+    if (file_) {
+        if (!file_->next(column_.data()))
+            return false;
+        host_.ingest(column_);
+        ++fed_;
+        return true;
+    }
     // The whole column is read first: a sample with a cell that is not a number is not fed at all.
     std::array<float, 10> next = column_;
     for (std::size_t k = 0; k < channels_; ++k) {
@@ -226,6 +264,10 @@ void LoadControl::finish() {
     host_.setRateTimer(false);
     host_.setFeedingControls(false);
     host_.setPauseButton(true);
+    if (file_ && fed_ == samples_ && file_->columnResult().badCell) {
+        badCell_ = true;
+        badChannel_ = file_->columnResult().badChannel;
+    }
     if (!aborted_) {
         QString text = QStringLiteral("数据载入完毕！");
         if (badCell_)
@@ -233,6 +275,12 @@ void LoadControl::finish() {
         host_.showMessage(text);
     }
     Q_EMIT feedingFinished();
+}
+
+std::size_t LoadControl::sampleCount() const {
+    if (file_)
+        return file_->samples();
+    return document_ && document_->columns() > 0 ? document_->columns() - 1 : 0;
 }
 
 } // namespace tl

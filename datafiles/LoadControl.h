@@ -2,6 +2,7 @@
 // The load command: choosing and checking a CSV file, the preview, and feeding its samples.
 
 #include "CsvDocument.h"
+#include "SampleFile.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -66,12 +67,15 @@ private:
     /// False when the feeding must stop before this sample.
     bool feedOne();
     void finish();
+    /// Samples the feeding will give: the file's, or the CSV document's columns after the labels.
+    std::size_t sampleCount() const;
 
     DataHost& host_;
     TData_In_Form* preview_ = nullptr;
     QTimer* timer_ = nullptr;
     QElapsedTimer clock_;
     std::shared_ptr<CsvDocument> document_;
+    std::unique_ptr<SampleFile> file_; ///< an HDF5 or column CSV file; document_ then holds its preview
     QString chosenPath_;
 
     bool feeding_ = false;
