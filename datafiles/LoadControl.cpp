@@ -153,7 +153,8 @@ void LoadControl::Load_ButtonClick() {
         host_.showMessage(QStringLiteral("载入数据错误！"));
         return;
     }
-    const bool manyColumns = sampleCount() > kMinColumnsForced;
+    // Counted as the row layout's columns, the label column included, whatever the file's layout.
+    const bool manyColumns = sampleCount() + 1 > kMinColumnsForced;
     const bool replay = preview_ && preview_->Message_Button->isChecked();
     if (manyColumns == replay)
         host_.selectFixedScrolling();
