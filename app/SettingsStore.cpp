@@ -8,7 +8,12 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tl {
 
@@ -26,9 +31,32 @@ QString groupOf(const QString& path) {
 }
 
 // The INI file is replaced by rename, so the folder itself must accept new files.
-bool folderAcceptsNewFiles(const QString& folder) {
+bool folderAcceptsNewFiles(const QString& folder, QString& reason) {
     QTemporaryFile probe(folder + QStringLiteral("/.tracelynx-probe-XXXXXX"));
-    return probe.open();
+    if (probe.open())
+        return true;
+    reason = probe.errorString();
+    return false;
+}
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+/// Why `folder` cannot be made: the system's answer for its first missing part.
+QString folderFailure(const QString& folder) {
+    QString existing = QDir::cleanPath(folder);
+    QString child;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing) && existing != QStringLiteral("/")) {
+        child = existing;
+        existing = QFileInfo(existing).absolutePath();
+    }
+    const QByteArray attempt = QFile::encodeName(child.isEmpty() ? folder : child);
+    if (::mkdir(attempt.constData(), 0700) == 0) {
+        ::rmdir(attempt.constData());
+        return systemReason(EEXIST);
+    }
+    return systemReason(errno);
 }
 
 } // namespace
@@ -50,24 +78,37 @@ QString SettingsStore::iniFilePath() {
 
 bool SettingsStore::openKey(const QString& path, bool canCreate) {
     closeKey();
+    failureReason_.clear();
     const QString file = iniFilePath();
     const QFileInfo info(file);
     if (canCreate) {
-        if (!QDir().mkpath(info.absolutePath()))
+        if (!QDir().mkpath(info.absolutePath())) {
+            failureReason_ = folderFailure(info.absolutePath());
             return false;
-        if (info.exists() && (!info.isFile() || !info.isWritable()))
+        }
+        if (info.exists() && !info.isFile()) {
+            failureReason_ = systemReason(EISDIR);
             return false;
-        if (!folderAcceptsNewFiles(info.absolutePath()))
+        }
+        if (info.exists() && !info.isWritable()) {
+            const bool denied = ::access(QFile::encodeName(file).constData(), W_OK) != 0;
+            failureReason_ = systemReason(denied ? errno : EACCES);
+            return false;
+        }
+        if (!folderAcceptsNewFiles(info.absolutePath(), failureReason_))
             return false;
     } else if (!info.isFile()) {
+        failureReason_ = systemReason(ENOENT);
         return false;
     }
 
     auto settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
     settings->setAtomicSyncRequired(true);
     // A FormatError file is still usable: what could be parsed is kept and the file is rewritten at close.
-    if (settings->status() == QSettings::AccessError || (canCreate && !settings->isWritable()))
+    if (settings->status() == QSettings::AccessError || (canCreate && !settings->isWritable())) {
+        failureReason_ = systemReason(EACCES);
         return false;
+    }
     const QString group = groupOf(path);
     if (!group.isEmpty())
         settings->beginGroup(group);

@@ -26,6 +26,8 @@ public:
     /// written (the folder exists and accepts a new file, the file is writable). Closes a key still open.
     bool openKey(const QString& path, bool canCreate);
     bool isOpen() const;
+    /// Why the last openKey() failed, in the system's words ("Not a directory"); empty when it did not.
+    QString failureReason() const { return failureReason_; }
 
     bool valueExists(const QString& name) const;
     /// Absent values and values of another type read as nullopt.
@@ -52,6 +54,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> d_;
+    QString failureReason_;
 };
 
 } // namespace tl

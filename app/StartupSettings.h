@@ -14,6 +14,11 @@ inline const QString kConfigurationFailedText = QStringLiteral("Tracelynx 因无
                                                 QStringLiteral("\r\n") +
                                                 QStringLiteral("请尝试以管理员身份运行Tracelynx");
 
+/// The two designed lines, then the settings file and the system's reason ("path: reason").
+inline QString configurationFailedText(const QString& settingsFile, const QString& reason) {
+    return kConfigurationFailedText + QStringLiteral("\r\n") + settingsFile + QStringLiteral(": ") + reason;
+}
+
 /// Shown by the port list when no port is present; never remembered as a port.
 inline const QString kNoPortText = QStringLiteral("无可用端口!");
 

@@ -301,9 +301,13 @@ void TForm1::FormCreate() {
     Timerx1->stop();
 
     // 2. settings; without a configuration key the program cannot start
-    if (!readSettings()) {
+    if (QString failure; !readSettings(failure)) {
         started_ = false;
+#ifdef Q_OS_WIN
         tl::showPlainMessage(nullptr, tl::kConfigurationFailedText);
+#else
+        tl::showPlainMessage(nullptr, tl::configurationFailedText(tl::SettingsStore::iniFilePath(), failure));
+#endif
         return;
     }
 
@@ -346,11 +350,13 @@ void TForm1::FormClose() {
         writeSettings();
 }
 
-bool TForm1::readSettings() {
+bool TForm1::readSettings(QString& failure) {
     tl::SettingsStore store;
     const std::optional<tl::StartupValues> v = tl::readStartupSettings(store);
-    if (!v)
+    if (!v) {
+        failure = store.failureReason();
         return false;
+    }
     rememberedPortName_ = v->rememberedPortName;
     if (v->baudIndex && *v->baudIndex >= 0 && *v->baudIndex < StatusBar->Baud_ComboBox->count())
         StatusBar->Baud_ComboBox->setCurrentIndex(*v->baudIndex);

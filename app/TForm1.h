@@ -259,7 +259,8 @@ private:
     void FormCreate();
     void FormClose();
     void FormDestroy();
-    bool readSettings();
+    /// False when the configuration key cannot be opened or created; `failure` then says why.
+    bool readSettings(QString& failure);
     void writeSettings();
     void buildWindow();
     void connectCommands();

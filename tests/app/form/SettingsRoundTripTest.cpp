@@ -59,8 +59,12 @@ TEST_F(FormTest, UnwritableConfigurationEndsTheStartWithItsMessage) {
     tl::MessageSeam::uninstall();
     EXPECT_FALSE(form->started());
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0],
-              QStringLiteral("Tracelynx 因无法建立必要的配置信息而无法正常启动！\r\n请尝试以管理员身份运行Tracelynx"));
+    // The designed two lines, then the file and the system's reason.
+    EXPECT_EQ(
+        shown[0],
+        QStringLiteral("Tracelynx 因无法建立必要的配置信息而无法正常启动！\r\n请尝试以管理员身份运行Tracelynx\r\n") +
+            home.filePath(QStringLiteral("blocker/config/Tracelynx/tracelynx.ini")) +
+            QStringLiteral(": Not a directory"));
 }
 
 TEST_F(FormTest, ExitCommandsCloseTheWindowAndSaveTheSettings) {

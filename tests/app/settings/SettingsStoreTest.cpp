@@ -73,19 +73,22 @@ struct UnwritableCase {
     const char* name;
     void (*prepare)(const QString& home);
     const char* configHome; //!< relative to the temporary folder
+    const char* reason;     //!< the system's reason that failureReason() gives
 };
 
 const UnwritableCase kUnwritable[] = {
-    {"folder below a regular file", [](const QString& home) { makeFile(home + "/plain"); }, "plain/config"},
-    {"configuration folder is a regular file", [](const QString& home) { makeFile(home + "/config"); }, "config"},
+    {"folder below a regular file", [](const QString& home) { makeFile(home + "/plain"); }, "plain/config",
+     "Not a directory"},
+    {"configuration folder is a regular file", [](const QString& home) { makeFile(home + "/config"); }, "config",
+     "File exists"},
     {"program folder is a regular file",
      [](const QString& home) {
          QDir().mkpath(home + "/config");
          makeFile(home + "/config/Tracelynx");
      },
-     "config"},
+     "config", "File exists"},
     {"settings file is a folder", [](const QString& home) { QDir().mkpath(home + "/config/Tracelynx/tracelynx.ini"); },
-     "config"},
+     "config", "Is a directory"},
 };
 
 TEST_F(SettingsStoreTest, UnwritableLocationFailsToOpenAndStartAndIsSilentAtClose) {
@@ -97,7 +100,9 @@ TEST_F(SettingsStoreTest, UnwritableLocationFailsToOpenAndStartAndIsSilentAtClos
         SettingsStore store;
         EXPECT_FALSE(store.openKey(tl::config::kKey, true));
         EXPECT_FALSE(store.isOpen());
+        EXPECT_EQ(store.failureReason().toStdString(), c.reason);
         EXPECT_EQ(tl::readStartupSettings(store), std::nullopt);
+        EXPECT_EQ(store.failureReason().toStdString(), c.reason) << "readStartupSettings keeps the reason";
         tl::writeShutdownSettings(store, tl::ShutdownValues{});
         EXPECT_FALSE(QFileInfo(SettingsStore::iniFilePath()).isFile());
     }
