@@ -80,7 +80,7 @@ const UnwritableCase kUnwritable[] = {
     {"folder below a regular file", [](const QString& home) { makeFile(home + "/plain"); }, "plain/config",
      "Not a directory"},
     {"configuration folder is a regular file", [](const QString& home) { makeFile(home + "/config"); }, "config",
-     "File exists"},
+     "Not a directory"},
     {"program folder is a regular file",
      [](const QString& home) {
          QDir().mkpath(home + "/config");
