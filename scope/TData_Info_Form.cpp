@@ -10,6 +10,11 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,10 +31,11 @@ std::vector<float> valuesOf(const tl::TraceStore& trace) {
 } // namespace
 
 TData_Info_Form::TData_Info_Form(const tl::SampleModel* model, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint), model_(model) {
+    : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint), model_(model) {
     setObjectName(QStringLiteral("Data_Info_Form"));
     setWindowTitle(QStringLiteral("Data Info"));
-    setFixedSize(kClientWidth, kClientHeight);
+    setMinimumSize(kClientWidth, kClientHeight);
+    resize(kClientWidth, kClientHeight);
 
     Data_S_Label = new QLabel(this);
     tl::bindText(Data_S_Label, TL_PHRASE("TData_Info_Form", "数据来源："));
@@ -49,7 +55,7 @@ TData_Info_Form::TData_Info_Form(const tl::SampleModel* model, QWidget* parent)
     Refresh_Info_Button = new QPushButton(this);
     tl::bindText(Refresh_Info_Button, TL_PHRASE("TData_Info_Form", "刷新"));
     Refresh_Info_Button->setObjectName(QStringLiteral("Refresh_Info_Button"));
-    Refresh_Info_Button->setGeometry(kClientWidth - 75, kTopRow, 75, kRowHeight);
+    Refresh_Info_Button->resize(75, kRowHeight);
 
     Info_Show_Box = new QPlainTextEdit(this);
     Info_Show_Box->setObjectName(QStringLiteral("Info_Show_Box"));
@@ -57,9 +63,8 @@ TData_Info_Form::TData_Info_Form(const tl::SampleModel* model, QWidget* parent)
     Info_Show_Box->setLineWrapMode(QPlainTextEdit::NoWrap);
     Info_Show_Box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Info_Show_Box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const int top = kTopRow + kRowHeight + 2;
-    Info_Show_Box->setGeometry(0, top, kClientWidth, kClientHeight - top);
 
+    placeChildren();
     connect(Data_S_Box, &QComboBox::currentIndexChanged, this, &TData_Info_Form::Data_S_BoxChange);
     connect(Refresh_Info_Button, &QPushButton::clicked, this, &TData_Info_Form::Refresh_Info_ButtonClick);
     FormCreate();
@@ -79,6 +84,34 @@ void TData_Info_Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (const QWidget* owner = parentWidget())
         move(pos() + owner->window()->frameGeometry().center() - frameGeometry().center());
+}
+
+void TData_Info_Form::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+void TData_Info_Form::placeChildren() {
+    Refresh_Info_Button->move(width() - Refresh_Info_Button->width(), kTopRow);
+    const int top = kTopRow + kRowHeight + 2;
+    Info_Show_Box->setGeometry(0, top, width(), height() - top);
+}
+
+void TData_Info_Form::growToFitText() {
+    const QFontMetrics metrics(Info_Show_Box->font());
+    const QStringList lines = Info_Show_Box->toPlainText().split(QLatin1Char('\n'));
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    // Around the text: the document margin each side, the frame, the scroll bars and the cursor.
+    const int margin = static_cast<int>(std::ceil(Info_Show_Box->document()->documentMargin())) * 2;
+    const int frame = Info_Show_Box->frameWidth() * 2;
+    const int textWidth = widest + margin + frame + Info_Show_Box->verticalScrollBar()->sizeHint().width() + 2;
+    const int textHeight = static_cast<int>(lines.size()) * metrics.lineSpacing() + margin + frame +
+                           Info_Show_Box->horizontalScrollBar()->sizeHint().height() + 2;
+    const int top = kTopRow + kRowHeight + 2;
+    resize(std::max(width(), textWidth), std::max(height(), top + textHeight));
+    placeChildren();
 }
 
 void TData_Info_Form::Data_S_BoxChange() {
@@ -101,4 +134,5 @@ void TData_Info_Form::recompute() {
     for (const std::string& line : stats.lines(symbols))
         lines << QString::fromStdString(line);
     Info_Show_Box->setPlainText(lines.join(QLatin1Char('\n')));
+    growToFitText();
 }

@@ -36,11 +36,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormCreate();
     /// Lists the statistics of the trace chosen in Data_S_Box (nothing for an index outside 0..9).
     void recompute();
+    /// The designed size is the least: the window grows until every line of the text shows whole.
+    void growToFitText();
+    void placeChildren(); ///< the button at the right edge, the text filling the rest
 
     const tl::SampleModel* model_;
 };

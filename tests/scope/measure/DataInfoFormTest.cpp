@@ -29,7 +29,10 @@ protected:
 
 TEST_F(DataInfoFormTest, LayoutAndItems) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Data Info"));
-    EXPECT_EQ(form->size(), QSize(208, 246));
+    // The designed size is the least; the fifteen lines of an empty trace need a little more height.
+    EXPECT_EQ(form->minimumSize(), QSize(208, 246));
+    EXPECT_EQ(form->width(), 208);
+    EXPECT_GE(form->height(), 246);
     ASSERT_EQ(form->Data_S_Box->count(), 10);
     EXPECT_EQ(form->Data_S_Box->itemText(6), QStringLiteral("Ch7"));
     EXPECT_EQ(form->Data_S_Box->itemText(9), QStringLiteral("CH10"));
@@ -91,3 +94,26 @@ TEST_F(DataInfoFormTest, ClosingOnlyHides) {
 }
 
 } // namespace
+
+// Long numbers make lines wider than the designed 208 pixels: the window grows until none is cut,
+// and never below its designed size.
+TEST_F(DataInfoFormTest, TheWindowGrowsToShowEveryLineWhole) {
+    EXPECT_EQ(form->minimumSize(), QSize(208, 246));
+    append(1, {-1.23456789e30f, 9.87654321e-30f, -3.33333333e17f, 123456.789f});
+    for (int i = 0; i < 2000; ++i)
+        append(1, {static_cast<float>(i) * 1.0e-7f - 1.0e-4f});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    clickRefresh();
+    QCoreApplication::processEvents();
+    const QFontMetrics metrics(form->Info_Show_Box->font());
+    int widest = 0;
+    for (const QString& line : lines())
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    ASSERT_GT(widest, 208) << "the case must need more than the designed width";
+    EXPECT_GE(form->Info_Show_Box->viewport()->width(), widest);
+    EXPECT_EQ(form->Info_Show_Box->horizontalScrollBar()->maximum(), 0) << "nothing left to scroll to";
+    EXPECT_EQ(form->Info_Show_Box->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(form->height(), 246);
+    EXPECT_EQ(form->Refresh_Info_Button->geometry().right(), form->width() - 1) << "the button stays at the right";
+}
