@@ -20,6 +20,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <vector>
+
 TChart_Alone_Form::TChart_Alone_Form(TSet_Sub_Chart_Labels_Form* titlesDialog, tl::ChannelTitleStore* store,
                                      const tl::ScopeChart* mainChart, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
@@ -93,6 +95,15 @@ void TChart_Alone_Form::buildMenu() {
     Show_Sub_Chart_Set_Item = item("Show_Sub_Chart_Set_Item", TL_PHRASE("TChart_Alone_Form", "通道标题设置"), false);
     Sub_Chart_PopupMenu->addSeparator()->setObjectName(QStringLiteral("N2"));
     Clear_All_Sub_Chart_Item = item("Clear_All_Sub_Chart_Item", TL_PHRASE("TChart_Alone_Form", "清空图表"), false);
+    // The plots and the bar chart keep mouse events to themselves (QCustomPlot sets
+    // WA_NoMousePropagation), so a right-click over them asks for the window's menu directly.
+    std::vector<QWidget*> charts(plots_.begin(), plots_.end());
+    charts.push_back(Chart_ST);
+    for (QWidget* chart : charts) {
+        chart->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(chart, &QWidget::customContextMenuRequested, this,
+                [this, chart](QPoint at) { Sub_Chart_PopupMenu->popup(chart->mapToGlobal(at)); });
+    }
     connect(Show_Sub_Chart_Set_Item, &QAction::triggered, this, &TChart_Alone_Form::Show_Sub_Chart_Set_ItemClick);
     connect(Clear_All_Sub_Chart_Item, &QAction::triggered, this, &TChart_Alone_Form::Clear_All_Sub_Chart_ItemClick);
 }

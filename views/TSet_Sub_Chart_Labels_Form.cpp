@@ -8,17 +8,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 TSet_Sub_Chart_Labels_Form::TSet_Sub_Chart_Labels_Form(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Set_Sub_Chart_Labels_Form"));
     tl::bindWindowTitle(this, TL_PHRASE("TSet_Sub_Chart_Labels_Form", "通道标题设置"));
-    setFixedSize(kClientWidth, kClientHeight);
-
     QFont bold = font();
     bold.setBold(true);
     for (int c = 1; c <= 10; ++c) {
-        const int column = (c - 1) % 2, row = (c - 1) / 2;
-        const int x = 3 + column * 124, y = 6 + row * 25;
         // channels 1 to 9 end in a full-width colon; channel 10 in an ASCII colon and a blank
         auto* label = new QLabel(this);
         if (c < 10)
@@ -28,13 +26,11 @@ TSet_Sub_Chart_Labels_Form::TSet_Sub_Chart_Labels_Form(QWidget* parent)
         else
             label->setText(QStringLiteral("CH10: "));
         label->setFont(bold);
-        label->setGeometry(x, y, 38, 21);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* edit = new QLineEdit(tl::defaultTitle(c), this);
         edit->setObjectName(QStringLiteral("LabeledEdit%1").arg(c));
         edit->setMaxLength(kMaxTitleLength);
         edit->setAlignment(Qt::AlignCenter);
-        edit->setGeometry(x + 38, y, 81, 21);
         label->setBuddy(edit);
         connect(edit, &QLineEdit::textChanged, this, [this, c] { LabeledEditChange(c); });
         edits_[std::size_t(c - 1)] = edit;
@@ -44,10 +40,30 @@ TSet_Sub_Chart_Labels_Form::TSet_Sub_Chart_Labels_Form(QWidget* parent)
     tl::bindText(Button1, TL_PHRASE("TSet_Sub_Chart_Labels_Form", "- 恢复默认标题 -"));
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
-    Button1->setGeometry(8, 129, kClientWidth - 16, 23);
+    placeControls();
     connect(Button1, &QPushButton::clicked, this, &TSet_Sub_Chart_Labels_Form::Button1Click);
     // Every way of closing (Escape, the window manager, done()) ends in finished.
     connect(this, &QDialog::finished, this, &TSet_Sub_Chart_Labels_Form::FormClose);
+}
+
+void TSet_Sub_Chart_Labels_Form::placeControls() {
+    // The designed grid, widened where the font needs it: a label as wide as "CH10:" in bold, a field
+    // as tall as its font with descenders (underscores) included.
+    int labelWidth = 38;
+    for (const QLabel* label : labels_)
+        labelWidth = std::max(labelWidth, label->fontMetrics().horizontalAdvance(label->text().trimmed()) + 2);
+    const int editWidth = 81, gap = 5;
+    const int rowHeight = std::max(21, edits_[0]->sizeHint().height());
+    const int columnPitch = labelWidth + editWidth + gap, rowPitch = rowHeight + 4;
+    for (int c = 1; c <= 10; ++c) {
+        const int x = 3 + (c - 1) % 2 * columnPitch, y = 6 + (c - 1) / 2 * rowPitch;
+        labels_[std::size_t(c - 1)]->setGeometry(x, y, labelWidth, rowHeight);
+        edits_[std::size_t(c - 1)]->setGeometry(x + labelWidth, y, editWidth, rowHeight);
+    }
+    const int width = std::max(kClientWidth, 3 + columnPitch + labelWidth + editWidth + 3);
+    const int buttonTop = 6 + 5 * rowPitch - 2;
+    Button1->setGeometry(8, buttonTop, width - 16, 23);
+    setFixedSize(width, std::max(kClientHeight, buttonTop + 23 + 4));
 }
 
 void TSet_Sub_Chart_Labels_Form::bindPlots(std::function<void(int, const QString&)> setTitle,

@@ -22,7 +22,7 @@ class ChannelTitleStore;
 class TSet_Sub_Chart_Labels_Form : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kClientWidth = 249;
+    static constexpr int kClientWidth = 249; ///< the least size; a font that needs more gets more
     static constexpr int kClientHeight = 156;
     static constexpr int kMaxTitleLength = 15;
 
@@ -41,6 +41,7 @@ public:
 
 private:
     void FormClose();
+    void placeControls();
 
     std::array<QLineEdit*, 10> edits_{};
     std::array<QLabel*, 10> labels_{};

@@ -104,7 +104,10 @@ TEST_F(ChannelViewTest, TheWindowMenuOpensTheDialogModally) {
     EXPECT_TRUE(wasModal);
     EXPECT_EQ(storedTitle(4), QStringLiteral("Yaw"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("通道标题设置"));
-    EXPECT_EQ(dialog->size(), QSize(249, 156));
+    // The designed size is the least: the bold "CH10:" and a field tall enough for underscores may need more.
+    EXPECT_GE(dialog->width(), 249);
+    EXPECT_GE(dialog->height(), 156);
+    EXPECT_LE(dialog->width(), 249 + 20);
     EXPECT_EQ(dialog->EditLabel(1)->text(), QStringLiteral("CH1："));
     EXPECT_EQ(dialog->EditLabel(10)->text(), QStringLiteral("CH10: "));
 }
