@@ -72,6 +72,7 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
         named(new StatusPanel(QStringLiteral(" R：0"), QStringLiteral(" R：00000000"), this), "Rcv_Count_Label");
     Fps_Count_Label =
         named(new StatusPanel(QStringLiteral(" FPS：0"), QStringLiteral(" FPS：00000"), this), "Fps_Count_Label");
+    Fps_Count_Label->setGrowsToFit(true); // a load counts frames by the hundred thousand
     spSkinStatusPanel4 = named(new QWidget(this), "spSkinStatusPanel4");
     spSkinStatusPanel4->setFixedWidth(1);
     spSkinStatusPanel4->setStyleSheet(QStringLiteral("background:#808080;"));

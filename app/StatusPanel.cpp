@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <limits>
+
 namespace tl {
 
 StatusPanel::StatusPanel(const QString& text, const QString& widthText, QWidget* parent)
@@ -18,6 +20,7 @@ void StatusPanel::setText(const QString& text) {
         return;
     counting_ = false;
     text_ = text;
+    growToFit();
     update();
     announce();
 }
@@ -28,8 +31,30 @@ void StatusPanel::setCount(const QString& prefix, qint64 count) {
     counting_ = true;
     prefix_ = prefix;
     count_ = count;
+    // Measured only when the count gains a digit, so a count changing every frame costs no text layout.
+    if (grows_ && (count_ >= growAt_ || prefix_ != fittedPrefix_)) {
+        growToFit();
+        fittedPrefix_ = prefix_;
+        growAt_ = 10;
+        while (growAt_ <= count_ && growAt_ < std::numeric_limits<qint64>::max() / 10)
+            growAt_ *= 10;
+    }
     update();
     announce();
+}
+
+void StatusPanel::setGrowsToFit(bool on) {
+    grows_ = on;
+    growAt_ = 0;
+    growToFit();
+}
+
+void StatusPanel::growToFit() {
+    if (!grows_)
+        return;
+    const int needed = fontMetrics().horizontalAdvance(text()) + 8;
+    if (needed > width())
+        setFixedWidth(needed);
 }
 
 void StatusPanel::announce() {

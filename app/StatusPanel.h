@@ -23,6 +23,9 @@ public:
     void setCount(const QString& prefix, qint64 count);
     QString text() const;
 
+    /// On: a longer text or count widens the panel (it never narrows again); off (as designed): clipped.
+    void setGrowsToFit(bool on);
+
     void setTextColor(const QColor& c);
     QColor textColor() const { return color_; }
 
@@ -35,11 +38,15 @@ protected:
 
 private:
     void announce(); ///< tells assistive technology the shown text changed
+    void growToFit();
 
     QString text_;
     QString prefix_;
     qint64 count_ = 0;
     bool counting_ = false;
+    bool grows_ = false;
+    qint64 growAt_ = 0; ///< the next count with one digit more than the width was checked for
+    QString fittedPrefix_;
     QColor color_ = Qt::black;
     StatusPanelCount countGlyphs_;
 };

@@ -166,3 +166,33 @@ TEST(StatusPanelCount, DrawsWhatDrawTextDraws) {
 }
 
 } // namespace
+
+namespace {
+
+// A load counts hundreds of thousands of frames a second: the " FPS：" panel widens to show every digit,
+// and the panels after it move along instead of being painted over.
+TEST(StatusPanelWidth, TheFrameRatePanelWidensForLongCountsAndNeverNarrows) {
+    Bar b;
+    b.host.show();
+    StatusPanel* fps = b.bar->Fps_Count_Label;
+    const int designed = fps->width();
+    const QString prefix = QStringLiteral(" FPS：");
+    int last = designed;
+    for (const qint64 count : {qint64(0), qint64(99999), qint64(123456), qint64(9876543), qint64(12), qint64(0)}) {
+        SCOPED_TRACE(count);
+        fps->setCount(prefix, count);
+        QCoreApplication::processEvents();
+        const int text = fps->fontMetrics().horizontalAdvance(fps->text());
+        EXPECT_GE(fps->width(), text + 4) << "the count is clipped";
+        EXPECT_GE(fps->width(), last) << "it never narrows";
+        last = fps->width();
+    }
+    EXPECT_GT(last, designed);
+    EXPECT_EQ(fps->width(), b.bar->Fps_Count_Label->geometry().width());
+    // The panel's neighbours do not overlap it.
+    for (QWidget* other : b.bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != fps && other->isVisible())
+            EXPECT_FALSE(other->geometry().intersects(fps->geometry())) << other->objectName().toStdString();
+}
+
+} // namespace
