@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -98,6 +99,53 @@ void BM_Hdf5ReadIntoModel(benchmark::State& state) {
 }
 BENCHMARK(BM_Hdf5ReadIntoModel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+/// 12-bit counts of a sine with noise, computed on the fly, so 10^9 points need no memory of their own.
+class GeneratedAdc : public tl::ChannelSource {
+public:
+    explicit GeneratedAdc(std::size_t perChannel) : n_(perChannel) {}
+    std::size_t count(int) const override { return n_; }
+    void read(int k, std::size_t begin, std::size_t n, float* out) const override {
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t j = begin + i;
+            std::uint32_t h = static_cast<std::uint32_t>(j * 2654435761u) ^ static_cast<std::uint32_t>(k * 40503u);
+            h ^= h >> 15;
+            h *= 2246822519u;
+            h ^= h >> 13;
+            const float noise = static_cast<float>(h % 13) - 6.0f; // about three counts either way
+            out[i] =
+                std::round(2048.0f + 800.0f * std::sin(6.2831853f * static_cast<float>(j % 5000) / 5000.0f) + noise);
+        }
+    }
+
+private:
+    std::size_t n_;
+};
+
+// The whole goal, measured: ten channels of 10^8 points. Opt-in (TL_BENCH_BILLION=1), as it
+// writes about 1 GB to the temporary folder.
+void BM_Hdf5WriteBillion(benchmark::State& state) {
+    const GeneratedAdc source(100'000'000);
+    for (auto _ : state) {
+        const std::string failure = tl::hdf5::write(source, {}, kPath);
+        if (!failure.empty())
+            state.SkipWithError(failure.c_str());
+    }
+    const double points = static_cast<double>(source.total());
+    state.counters["points_per_s"] = benchmark::Counter(points, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bytes_per_value"] = static_cast<double>(std::filesystem::file_size(kPath)) / points;
+    std::filesystem::remove(kPath);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (const char* billion = std::getenv("TL_BENCH_BILLION"); billion && std::string(billion) == "1")
+        benchmark::RegisterBenchmark("BM_Hdf5WriteBillion", BM_Hdf5WriteBillion)
+            ->Unit(benchmark::kSecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
