@@ -160,6 +160,12 @@ QString DataFilesControl::writeSource(const ChannelSource& source, QCustomPlot& 
         return savePlotPicture(picture, path, PictureFormat::Bmp);
     case 4:
         return savePlotPicture(picture, path, PictureFormat::Jpg);
+    case kHdf5Filter:
+        return replaceFileSafely(path, [&](const QString& temp) {
+            return hdf5::write(source, CaptureDescription{}, QFile::encodeName(temp).toStdString()).empty();
+        });
+    case kColumnCsvFilter:
+        return writeFileSafely(path, [&](ByteSink& sink) { return columncsv::write(source, {}, sink); });
     default:
         return savePlotPicture(picture, path, PictureFormat::Png);
     }

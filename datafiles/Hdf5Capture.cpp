@@ -110,7 +110,7 @@ bool writeGaps(hid_t owner, const std::vector<std::size_t>& gaps) {
 }
 
 /// The shuffle filter's layout (byte j of every value together, j = 0..3), then a zlib stream as
-/// the deflate filter writes it. `raw` holds exactly one chunk of values.
+/// the deflate filter writes it; `n` is the dataset's whole chunk size, a short last chunk padded.
 void packChunk(const float* values, std::size_t n, std::vector<unsigned char>& shuffled,
                std::vector<unsigned char>& packed) {
     const std::size_t bytes = n * sizeof(float);
@@ -129,7 +129,8 @@ unsigned workerCount() {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
 }
 
-/// Writes channel k's values as one dataset, chunks packed by `workers` threads a batch at a time.
+/// Writes channel k's values as one dataset, its chunks packed on all cores a batch at a time and
+/// written in order by this thread (the library itself is not used from the workers).
 std::string writeChannel(hid_t file, const ChannelSource& source, int k, const CaptureDescription& d) {
     const std::size_t n = source.count(k);
     const hsize_t dims = n;

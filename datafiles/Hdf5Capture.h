@@ -34,7 +34,7 @@ constexpr int kDeflateLevel = 1;
 std::string write(const ChannelSource& source, const CaptureDescription& description, const std::string& path);
 std::string write(const SampleModel& model, const std::string& startTime, const std::string& path);
 
-/// Channel k's values in memory need about this many bytes once loaded into a trace store.
+/// Bytes one value takes once loaded into a trace store (what bounds an HDF5 load instead of its size).
 constexpr double kLoadedBytesPerValue = 4.5;
 
 struct FileSummary {
