@@ -173,6 +173,9 @@ namespace {
 // and the panels after it move along instead of being painted over.
 TEST(StatusPanelWidth, TheFrameRatePanelWidensForLongCountsAndNeverNarrows) {
     Bar b;
+    // Wide enough for every panel at its designed width, so an overlap can only come from the growth.
+    b.host.resize(1900, 40);
+    b.bar->setGeometry(0, 10, 1900, MainStatusBar::kHeight);
     b.host.show();
     StatusPanel* fps = b.bar->Fps_Count_Label;
     const int designed = fps->width();
