@@ -41,8 +41,10 @@ std::string findSameDevice(const SerialDeviceId& lost, std::span<const SerialDev
         for (const SerialDeviceId& d : present)
             if (d.serialNumber == lost.serialNumber && idsAgree(lost, d))
                 return pathFor(lost, d);
+    // A device that had a by-id name or serial number is only taken back with one: a node whose
+    // names are not made yet (udev follows the node) may be anything.
     for (const SerialDeviceId& d : present)
-        if (samePlace(lost, d) && !contradicts(lost, d))
+        if (samePlace(lost, d) && !contradicts(lost, d) && (!lost.hasIdentity() || d.hasIdentity()))
             return pathFor(lost, d);
     return {};
 }

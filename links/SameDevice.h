@@ -22,7 +22,8 @@ struct SerialDeviceId {
 
 /// The path to reopen for `lost` among the `present` devices; empty while it is not back. The
 /// same by-id link wins, then the same serial number (and USB ids when both sides know them), then
-/// the same path, unless the device there has another serial number, by-id link or USB ids.
+/// the same path, unless the device there has another serial number, by-id link or USB ids, or
+/// none of them while the lost one had some.
 std::string findSameDevice(const SerialDeviceId& lost, std::span<const SerialDeviceId> present);
 
 } // namespace tl

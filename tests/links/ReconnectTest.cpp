@@ -171,9 +171,12 @@ TEST_F(Reconnect, RenumberedDeviceIsFoundByItsByIdLink) {
     QFile::remove(stable);
     ASSERT_TRUE(waitFor([&] { return watcher.waiting(); }, 3000));
 
-    // Another device takes the old name meanwhile: not ours, not opened.
+    // Another device takes the old name meanwhile: not ours, not opened, neither before its by-id
+    // name is made nor after.
     VirtualDevice stranger(path("ttyACM0"), path("boardX"));
     ASSERT_TRUE(stranger.plug());
+    QTest::qWait(300);
+    EXPECT_FALSE(link.isOpen()) << "a nameless device on the old path was opened";
     ASSERT_EQ(::symlink(stranger.node().toLocal8Bit().constData(),
                         (byId() + QStringLiteral("/usb-Other_Thing_ZZ99-if00")).toLocal8Bit().constData()),
               0);
