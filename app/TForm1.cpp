@@ -21,6 +21,7 @@
 #include "MeasurementTools.h"
 #include "MessageSeam.h"
 #include "PortControls.h"
+#include "PublishControl.h"
 #include "RawRecordingControl.h"
 #include "ResourceCatalog.h"
 #include "SampleView.h"
@@ -151,7 +152,8 @@ void TForm1::buildWindow() {
     resources = new tl::ResourceCatalog(this);
     uninstaller_ = std::make_unique<tl::Uninstaller>(
         &tl::eraseAllSettings, [this](const QString& text) { My_Showmessage(QStringLiteral("Tracelynx"), text); });
-    // Raw recordings go to the data folder, beside quick saves and captures.
+    publishing = new tl::PublishControl(menus->Menu_PopupMenu, this, this);
+    // Raw recordings go to the data folder, beside quick saves and captures; the switch ends the menu.
     rawRecording = new tl::RawRecordingControl(menus->Menu_PopupMenu, capture_.get(), tl::defaultDataFolder(), this);
     chartAnnouncer = std::make_unique<tl::ChartTextAnnouncer>(Chart1);
     linkHealthTip = new tl::LinkHealthTip(
@@ -188,6 +190,7 @@ void TForm1::connectCommands() {
     connect(StatusBar, &tl::MainStatusBar::portListAboutToOpen, this, &TForm1::Chose_COM_Port_BOXDropDown);
     connect(capture_.get(), &tl::Capture::linkLost, this, &TForm1::onPortLost);
     connect(rawRecording, &tl::RawRecordingControl::failed, this, &TForm1::My_Showmessage);
+    connect(publishing, &tl::PublishControl::failed, this, &TForm1::My_Showmessage);
     connect(rawRecording, &tl::RawRecordingControl::finished, this, [this](const QString& notice) {
         SkinForm->showNotice(notice);
         Timerx3->start();
@@ -375,6 +378,7 @@ bool TForm1::readSettings(QString& failure) {
         StatusBar->setLinks(shop, maker);
         shopAddress_ = shop;
         resourceLinks_ = tl::readResourceLinks(store, shop);
+        publishing->readSettings(store);
         store.closeKey();
     }
     return true;
@@ -392,6 +396,10 @@ void TForm1::writeSettings() {
     v.keepReceiving = menus->Keep_Receiving_Item->isChecked();
     tl::SettingsStore store;
     tl::writeShutdownSettings(store, v);
+    if (store.openKey(tl::config::kKey, true)) {
+        publishing->writeSettings(store);
+        store.closeKey();
+    }
 }
 
 int TForm1::channelMaskFromTraces() const {
@@ -449,6 +457,7 @@ void TForm1::ingest(std::span<const float> values) {
     const std::size_t handled = std::min<std::size_t>(values.size(), channelSlots_.size());
     std::copy_n(values.begin(), handled, channelSlots_.begin());
     model_.append(values.first(handled), n);
+    publishing->addSample(values.first(handled));
     if (still)
         return; // kept in the traces; the displays and views stand still until the pause ends
     if (!menus->Hide_Digital_Num_Item->isChecked())
@@ -479,6 +488,8 @@ void TForm1::Open_Port_ButtonClick() {
     else
         Timerx1->stop();
     rawRecording->portStateChanged(portControls_->portOpen());
+    publishing->setSource(portControls_->portOpen() ? StatusBar->Chose_COM_Port_BOX->currentText() : QString(),
+                          QStringLiteral("frames"));
 }
 
 bool TForm1::portOpen() const {
@@ -654,6 +665,7 @@ void TForm1::refreshDisplays() {
         view->refreshView();
     linkHealthTip->refresh();
     chartAnnouncer->refresh();
+    publishing->tick();
 }
 
 tl::DecodeCounters TForm1::linkStats() const {
@@ -665,7 +677,11 @@ tl::ByteLink* TForm1::link() const {
 }
 
 QString TForm1::linkHealthText() const {
-    return capture_->healthText(StatusBar->Baud_ComboBox->currentText().toInt());
+    QString text = capture_->healthText(StatusBar->Baud_ComboBox->currentText().toInt());
+    if (const QString published = publishing->healthText(); !published.isEmpty())
+        text += QLatin1Char('
+') + published;
+    return text;
 }
 
 // ---------------------------------------------------------------- window commands

@@ -42,6 +42,7 @@ class VerticalAxisControl;
 class MainStatusBar;
 class LinkHealthTip;
 class PortControls;
+class PublishControl;
 class RawRecordingControl;
 class SampleView;
 class ByteLink;
@@ -235,6 +236,7 @@ public:
     tl::VerticalAxisControl* verticalAxis = nullptr;        ///< "纵轴显示模式"
     tl::MeasurementTools* measurementTools = nullptr;       ///< readout, cross-hair, bands, magnifier
     tl::RawRecordingControl* rawRecording = nullptr;        ///< "记录原始数据"
+    tl::PublishControl* publishing = nullptr;               ///< "发布到 MQTT" and its settings
     tl::LinkHealthTip* linkHealthTip = nullptr;             ///< tooltip of " R："
     std::unique_ptr<tl::ChartTextAnnouncer> chartAnnouncer; ///< the chart's title lines for screen readers
     TAbout_Form* About_Form = nullptr;
