@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -63,6 +64,10 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
     ports->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(ports, &PortComboBox::aboutToShowPopup, this, &MainStatusBar::portListAboutToOpen);
     Chose_COM_Port_BOX = ports;
+    Link_Address_Edit = named(new QLineEdit(this), "Link_Address_Edit");
+    Link_Address_Edit->setFixedWidth(220);
+    Link_Address_Edit->setAccessibleName(QStringLiteral("Address"));
+    Link_Address_Edit->hide();
     Format_ComboBox = named(new QComboBox(this), "Format_ComboBox");
     Format_ComboBox->setFixedWidth(70);
     Format_ComboBox->setAccessibleName(QStringLiteral("Format"));
@@ -106,13 +111,14 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              Port_Status_Label, spSkinStatusPanel1, Baud_ComboBox, spSkinStatusPanel3, Chose_COM_Port_BOX,
-             Format_ComboBox, Open_Port_Button, Rcv_Count_Label, Fps_Count_Label, spSkinStatusPanel4, Pause_All_Button,
-             Paused_Drop_Label, Current_X_data_Show, Current_Y_data_Show, OnTop_Button, URLLabel2, spSkinStatusPanel7,
-             URLLabel1})
+             Link_Address_Edit, Format_ComboBox, Open_Port_Button, Rcv_Count_Label, Fps_Count_Label, spSkinStatusPanel4,
+             Pause_All_Button, Paused_Drop_Label, Current_X_data_Show, Current_Y_data_Show, OnTop_Button, URLLabel2,
+             spSkinStatusPanel7, URLLabel1})
         row->addWidget(w);
     row->addStretch(1);
     for (QWidget* w : {static_cast<QWidget*>(Baud_ComboBox), static_cast<QWidget*>(Chose_COM_Port_BOX),
-                       static_cast<QWidget*>(Format_ComboBox), static_cast<QWidget*>(Open_Port_Button)})
+                       static_cast<QWidget*>(Link_Address_Edit), static_cast<QWidget*>(Format_ComboBox),
+                       static_cast<QWidget*>(Open_Port_Button)})
         w->setFixedHeight(kHeight);
 }
 

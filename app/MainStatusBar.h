@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLineEdit;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -28,7 +29,8 @@ public:
     QComboBox* Baud_ComboBox;
     StatusPanel* spSkinStatusPanel3;
     QComboBox* Chose_COM_Port_BOX;
-    QComboBox* Format_ComboBox; ///< the input format (Auto, Frames, Text: those that exist); hidden with one
+    QLineEdit* Link_Address_Edit; ///< the address of a network link; shown while one is chosen
+    QComboBox* Format_ComboBox;   ///< the input format (Auto, Frames, Text: those that exist); hidden with one
     QPushButton* Open_Port_Button;
     StatusPanel* Rcv_Count_Label;
     StatusPanel* Fps_Count_Label;

@@ -2,13 +2,17 @@
 
 #include "Capture.h"
 #include "Formats.h"
+#include "LinkAddress.h"
 #include "LinkKinds.h"
 #include "MainStatusBar.h"
+#include "NetworkLinks.h"
 #include "PortScanner.h"
 #include "SerialSettings.h"
+#include "SettingsStore.h"
 #include "StatusPanel.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace tl {
@@ -19,6 +23,43 @@ PortControls::PortControls(MainStatusBar* bar, Capture* capture, QObject* parent
     for (const FormatEntry& f : formats())
         box->addItem(QString::fromLatin1(f.caption), QString::fromLatin1(f.key));
     box->setVisible(box->count() > 1);
+    connect(bar_->Chose_COM_Port_BOX, &QComboBox::currentTextChanged, this, &PortControls::showAddressField);
+    connect(bar_->Link_Address_Edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (const NetworkKindInfo* k = chosenNetworkKind())
+            addresses_[static_cast<std::size_t>(k->kind)] = text;
+    });
+}
+
+const NetworkKindInfo* PortControls::chosenNetworkKind() const {
+    return networkKindForEntry(bar_->Chose_COM_Port_BOX->currentText());
+}
+
+void PortControls::showAddressField() {
+    const NetworkKindInfo* k = chosenNetworkKind();
+    QLineEdit* edit = bar_->Link_Address_Edit;
+    edit->setVisible(k != nullptr);
+    bar_->Baud_ComboBox->setVisible(k == nullptr);
+    if (!k)
+        return;
+    edit->setPlaceholderText(k->placeholder);
+    edit->setText(addresses_[static_cast<std::size_t>(k->kind)]);
+}
+
+void PortControls::readAddresses(SettingsStore& store) {
+    for (const NetworkKindInfo& k : networkKinds())
+        addresses_[static_cast<std::size_t>(k.kind)] = store.readString(k.settingsName).value_or(QString());
+    showAddressField();
+}
+
+void PortControls::writeAddresses(SettingsStore& store) const {
+    // An MQTT address is stored without its password.
+    for (const NetworkKindInfo& k : networkKinds()) {
+        QString text = addresses_[static_cast<std::size_t>(k.kind)];
+        if (k.kind == NetworkKind::Mqtt)
+            if (const auto a = parseMqttUrl(text.toStdString(), TopicUse::Subscribe); a && !a.value->password.empty())
+                text = QString::fromStdString(a.value->safeText());
+        store.writeString(k.settingsName, text);
+    }
 }
 
 QString PortControls::formatKey() const {
@@ -35,11 +76,15 @@ void PortControls::scan() {
     QComboBox* box = bar_->Chose_COM_Port_BOX;
     box->clear();
     box->addItems(ports_.entries());
+    for (const NetworkKindInfo& k : networkKinds())
+        box->addItem(k.listEntry);
     box->setCurrentIndex(0);
 }
 
 void PortControls::restoreSelection(const QString& remembered) {
-    if (ports_.lastPortIndex() != 0)
+    if (networkKindForEntry(remembered))
+        bar_->Chose_COM_Port_BOX->setCurrentIndex(bar_->Chose_COM_Port_BOX->findText(remembered));
+    else if (ports_.lastPortIndex() != 0)
         bar_->Chose_COM_Port_BOX->setCurrentIndex(ports_.restoreIndex(remembered));
 }
 
@@ -50,6 +95,11 @@ QString PortControls::toggle() {
     } else {
         LinkTarget target;
         target.address = bar_->Chose_COM_Port_BOX->currentText();
+        if (const NetworkKindInfo* k = chosenNetworkKind()) {
+            static const char* const kKeys[] = {"tcp", "udp", "mqtt"}; // LinkKinds' keys by NetworkKind
+            target.kind = QLatin1String(kKeys[static_cast<std::size_t>(k->kind)]);
+            target.address = bar_->Link_Address_Edit->text().trimmed();
+        }
         target.rate = SerialSettings::baudFromText(bar_->Baud_ComboBox->currentText());
         capture_->setFormat(formatKey().toStdString());
         MadeLink made = makeLink(target);
@@ -67,8 +117,12 @@ void PortControls::showState(bool open) {
     bar_->Chose_COM_Port_BOX->setEnabled(!open);
     bar_->Baud_ComboBox->setEnabled(!open);
     bar_->Format_ComboBox->setEnabled(!open);
+    bar_->Link_Address_Edit->setEnabled(!open);
     bar_->Port_Status_Label->setTextColor(open ? Qt::blue : Qt::red);
-    bar_->Port_Status_Label->setText(open ? QStringLiteral(" 端口已开启") : QStringLiteral(" 端口未开启"));
+    const bool network = open && chosenNetworkKind() && capture_->link();
+    bar_->Port_Status_Label->setText(network ? QStringLiteral(" 已连接 ") + capture_->link()->description()
+                                     : open  ? QStringLiteral(" 端口已开启")
+                                             : QStringLiteral(" 端口未开启"));
     open_ = open;
 }
 

@@ -6,10 +6,14 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
+
 namespace tl {
 
 class Capture;
 class MainStatusBar;
+class SettingsStore;
+struct NetworkKindInfo;
 
 /// Fills the port list, restores the remembered port, opens and closes the capture's link at the
 /// chosen rate in the chosen format, and shows the port state in the captions, colours and enabled
@@ -19,9 +23,10 @@ class PortControls : public QObject {
 public:
     PortControls(MainStatusBar* bar, Capture* capture, QObject* parent = nullptr);
 
-    /// Rebuilds the list from the ports present now and selects entry 0.
+    /// Rebuilds the list from the ports present now, then the network kinds, and selects entry 0.
     void scan();
-    /// Selects the first entry equal to `remembered` when the last scan found more than one port.
+    /// Selects the first entry equal to `remembered` when the last scan found more than one port,
+    /// or the network kind it names.
     void restoreSelection(const QString& remembered);
     int lastPortIndex() const { return ports_.lastPortIndex(); }
 
@@ -35,11 +40,20 @@ public:
     void showState(bool open);
     bool portOpen() const { return open_; }
 
+    /// The network kind of the chosen entry; nullptr for a serial port.
+    const NetworkKindInfo* chosenNetworkKind() const;
+    /// The address typed for each network kind, remembered without any password.
+    void readAddresses(SettingsStore& store);
+    void writeAddresses(SettingsStore& store) const;
+
 private:
+    void showAddressField();
+
     MainStatusBar* bar_;
     Capture* capture_;
     PortList ports_;
     bool open_ = false;
+    std::array<QString, 3> addresses_; ///< by NetworkKind
 };
 
 } // namespace tl

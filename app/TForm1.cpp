@@ -23,9 +23,11 @@
 #include "PortControls.h"
 #include "PublishControl.h"
 #include "RawRecordingControl.h"
+#include "ReconnectControl.h"
 #include "ResourceCatalog.h"
 #include "SampleView.h"
 #include "ScopeChart.h"
+#include "SerialLink.h"
 #include "ServiceLinks.h"
 #include "SettingsEraser.h"
 #include "SettingsStore.h"
@@ -92,6 +94,7 @@ TForm1::~TForm1() {
 void TForm1::FormDestroy() {
     // The serial component goes first (its reader thread ends and the port closes), then the
     // application is asked to end.
+    reconnect->unwatch(); // it holds the link
     capture_.reset();
     QCoreApplication::quit();
 }
@@ -153,6 +156,7 @@ void TForm1::buildWindow() {
     uninstaller_ = std::make_unique<tl::Uninstaller>(
         &tl::eraseAllSettings, [this](const QString& text) { My_Showmessage(QStringLiteral("Tracelynx"), text); });
     publishing = new tl::PublishControl(menus->Menu_PopupMenu, this, this);
+    reconnect = new tl::ReconnectControl(menus->Menu_PopupMenu, QStringLiteral("/dev/serial/by-id"), this);
     // Raw recordings go to the data folder, beside quick saves and captures; the switch ends the menu.
     rawRecording = new tl::RawRecordingControl(menus->Menu_PopupMenu, capture_.get(), tl::defaultDataFolder(), this);
     chartAnnouncer = std::make_unique<tl::ChartTextAnnouncer>(Chart1);
@@ -189,6 +193,8 @@ void TForm1::connectCommands() {
     connect(StatusBar->Open_Port_Button, &QPushButton::clicked, this, &TForm1::Open_Port_ButtonClick);
     connect(StatusBar, &tl::MainStatusBar::portListAboutToOpen, this, &TForm1::Chose_COM_Port_BOXDropDown);
     connect(capture_.get(), &tl::Capture::linkLost, this, &TForm1::onPortLost);
+    connect(capture_.get(), &tl::Capture::streamBroken, this, [this] { model_.markGap(); });
+    connect(reconnect, &tl::ReconnectControl::reconnected, this, &TForm1::onPortBack);
     connect(rawRecording, &tl::RawRecordingControl::failed, this, &TForm1::My_Showmessage);
     connect(publishing, &tl::PublishControl::failed, this, &TForm1::My_Showmessage);
     connect(rawRecording, &tl::RawRecordingControl::finished, this, [this](const QString& notice) {
@@ -379,6 +385,8 @@ bool TForm1::readSettings(QString& failure) {
         shopAddress_ = shop;
         resourceLinks_ = tl::readResourceLinks(store, shop);
         publishing->readSettings(store);
+        reconnect->readSettings(store);
+        portControls_->readAddresses(store);
         store.closeKey();
     }
     return true;
@@ -398,6 +406,8 @@ void TForm1::writeSettings() {
     tl::writeShutdownSettings(store, v);
     if (store.openKey(tl::config::kKey, true)) {
         publishing->writeSettings(store);
+        reconnect->writeSettings(store);
+        portControls_->writeAddresses(store);
         store.closeKey();
     }
 }
@@ -481,8 +491,11 @@ void TForm1::Chose_COM_Port_BOXDropDown() {
 }
 
 void TForm1::Open_Port_ButtonClick() {
+    reconnect->unwatch(); // a close or a new open by the user ends any wait for the old device
     if (const QString error = portControls_->toggle(); !error.isEmpty())
         tl::showPlainMessage(this, error);
+    if (portControls_->portOpen())
+        watchLink();
     if (portControls_->portOpen())
         Timerx1->start();
     else
@@ -497,11 +510,32 @@ bool TForm1::portOpen() const {
 }
 
 void TForm1::onPortLost(const QString& reason) {
-    // The link has already closed the port; show it as closed and say why.
+    // The link has already closed the port; show it as closed and say why. While the device is
+    // awaited the status bar says so instead of a box, so the frames after its return are not held up.
     portControls_->showState(false);
     Timerx1->stop();
     rawRecording->portStateChanged(false);
+    if (reconnect->watching()) {
+        StatusBar->Port_Status_Label->setText(QStringLiteral(" 端口已断开，等待设备重新连接…"));
+        return;
+    }
     My_Showmessage(QStringLiteral("Tracelynx"), reason);
+}
+
+void TForm1::watchLink() {
+    tl::ByteLink* link = capture_->link();
+    auto* serial = qobject_cast<tl::SerialLink*>(link);
+    if (!serial)
+        return; // network links come back by themselves
+    reconnect->watch(*link, serial->portName(),
+                     [serial](const QString& path) { serial->setPort(path, serial->baudRate()); });
+}
+
+void TForm1::onPortBack() {
+    capture_->restartStream(); // the gap mark goes where the samples were lost
+    portControls_->showState(true);
+    Timerx1->start();
+    rawRecording->portStateChanged(true);
 }
 
 // ---------------------------------------------------------------- channels and chart
@@ -679,8 +713,7 @@ tl::ByteLink* TForm1::link() const {
 QString TForm1::linkHealthText() const {
     QString text = capture_->healthText(StatusBar->Baud_ComboBox->currentText().toInt());
     if (const QString published = publishing->healthText(); !published.isEmpty())
-        text += QLatin1Char('
-') + published;
+        text += QLatin1Char('\n') + published;
     return text;
 }
 

@@ -43,6 +43,7 @@ class MainStatusBar;
 class LinkHealthTip;
 class PortControls;
 class PublishControl;
+class ReconnectControl;
 class RawRecordingControl;
 class SampleView;
 class ByteLink;
@@ -237,6 +238,7 @@ public:
     tl::MeasurementTools* measurementTools = nullptr;       ///< readout, cross-hair, bands, magnifier
     tl::RawRecordingControl* rawRecording = nullptr;        ///< "记录原始数据"
     tl::PublishControl* publishing = nullptr;               ///< "发布到 MQTT" and its settings
+    tl::ReconnectControl* reconnect = nullptr;              ///< "自动重连"
     tl::LinkHealthTip* linkHealthTip = nullptr;             ///< tooltip of " R："
     std::unique_ptr<tl::ChartTextAnnouncer> chartAnnouncer; ///< the chart's title lines for screen readers
     TAbout_Form* About_Form = nullptr;
@@ -270,6 +272,10 @@ private:
     bool takesFrames() const override { return true; } ///< frames become samples in SNMP
     void onSample(std::span<const float> values) override { ingest(values); }
     void onPortLost(const QString& reason);
+    /// Puts a serial link under the reconnect switch; network links reconnect by themselves.
+    void watchLink();
+    /// The lost serial device is open again.
+    void onPortBack();
 
     tl::SampleModel model_;                ///< before the chart that draws it
     std::unique_ptr<tl::Capture> capture_; ///< the link, its decoder and the raw recording

@@ -53,10 +53,16 @@ ByteLink::OpenResult Capture::open(std::unique_ptr<ByteLink> link) {
         feed(reinterpret_cast<const std::uint8_t*>(block.constData()), static_cast<std::size_t>(block.size()));
     });
     connect(link_.get(), &ByteLink::linkLost, this, &Capture::linkLost);
+    connect(link_.get(), &ByteLink::interrupted, this, &Capture::restartStream);
     const ByteLink::OpenResult r = link_->open();
     if (r.ok)
         decoder_->reset();
     return r;
+}
+
+void Capture::restartStream() {
+    decoder_->reset();
+    emit streamBroken();
 }
 
 void Capture::close() {

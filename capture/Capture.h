@@ -53,9 +53,15 @@ public:
     RecordingSlot::Summary stopRecording();
     bool recording() const { return link_ && link_->recording().active(); }
 
+    /// Bytes were lost between the blocks before and after (the link came back after an outage):
+    /// a half frame is forgotten and streamBroken() is emitted. A link's interrupted() calls it.
+    void restartStream();
+
 signals:
     /// The open link failed; it is closed already.
     void linkLost(const QString& reason);
+    /// Samples are missing at this point of the stream: the owner marks a gap.
+    void streamBroken();
 
 private:
     class Tap;
