@@ -3,6 +3,7 @@
 #include "Capture.h"
 #include "LayoutWriter.h"
 #include "LinkKinds.h"
+#include "MqttPublisher.h"
 #include "SafeFileWrite.h"
 #include "TraceSource.h"
 
@@ -17,26 +18,29 @@ std::atomic<bool> CaptureCommand::stopRequested_{false};
 
 namespace {
 constexpr int kStopPollMs = 20;
-}
+constexpr int kPublishTickMs = 33;
+} // namespace
 
 CaptureCommand::CaptureCommand(CaptureOptions options, std::FILE* err, QObject* parent)
     : QObject(parent), options_(std::move(options)), err_(err),
       capture_(std::make_unique<Capture>(static_cast<DecodeSink&>(*this))) {
     capture_->setFormat(options_.format);
     connect(capture_.get(), &Capture::linkLost, this, [this](const QString& why) { finish(1, why); });
+    connect(capture_.get(), &Capture::streamBroken, this, [this] { model_.markGap(); });
 }
 
 CaptureCommand::~CaptureCommand() = default;
 
 bool CaptureCommand::start() {
     LinkTarget target;
+    target.kind = QString::fromStdString(options_.kind);
     target.address = QString::fromStdString(options_.port);
     target.rate = options_.baud;
     MadeLink made = makeLink(target);
     const ByteLink::OpenResult r =
         made.link ? capture_->open(std::move(made.link)) : ByteLink::OpenResult{false, made.error};
     if (!r.ok) {
-        std::fprintf(err_, "tracelynx-capture: %s: %s\n", options_.port.c_str(), qPrintable(r.errorText));
+        std::fprintf(err_, "tracelynx-capture: %s: %s\n", options_.shownAddress().c_str(), qPrintable(r.errorText));
         status_ = 1;
         finished_ = true;
         return false;
@@ -47,6 +51,16 @@ bool CaptureCommand::start() {
             finish(0);
     });
     poll->start(kStopPollMs);
+    if (!options_.publish.empty()) {
+        MqttPublisher::Settings s;
+        s.broker = *parseMqttUrl(options_.publish, TopicUse::Publish).value; // checked with the options
+        publisher_ = std::make_unique<MqttPublisher>();
+        publisher_->start(std::move(s));
+        publisher_->setSource(capture_->link()->description().toStdString(), options_.format);
+        auto* tick = new QTimer(this);
+        connect(tick, &QTimer::timeout, this, [this] { publisher_->flush(); });
+        tick->start(kPublishTickMs);
+    }
     if (options_.seconds > 0)
         QTimer::singleShot(static_cast<int>(options_.seconds * 1000.0), this, [this] { finish(0); });
     return true;
@@ -55,6 +69,8 @@ bool CaptureCommand::start() {
 void CaptureCommand::onSample(std::span<const float> values) {
     if (finished_)
         return;
+    if (publisher_)
+        publisher_->addSample(static_cast<std::uint64_t>(samples_), values);
     ++samples_;
     model_.append(values, static_cast<std::int32_t>(samples_));
     if (options_.frames > 0 && samples_ >= options_.frames)
@@ -71,9 +87,11 @@ void CaptureCommand::finish(int status, const QString& reason) {
         return;
     finished_ = true;
     capture_->close();
+    if (publisher_)
+        publisher_->stop(); // sends what is queued first
     status_ = status;
     if (!reason.isEmpty())
-        std::fprintf(err_, "tracelynx-capture: %s: %s\n", options_.port.c_str(), qPrintable(reason));
+        std::fprintf(err_, "tracelynx-capture: %s: %s\n", options_.shownAddress().c_str(), qPrintable(reason));
     // What was captured is written also when the link was lost.
     const TraceSource source(model_);
     const QString path = QString::fromStdString(options_.out);

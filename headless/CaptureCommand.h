@@ -15,9 +15,11 @@
 namespace tl {
 
 class Capture;
+class MqttPublisher;
 
 /// Runs in a QCoreApplication's event loop: opens the port, collects samples until the count, the
 /// time or stop() (the signal handlers), then writes the file and ends the loop with the exit status.
+/// With --publish every sample also goes to the broker, flushed as often as the window's display tick.
 class CaptureCommand : public QObject, private DecodeSink {
     Q_OBJECT
 public:
@@ -41,6 +43,7 @@ private:
     std::FILE* err_;
     SampleModel model_;
     std::unique_ptr<Capture> capture_;
+    std::unique_ptr<MqttPublisher> publisher_; ///< with --publish
     long long samples_ = 0;
     int status_ = 0;
     bool finished_ = false;

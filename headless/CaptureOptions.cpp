@@ -1,6 +1,7 @@
 #include "CaptureOptions.h"
 
 #include "Formats.h"
+#include "LinkAddress.h"
 
 #include <charconv>
 #include <cmath>
@@ -36,15 +37,20 @@ CaptureOptions failure(const std::string& why) {
 } // namespace
 
 std::string captureUsage() {
-    return "Usage: tracelynx-capture --port PATH [--baud N] [--format " + formatChoices() +
+    return "Usage: tracelynx-capture (--port PATH | --tcp HOST:PORT | --udp [ADDR:]PORT | --mqtt URL/TOPIC)\n"
+           "                         [--baud N] [--format " +
+           formatChoices() +
            "]\n"
-           "                         (--frames N | --seconds S) --out FILE.csv [--echo-text]\n"
+           "                         (--frames N | --seconds S) --out FILE.csv [--echo-text] [--publish URL/PREFIX]\n"
            "\n"
            "Captures samples from a device without a window and writes them in Tracelynx's CSV layout,\n"
            "which Tracelynx loads back. Ends after N samples or S seconds; SIGINT or SIGTERM ends it early\n"
            "and the samples so far are written. One summary line goes to stderr.\n"
            "\n"
            "  --port PATH     serial port (a name under /dev, a full path or a link to one)\n"
+           "  --tcp HOST:PORT a device or serial-to-network bridge listening on TCP\n"
+           "  --udp [ADDR:]PORT  datagrams to this port, one block each\n"
+           "  --mqtt URL/TOPIC   messages of mqtt[s]://[USER[:PASSWORD]@]HOST[:PORT]/TOPIC (+ and # allowed)\n"
            "  --baud N        line rate, default 115200\n"
            "  --format F      wire format, default " +
            std::string(formats().front().key) +
@@ -53,6 +59,7 @@ std::string captureUsage() {
            "  --seconds S     stop after S seconds\n"
            "  --out FILE.csv  where the samples go (replaced only once it is complete)\n"
            "  --echo-text     text lines of the stream (not samples) to stderr\n"
+           "  --publish URL/PREFIX  every sample also to PREFIX/samples on that broker, status on PREFIX/status\n"
            "  --help          this text\n"
            "\n"
            "Exit status: 0 written, 1 the link could not be opened or was lost (reason on stderr),\n"
@@ -75,15 +82,23 @@ CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
             o.echoText = true;
             continue;
         }
-        const bool takesValue =
-            a == "--port" || a == "--baud" || a == "--format" || a == "--frames" || a == "--seconds" || a == "--out";
+        const bool link = a == "--port" || a == "--tcp" || a == "--udp" || a == "--mqtt";
+        const bool takesValue = link || a == "--baud" || a == "--format" || a == "--frames" || a == "--seconds" ||
+                                a == "--out" || a == "--publish";
         if (!takesValue)
             return failure("unknown option " + a);
         if (i + 1 >= args.size())
             return failure(a + " needs a value");
         const std::string& v = args[++i];
-        if (a == "--port") {
+        if (link) {
+            if (!o.port.empty())
+                return failure("give one of --port, --tcp, --udp, --mqtt");
+            o.kind = a == "--port" ? "serial" : a.substr(2);
             o.port = v;
+        } else if (a == "--publish") {
+            if (const auto p = parseMqttUrl(v, TopicUse::Publish); !p)
+                return failure("--publish: " + p.error);
+            o.publish = v;
         } else if (a == "--out") {
             o.out = v;
         } else if (a == "--format") {
@@ -110,12 +125,19 @@ CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.port.empty())
-        return failure("--port is required");
+        return failure("--port (or --tcp, --udp, --mqtt) is required");
     if (o.out.empty())
         return failure("--out is required");
     if (haveFrames == haveSeconds)
         return failure("give either --frames or --seconds");
     return o;
+}
+
+std::string CaptureOptions::shownAddress() const {
+    if (kind == "mqtt")
+        if (const auto a = parseMqttUrl(port, TopicUse::Subscribe))
+            return a.value->safeText();
+    return port;
 }
 
 } // namespace tl

@@ -11,13 +11,18 @@ struct CaptureOptions {
     Action action = Action::Run;
     std::string text; ///< the usage for Help, the error and the usage for Error
 
-    std::string port;
+    std::string kind = "serial"; ///< a key of the link kinds: serial, tcp, udp, mqtt
+    std::string port;            ///< the address for that kind: a port path, HOST:PORT, [ADDR:]PORT, an MQTT URL
     int baud = 115200;
     std::string format;   ///< a key of the formats list
     long long frames = 0; ///< samples to capture; 0: until `seconds` pass
     double seconds = 0;   ///< 0: until `frames` samples
     std::string out;
     bool echoText = false;
+    std::string publish; ///< mqtt[s]://HOST[:PORT]/PREFIX: every sample published there; empty: none
+
+    /// The address as it may be shown: an MQTT URL without its password.
+    std::string shownAddress() const;
 };
 
 /// The usage text, with the formats there are.

@@ -57,12 +57,44 @@ TEST(CaptureOptions, BadCommandLinesAreRefusedWithTheUsage) {
     }
 }
 
+TEST(CaptureOptions, NetworkLinksAndPublishing) {
+    const struct {
+        Args args;
+        const char* kind; ///< nullptr: refused
+        const char* port;
+    } cases[] = {
+        {{"--tcp", "127.0.0.1:5000"}, "tcp", "127.0.0.1:5000"},
+        {{"--udp", "5001"}, "udp", "5001"},
+        {{"--mqtt", "mqtt://u:pw@host/lab/#"}, "mqtt", "mqtt://u:pw@host/lab/#"},
+        {{"--port", "/dev/ttyACM0", "--tcp", "h:1"}, nullptr, nullptr},
+        {{"--tcp", "h:1", "--publish", "mqtt://host/lab/#"}, nullptr, nullptr},
+        {{"--tcp", "h:1", "--publish", "http://host/lab"}, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        Args args = c.args;
+        args.insert(args.end(), {"--frames", "3", "--out", "a.csv"});
+        const CaptureOptions o = parseCaptureOptions(args);
+        if (!c.kind) {
+            EXPECT_EQ(o.action, CaptureOptions::Action::Error) << args[1];
+            continue;
+        }
+        ASSERT_EQ(o.action, CaptureOptions::Action::Run) << o.text;
+        EXPECT_EQ(o.kind, c.kind);
+        EXPECT_EQ(o.port, c.port);
+    }
+    const CaptureOptions p = parseCaptureOptions(
+        {"--mqtt", "mqtt://u:pw@host/t", "--publish", "mqtt://h/lab/b1", "--frames", "1", "--out", "a"});
+    EXPECT_EQ(p.publish, "mqtt://h/lab/b1");
+    EXPECT_EQ(p.shownAddress(), "mqtt://u@host:1883/t") << "the password is never shown";
+}
+
 TEST(CaptureOptions, HelpWinsAndNamesEveryOption) {
     const CaptureOptions o = parseCaptureOptions({"--frames", "nonsense", "--help"});
     EXPECT_EQ(o.action, CaptureOptions::Action::Error) << "an error before --help is reported";
     const CaptureOptions h = parseCaptureOptions({"--help"});
     ASSERT_EQ(h.action, CaptureOptions::Action::Help);
-    for (const char* option : {"--port", "--baud", "--format", "--frames", "--seconds", "--out", "--echo-text"})
+    for (const char* option : {"--port", "--tcp", "--udp", "--mqtt", "--publish", "--baud", "--format", "--frames",
+                               "--seconds", "--out", "--echo-text"})
         EXPECT_NE(h.text.find(option), std::string::npos) << option;
 }
 
