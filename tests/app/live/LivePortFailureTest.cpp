@@ -1,9 +1,11 @@
 // Ports that cannot be opened or that vanish while open: the window says so and stays usable.
 #include "LiveFixture.h"
 #include "PortList.h"
+#include "ReconnectControl.h"
 #include "SerialErrorText.h"
 #include "SerialLink.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QSerialPort>
 
@@ -68,6 +70,9 @@ TEST_F(LiveFormTest, PortHeldByAnotherProgramIsReportedBusy) {
 }
 
 TEST_F(LiveFormTest, VanishedPortClosesPromptlyWithAMessageAndLowCpu) {
+    // With "自动重连" off a loss stays a loss and is reported; the wait for the device's return is
+    // tested in tests/app/links.
+    form->reconnect->Auto_Reconnect_Item->setChecked(false);
     const std::string port = startSimulator({"--channels", "10", "--rate", "500"});
     selectAndOpen(port);
     ASSERT_TRUE(form->portOpen());
