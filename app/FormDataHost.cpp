@@ -110,4 +110,8 @@ void FormDataHost::showNotice(const QString& text) {
     form_.Timerx3->start();
 }
 
+void FormDataHost::setSamplePeriod(double seconds) {
+    form_.model().setSamplePeriod(seconds);
+}
+
 } // namespace tl

@@ -26,6 +26,7 @@ public:
     void clearChart() override;
     void selectFixedScrolling() override;
     void setChannelShown(int channel, bool shown) override;
+    void setSamplePeriod(double seconds) override;
     void ingest(std::span<const float> values) override;
     void setFeedingControls(bool feeding) override;
     void setRateTimer(bool running) override;

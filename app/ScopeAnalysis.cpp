@@ -76,6 +76,7 @@ ScopeAnalysis::ScopeAnalysis(TForm1& form)
         VectorChannelSource source;
         for (int k = 0; k < PinnedWindow::kChannels; ++k)
             source.channels[static_cast<std::size_t>(k)] = pin.channels[static_cast<std::size_t>(k)];
+        source.period = form.model().samplePeriod();
         PinnedWindowView picture(pin);
         form.dataFiles->saveChannels(source, *picture.plot());
     });

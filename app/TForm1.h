@@ -108,6 +108,7 @@ public:
     void ingest(std::span<const float> values);
     /// The capture's samples, which the chart draws and saving, statistics and the views read.
     const tl::SampleModel& model() const { return model_; }
+    tl::SampleModel& model() { return model_; } ///< for the capture's description (period)
 
     // ---- channels, digit displays, grid, clear
     void Set_Channel_Shown(int channel, bool shown);

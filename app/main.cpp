@@ -19,6 +19,7 @@
 #include "TSet_Sub_Chart_Labels_Form.h"
 #include "TView_3D_Form.h"
 #include "T_3D_Chart_Form.h"
+#include "TimeAxisControl.h"
 
 #include <QApplication>
 
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
     form.attachAirForm(airForm);
     form.attach3DChart(chart3D);
     form.attachChannelView(channelView);
-    new tl::ScopeAnalysis(form); // trigger, spectrum and XY: they read the model at the display refresh
+    new tl::ScopeAnalysis(form);   // trigger, spectrum and XY: they read the model at the display refresh
+    new tl::TimeAxisControl(form); // sample numbers or seconds on the bottom axis
 
     form.show();
     return QApplication::exec();

@@ -16,6 +16,8 @@ public:
     virtual std::size_t count(int k) const = 0;
     /// Copies values [begin, begin + n) of channel k to out.
     virtual void read(int k, std::size_t begin, std::size_t n, float* out) const = 0;
+    /// Seconds between samples, written into the files that have room for it; 0 when unknown.
+    virtual double samplePeriod() const { return 0; }
 
     std::size_t total() const {
         std::size_t t = 0;
@@ -29,6 +31,8 @@ public:
 class VectorChannelSource : public ChannelSource {
 public:
     std::array<std::vector<float>, kChannels> channels;
+    double period = 0;
+    double samplePeriod() const override { return period; }
     std::size_t count(int k) const override { return channels[static_cast<std::size_t>(k)].size(); }
     void read(int k, std::size_t begin, std::size_t n, float* out) const override {
         const float* src = channels[static_cast<std::size_t>(k)].data() + begin;

@@ -35,6 +35,8 @@ public:
     virtual void clearChart() = 0;
     virtual void selectFixedScrolling() = 0;
     virtual void setChannelShown(int channel, bool shown) = 0;
+    /// The sample period a loaded file carries (seconds, > 0).
+    virtual void setSamplePeriod(double seconds) { (void)seconds; }
 
     /// One sample of up to ten values through the main window's sample path.
     virtual void ingest(std::span<const float> values) = 0;

@@ -3,6 +3,7 @@
 #include "ByteSink.h"
 #include "ChannelSource.h"
 #include "NumberText.h"
+#include "PeriodMark.h"
 
 #include <algorithm>
 #include <charconv>
@@ -87,6 +88,8 @@ bool writeCsv(const ChannelSource& source, ByteSink& sink) {
 
     // Header: the sample numbers, written in pieces of bounded size.
     std::string header = "Tracelynx";
+    if (const std::string mark = periodMark(source.samplePeriod()); !mark.empty())
+        header += " " + mark;
     header.reserve(kHeaderBufferBytes + 32);
     char buf[24];
     for (std::size_t i = 1; i <= r; ++i) {
@@ -113,7 +116,10 @@ bool writeCsv(const ChannelSource& source, ByteSink& sink) {
 }
 
 bool writeTxt(const ChannelSource& source, const LocalMinute& now, ByteSink& sink) {
-    if (!sink.write(txtHeaderLine(now) + "\r\n\r\n"))
+    std::string header = txtHeaderLine(now);
+    if (const std::string mark = periodMark(source.samplePeriod()); !mark.empty())
+        header += "  " + mark;
+    if (!sink.write(header + "\r\n\r\n"))
         return false;
     for (int k = 0; k < ChannelSource::kChannels; ++k) {
         const std::size_t n = source.count(k);

@@ -1,6 +1,7 @@
 #include "LoadControl.h"
 
 #include "DataHost.h"
+#include "PeriodMark.h"
 #include "TData_In_Form.h"
 
 #include <QCoreApplication>
@@ -188,6 +189,10 @@ void LoadControl::Loading_Data_Pro() {
     host_.setRateTimer(true);
 
     samples_ = sampleCount();
+    // A CSV written with a period keeps the capture in seconds; one without leaves the period as it was.
+    if (!file_)
+        if (const double period = periodFromMark(document_->field(0, 0)); period > 0)
+            host_.setSamplePeriod(period);
     cursors_.clear();
     if (!file_)
         for (std::size_t k = 1; k <= channels_; ++k)

@@ -14,4 +14,8 @@ void TraceSource::read(int k, std::size_t begin, std::size_t n, float* out) cons
         out[i] = t.value(begin + i);
 }
 
+double TraceSource::samplePeriod() const {
+    return model_.samplePeriod();
+}
+
 } // namespace tl

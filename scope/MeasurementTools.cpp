@@ -167,8 +167,14 @@ double MeasurementTools::edgePixel(bool horizontalBand, int edge) const {
     return horizontalBand ? chart_->xAxis->coordToPixel(v) : chart_->yAxis->coordToPixel(v);
 }
 
+void MeasurementTools::setTimeAxis(const TimeAxis& axis) {
+    timeAxis_ = axis;
+    if (horizontalBandActive())
+        Horizontal_Line_Change();
+}
+
 void MeasurementTools::Horizontal_Line_Change() {
-    chart_->setTitleText(text(measure::horizontalMeasureText(horizontal_->edges(), decimalPoint())));
+    chart_->setTitleText(text(timeAxis_.bandText(horizontal_->edges(), decimalPoint())));
 }
 
 void MeasurementTools::Vertical_Line_Change() {
@@ -203,7 +209,7 @@ bool MeasurementTools::mouseMove(QMouseEvent* e) {
     const char point = decimalPoint();
     const double x = chart_->xAxis->pixelToCoord(at.x());
     const double y = chart_->yAxis->pixelToCoord(at.y());
-    readoutX_ = text(measure::readoutNumber(x, point));
+    readoutX_ = text(timeAxis_.readout(x, point));
     readoutY_ = text(measure::readoutNumber(y, point));
 
     bool taken = false;

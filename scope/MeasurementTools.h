@@ -2,6 +2,7 @@
 // The chart's measurement tools: readout, cross-hair with its label, two measurement bands, magnifier.
 
 #include "MeasureText.h"
+#include "TimeAxis.h"
 
 #include <QObject>
 #include <QPoint>
@@ -47,6 +48,11 @@ public:
     /// Rewrite the title (horizontal band) or subtitle (vertical band) text from the edges.
     void Horizontal_Line_Change();
     void Vertical_Line_Change();
+
+    /// How the bottom axis speaks in the readout and the horizontal band's text; the band's text is
+    /// rewritten at once while the band is on.
+    void setTimeAxis(const TimeAxis& axis);
+    const TimeAxis& timeAxis() const { return timeAxis_; }
 
     measure::BandEdges horizontalEdges() const;
     measure::BandEdges verticalEdges() const;
@@ -94,6 +100,7 @@ private:
     QCPItemText* label_ = nullptr;
     MagnifierLens* lens_ = nullptr;
     bool crossHair_ = false;
+    TimeAxis timeAxis_;
 
     MeasurementBand* dragBand_ = nullptr; ///< band whose edge follows the left button
     int dragEdge_ = -1;
