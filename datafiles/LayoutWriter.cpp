@@ -89,7 +89,7 @@ bool writeCsv(const ChannelSource& source, ByteSink& sink) {
     // Header: the sample numbers, written in pieces of bounded size.
     std::string header = "Tracelynx";
     if (const std::string mark = periodMark(source.samplePeriod()); !mark.empty())
-        header += " " + mark;
+        header += ";" + mark;
     header.reserve(kHeaderBufferBytes + 32);
     char buf[24];
     for (std::size_t i = 1; i <= r; ++i) {

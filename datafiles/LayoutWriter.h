@@ -8,7 +8,7 @@ namespace tl {
 class ByteSink;
 class ChannelSource;
 
-/// CSV: "Tracelynx,1,...,r" (with a period: "Tracelynx period=<s>s,1,...", see periodMark()) then "CHk:,v1,...,vn" for
+/// CSV: "Tracelynx,1,...,r" (with a period: "Tracelynx;period=<s>s,1,...", see periodMark()) then "CHk:,v1,...,vn" for
 /// every channel holding points; CR LF after every line. Values are formatted in parallel blocks and written in order,
 /// never as one whole-file string. Returns false as soon as the sink refuses bytes.
 bool writeCsv(const ChannelSource& source, ByteSink& sink);

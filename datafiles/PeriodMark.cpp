@@ -19,8 +19,8 @@ std::string periodMark(double seconds) {
 
 double periodFromMark(std::string_view text) {
     for (std::size_t at = text.find(kWord); at != std::string_view::npos; at = text.find(kWord, at + 1)) {
-        // A word of its own: at the start or after a space.
-        if (at != 0 && text[at - 1] != ' ')
+        // A word of its own: at the start, after a space or after the CSV mark's ';'.
+        if (at != 0 && text[at - 1] != ' ' && text[at - 1] != ';')
             continue;
         const char* begin = text.data() + at + kWord.size();
         const char* end = text.data() + text.size();

@@ -631,6 +631,29 @@ Remove it?</translation>
     </message>
 </context>
 <context>
+    <name>tl::TimeAxisControl</name>
+    <message>
+        <source>样本序号</source>
+        <translation>Sample number</translation>
+    </message>
+    <message>
+        <source>时间 (秒)</source>
+        <translation>Time (s)</translation>
+    </message>
+    <message>
+        <source>采样周期…</source>
+        <translation>Sample period…</translation>
+    </message>
+    <message>
+        <source>采样周期</source>
+        <translation>Sample period</translation>
+    </message>
+    <message>
+        <source>两个样本之间的时间（如 0.001、1 ms）或采样率（如 1000 Hz）；留空则不设：</source>
+        <translation>Time between two samples (such as 0.001 or 1 ms) or the sample rate (such as 1000 Hz); leave empty for none:</translation>
+    </message>
+</context>
+<context>
     <name>tl::TriggerPanel</name>
     <message>
         <source>Trigger</source>
