@@ -53,8 +53,10 @@ TimeAxisControl::TimeAxisControl(TForm1& form)
         if (store.readInteger(kModeSetting).value_or(0) == 1)
             mode_ = TimeAxis::Mode::Seconds;
         const double period = store.readFloat(kPeriodSetting).value_or(0);
-        if (period > 0 && std::isfinite(period))
+        if (period > 0 && std::isfinite(period)) {
+            ownPeriod_ = period;
             form.model().setSamplePeriod(period);
+        }
         store.closeKey();
     }
     secondsItem_->setChecked(mode_ == TimeAxis::Mode::Seconds);
@@ -74,7 +76,8 @@ void TimeAxisControl::setMode(TimeAxis::Mode mode) {
 }
 
 void TimeAxisControl::setSamplePeriod(double seconds) {
-    form_.model().setSamplePeriod(seconds > 0 && std::isfinite(seconds) ? seconds : 0);
+    ownPeriod_ = seconds > 0 && std::isfinite(seconds) ? seconds : 0;
+    form_.model().setSamplePeriod(ownPeriod_);
     remember();
     apply();
 }
@@ -102,7 +105,7 @@ void TimeAxisControl::remember() {
     if (!store.openKey(config::kKey, true))
         return;
     store.writeInteger(kModeSetting, mode_ == TimeAxis::Mode::Seconds ? 1 : 0);
-    store.writeFloat(kPeriodSetting, form_.model().samplePeriod());
+    store.writeFloat(kPeriodSetting, ownPeriod_);
     store.closeKey();
 }
 

@@ -60,6 +60,7 @@ private:
     QAction* secondsItem_;
     QAction* periodItem_;
     TimeAxis::Mode mode_ = TimeAxis::Mode::SampleIndex;
+    double ownPeriod_ = 0; ///< the period set here; a device's or a loaded file's is not remembered
     TimeAxis applied_;
     ArrivalPeriod arrival_;
     QPointer<ByteLink> watchedLink_; ///< the capture's link whose arrival times are observed

@@ -135,6 +135,12 @@ TEST_F(TimeAxisFormTest, ThePeriodDialogTakesSecondsOrHertzAndBothAreRemembered)
     EXPECT_FALSE(control->timeAxis().inSeconds()) << "no period, no link: sample numbers";
     restartWindow();
     EXPECT_EQ(form->model().samplePeriod(), 0);
+
+    // A period named by the device (or a loaded file) belongs to that capture only.
+    form->model().setSamplePeriod(0.004);
+    chartItem("Sample_Index_Axis_Item")->trigger();
+    restartWindow();
+    EXPECT_EQ(form->model().samplePeriod(), 0);
 }
 
 TEST_F(TimeAxisFormTest, APeriodFromTheDeviceIsFollowedAtTheNextRefresh) {
