@@ -6,10 +6,12 @@
 #include "MqttPublisher.h"
 #include "SafeFileWrite.h"
 #include "TraceSource.h"
+#include "TraceStore.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <string>
 
 namespace tl {
@@ -25,6 +27,8 @@ CaptureCommand::CaptureCommand(CaptureOptions options, std::FILE* err, QObject* 
     : QObject(parent), options_(std::move(options)), err_(err),
       capture_(std::make_unique<Capture>(static_cast<DecodeSink&>(*this))) {
     capture_->setFormat(options_.format);
+    if (options_.trigger)
+        trigger_.emplace(*options_.trigger);
     connect(capture_.get(), &Capture::linkLost, this, [this](const QString& why) { finish(1, why); });
     connect(capture_.get(), &Capture::streamBroken, this, [this] { model_.markGap(); });
 }
@@ -73,8 +77,20 @@ void CaptureCommand::onSample(std::span<const float> values) {
         publisher_->addSample(static_cast<std::uint64_t>(samples_), values);
     ++samples_;
     model_.append(values, static_cast<std::int32_t>(samples_));
-    if (options_.frames > 0 && samples_ >= options_.frames)
+    if (trigger_ && (window_ = triggeredWindow()))
         finish(0);
+    else if (options_.frames > 0 && samples_ >= options_.frames)
+        finish(0);
+}
+
+std::optional<TriggerWindow> CaptureCommand::triggeredWindow() {
+    trigger_->catchUp(model_.trace(trigger_->settings().channel));
+    if (trigger_->triggerCount() == triggersLookedAt_)
+        return std::nullopt;
+    triggersLookedAt_ = trigger_->triggerCount();
+    // A trigger before the pre-trigger share had samples would leave a hole: the next one counts.
+    const std::optional<TriggerWindow> w = trigger_->window();
+    return w && w->start >= 0 ? w : std::nullopt;
 }
 
 void CaptureCommand::onTextLine(std::string_view line) {
@@ -92,12 +108,13 @@ void CaptureCommand::finish(int status, const QString& reason) {
     status_ = status;
     if (!reason.isEmpty())
         std::fprintf(err_, "tracelynx-capture: %s: %s\n", options_.shownAddress().c_str(), qPrintable(reason));
-    // What was captured is written also when the link was lost.
-    const TraceSource source(model_);
-    const QString path = QString::fromStdString(options_.out);
-    if (const QString failure = writeFileSafely(path, [&](ByteSink& sink) { return writeCsv(source, sink); });
-        !failure.isEmpty()) {
-        std::fprintf(err_, "tracelynx-capture: %s: %s\n", options_.out.c_str(), qPrintable(failure));
+    if (trigger_ && !window_) {
+        std::fprintf(err_,
+                     "tracelynx-capture: no trigger (%s) with a complete window of %zu samples before the "
+                     "capture ended; nothing written\n",
+                     triggerStateName(trigger_->state()), trigger_->settings().windowLength);
+        status_ = 1;
+    } else if (!writeOut()) {
         status_ = 1;
     }
     const DecodeCounters c = capture_->counters();
@@ -106,6 +123,28 @@ void CaptureCommand::finish(int status, const QString& reason) {
                  static_cast<unsigned long long>(c.textLines));
     std::fflush(err_);
     QCoreApplication::exit(status_);
+}
+
+bool CaptureCommand::writeOut() {
+    // What was captured is written also when the link was lost; with a trigger, the window only.
+    VectorChannelSource window;
+    if (window_) {
+        const auto begin = static_cast<std::size_t>(window_->start);
+        for (int k = 0; k < SampleModel::kChannels; ++k) {
+            const TraceStore& t = model_.trace(k);
+            for (std::size_t i = begin, end = std::min(t.size(), begin + window_->length); i < end; ++i)
+                window.channels[static_cast<std::size_t>(k)].push_back(t.value(i));
+        }
+    }
+    const TraceSource whole(model_);
+    const ChannelSource& source = window_ ? static_cast<const ChannelSource&>(window) : whole;
+    const QString path = QString::fromStdString(options_.out);
+    if (const QString failure = writeFileSafely(path, [&](ByteSink& sink) { return writeCsv(source, sink); });
+        !failure.isEmpty()) {
+        std::fprintf(err_, "tracelynx-capture: %s: %s\n", options_.out.c_str(), qPrintable(failure));
+        return false;
+    }
+    return true;
 }
 
 } // namespace tl

@@ -4,6 +4,7 @@
 #include "CaptureOptions.h"
 #include "SampleModel.h"
 #include "StreamDecoder.h"
+#include "TriggerEngine.h"
 
 #include <QObject>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace tl {
 
@@ -20,6 +22,7 @@ class MqttPublisher;
 /// Runs in a QCoreApplication's event loop: opens the port, collects samples until the count, the
 /// time or stop() (the signal handlers), then writes the file and ends the loop with the exit status.
 /// With --publish every sample also goes to the broker, flushed as often as the window's display tick.
+/// With a trigger it ends at the first triggered window and writes that window only.
 class CaptureCommand : public QObject, private DecodeSink {
     Q_OBJECT
 public:
@@ -38,12 +41,18 @@ private:
     void onSample(std::span<const float> values) override;
     void onTextLine(std::string_view line) override;
     void finish(int status, const QString& reason = {});
+    /// The first complete triggered window whose pre-trigger part lies within the capture.
+    std::optional<TriggerWindow> triggeredWindow();
+    bool writeOut();
 
     CaptureOptions options_;
     std::FILE* err_;
     SampleModel model_;
     std::unique_ptr<Capture> capture_;
     std::unique_ptr<MqttPublisher> publisher_; ///< with --publish
+    std::optional<TriggerEngine> trigger_;
+    std::uint64_t triggersLookedAt_ = 0;
+    std::optional<TriggerWindow> window_;
     long long samples_ = 0;
     int status_ = 0;
     bool finished_ = false;

@@ -2,6 +2,7 @@
 
 #include "Formats.h"
 #include "LinkAddress.h"
+#include "TriggerSpec.h"
 
 #include <charconv>
 #include <cmath>
@@ -42,6 +43,7 @@ std::string captureUsage() {
            formatChoices() +
            "]\n"
            "                         (--frames N | --seconds S) --out FILE.csv [--echo-text] [--publish URL/PREFIX]\n"
+           "                         [--trigger CH:rising|falling|either:LEVEL[:PRE_PERCENT] --window N]\n"
            "\n"
            "Captures samples from a device without a window and writes them in Tracelynx's CSV layout,\n"
            "which Tracelynx loads back. Ends after N samples or S seconds; SIGINT or SIGTERM ends it early\n"
@@ -60,16 +62,22 @@ std::string captureUsage() {
            "  --out FILE.csv  where the samples go (replaced only once it is complete)\n"
            "  --echo-text     text lines of the stream (not samples) to stderr\n"
            "  --publish URL/PREFIX  every sample also to PREFIX/samples on that broker, status on PREFIX/status\n"
+           "  --trigger SPEC  write only the first triggered window: channel CH (1..10) crossing LEVEL\n"
+           "                  on the edge named, the trigger sample at PRE_PERCENT of the window\n"
+           "                  (0..100, default 50); the window starts within the capture\n"
+           "  --window N      samples in the triggered window\n"
            "  --help          this text\n"
            "\n"
-           "Exit status: 0 written, 1 the link could not be opened or was lost (reason on stderr),\n"
-           "2 bad options.\n";
+           "Exit status: 0 written, 1 the link could not be opened or was lost, or no triggered window\n"
+           "came before the capture ended (reason on stderr, nothing written), 2 bad options.\n";
 }
 
 CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
     CaptureOptions o;
     o.format = formats().front().key;
     bool haveFrames = false, haveSeconds = false;
+    std::optional<TriggerSettings> trigger;
+    std::size_t window = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -84,7 +92,7 @@ CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
         }
         const bool link = a == "--port" || a == "--tcp" || a == "--udp" || a == "--mqtt";
         const bool takesValue = link || a == "--baud" || a == "--format" || a == "--frames" || a == "--seconds" ||
-                                a == "--out" || a == "--publish";
+                                a == "--out" || a == "--publish" || a == "--trigger" || a == "--window";
         if (!takesValue)
             return failure("unknown option " + a);
         if (i + 1 >= args.size())
@@ -116,6 +124,17 @@ CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
                 return failure("--frames needs a positive whole number");
             o.frames = *n;
             haveFrames = true;
+        } else if (a == "--trigger") {
+            trigger = parseTriggerSpec(v);
+            if (!trigger)
+                return failure("--trigger needs CH:rising|falling|either:LEVEL[:PRE_PERCENT] with CH 1..10 and "
+                               "PRE_PERCENT 0..100, not " +
+                               v);
+        } else if (a == "--window") {
+            const auto n = number<std::size_t>(v);
+            if (!n || *n == 0)
+                return failure("--window needs a positive whole number");
+            window = *n;
         } else {
             const auto s = number<double>(v);
             if (!s || !std::isfinite(*s) || *s <= 0)
@@ -130,6 +149,12 @@ CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
         return failure("--out is required");
     if (haveFrames == haveSeconds)
         return failure("give either --frames or --seconds");
+    if (trigger.has_value() != (window > 0))
+        return failure("--trigger and --window go together");
+    if (trigger) {
+        trigger->windowLength = window;
+        o.trigger = trigger;
+    }
     return o;
 }
 

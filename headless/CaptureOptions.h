@@ -1,6 +1,9 @@
 #pragma once
 // The options of tracelynx-capture, read without touching any device.
 
+#include "TriggerSettings.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,11 +26,14 @@ struct CaptureOptions {
 
     /// The address as it may be shown: an MQTT URL without its password.
     std::string shownAddress() const;
+    /// With --trigger and --window: only the first complete triggered window is written.
+    std::optional<TriggerSettings> trigger;
 };
 
 /// The usage text, with the formats there are.
 std::string captureUsage();
-/// Reads argv[1..]: exactly one of --frames and --seconds, --port and --out required.
+/// Reads argv[1..]: exactly one of --frames and --seconds, --port and --out required; --trigger and
+/// --window only together.
 CaptureOptions parseCaptureOptions(const std::vector<std::string>& args);
 
 } // namespace tl

@@ -88,13 +88,82 @@ TEST(CaptureOptions, NetworkLinksAndPublishing) {
     EXPECT_EQ(p.shownAddress(), "mqtt://u@host:1883/t") << "the password is never shown";
 }
 
+Args withTrigger(const std::string& spec, const std::string& window = "100") {
+    return {"--port", "p", "--out", "a.csv", "--frames", "3", "--trigger", spec, "--window", window};
+}
+
+TEST(CaptureOptions, GoodTriggerSpecsAreRead) {
+    const double panelDefault = TriggerSettings{}.preTriggerPercent;
+    const struct {
+        std::string spec;
+        int channel; // trace index
+        TriggerEdge edge;
+        float level;
+        double pre;
+    } cases[] = {
+        {"1:rising:0", 0, TriggerEdge::Rising, 0.f, panelDefault},
+        {"10:falling:-2.5", 9, TriggerEdge::Falling, -2.5f, panelDefault},
+        {"3:either:1e3:0", 2, TriggerEdge::Either, 1000.f, 0.0},
+        {"2:rising:0.25:100", 1, TriggerEdge::Rising, 0.25f, 100.0},
+        {"4:falling:7:12.5", 3, TriggerEdge::Falling, 7.f, 12.5},
+    };
+    for (const auto& c : cases) {
+        const CaptureOptions o = parseCaptureOptions(withTrigger(c.spec, "256"));
+        ASSERT_EQ(o.action, CaptureOptions::Action::Run) << c.spec << o.text;
+        ASSERT_TRUE(o.trigger.has_value()) << c.spec;
+        EXPECT_EQ(o.trigger->channel, c.channel) << c.spec;
+        EXPECT_EQ(o.trigger->edge, c.edge) << c.spec;
+        EXPECT_EQ(o.trigger->level, c.level) << c.spec;
+        EXPECT_EQ(o.trigger->preTriggerPercent, c.pre) << c.spec;
+        EXPECT_EQ(o.trigger->windowLength, 256u) << c.spec;
+        EXPECT_EQ(o.trigger->mode, TriggerMode::Normal) << c.spec;
+    }
+    EXPECT_FALSE(parseCaptureOptions({"--port", "p", "--out", "a.csv", "--frames", "3"}).trigger.has_value());
+}
+
+TEST(CaptureOptions, BadTriggerSpecsAreRefusedWithTheUsage) {
+    const struct {
+        Args args;
+        const char* says;
+    } cases[] = {
+        {withTrigger(""), "--trigger"},
+        {withTrigger("1:rising"), "--trigger"},
+        {withTrigger("0:rising:1"), "--trigger"},
+        {withTrigger("11:rising:1"), "--trigger"},
+        {withTrigger("x:rising:1"), "--trigger"},
+        {withTrigger("1:up:1"), "--trigger"},
+        {withTrigger("1:Rising:1"), "--trigger"},
+        {withTrigger("1:rising:"), "--trigger"},
+        {withTrigger("1:rising:1v"), "--trigger"},
+        {withTrigger("1:rising:nan"), "--trigger"},
+        {withTrigger("1:rising:inf"), "--trigger"},
+        {withTrigger("1:rising:1e39"), "--trigger"},
+        {withTrigger("1:rising:1:101"), "--trigger"},
+        {withTrigger("1:rising:1:-1"), "--trigger"},
+        {withTrigger("1:rising:1:"), "--trigger"},
+        {withTrigger("1:rising:1:50:9"), "--trigger"},
+        {withTrigger("1:rising:1", "0"), "--window"},
+        {withTrigger("1:rising:1", "-5"), "--window"},
+        {withTrigger("1:rising:1", "ten"), "--window"},
+        {{"--port", "p", "--out", "a.csv", "--frames", "3", "--trigger", "1:rising:0"}, "go together"},
+        {{"--port", "p", "--out", "a.csv", "--frames", "3", "--window", "10"}, "go together"},
+        {{"--port", "p", "--out", "a.csv", "--trigger", "1:rising:0", "--window", "10"}, "either"},
+    };
+    for (const auto& c : cases) {
+        const CaptureOptions o = parseCaptureOptions(c.args);
+        EXPECT_EQ(o.action, CaptureOptions::Action::Error) << c.args[7];
+        EXPECT_NE(o.text.find(c.says), std::string::npos) << o.text;
+        EXPECT_NE(o.text.find("Usage: tracelynx-capture"), std::string::npos) << c.says;
+    }
+}
+
 TEST(CaptureOptions, HelpWinsAndNamesEveryOption) {
     const CaptureOptions o = parseCaptureOptions({"--frames", "nonsense", "--help"});
     EXPECT_EQ(o.action, CaptureOptions::Action::Error) << "an error before --help is reported";
     const CaptureOptions h = parseCaptureOptions({"--help"});
     ASSERT_EQ(h.action, CaptureOptions::Action::Help);
     for (const char* option : {"--port", "--tcp", "--udp", "--mqtt", "--publish", "--baud", "--format", "--frames",
-                               "--seconds", "--out", "--echo-text"})
+                               "--seconds", "--out", "--echo-text", "--trigger", "--window", "rising|falling|either"})
         EXPECT_NE(h.text.find(option), std::string::npos) << option;
 }
 
