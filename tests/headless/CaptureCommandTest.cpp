@@ -156,10 +156,82 @@ TEST_F(CaptureCommandTest, APortThatCannotBeOpenedEndsWithStatusOneAndNoFile) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+/// A sawtooth 0..99 on channel 1 and the frame's number times -2 on channel 2, so every written value
+/// says which frame it came from.
+QByteArray sawtoothFrame(int i) {
+    const auto f = makeFrame({float((i + 45) % 100), float(-2 * i)});
+    return QByteArray(reinterpret_cast<const char*>(f.data()), qsizetype(f.size()));
+}
+
+TEST_F(CaptureCommandTest, ATriggerWritesTheFirstTriggeredWindowOnly) {
+    // Level 50 is a sample value; the first crossing (frame 5) has only 5 samples before it, fewer
+    // than the 10 the pre-trigger share asks for, so the window comes from the next period.
+    auto child = start({"--frames", "5000", "--trigger", "1:rising:50:25", "--window", "40"});
+    std::this_thread::sleep_for(300ms); // the port is open by then
+    std::optional<int> status;
+    int i = 0;
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (!(status = child->wait(deadlineIn(0ms))) && std::chrono::steady_clock::now() < end) {
+        if (!pty.write(sawtoothFrame(i++)))
+            break;
+        std::this_thread::sleep_for(1ms);
+    }
+    if (!status)
+        status = child->wait(deadlineIn(10s));
+    const std::string err = child->drainStderr(deadlineIn(2s));
+    ASSERT_EQ(status, 0) << err;
+    const auto ch = readBack();
+    ASSERT_EQ(ch.size(), 2u);
+    ASSERT_EQ(ch[0].size(), 40u);
+    ASSERT_EQ(ch[1].size(), 40u);
+    const int first = int(-ch[1][0] / 2);
+    for (std::size_t k = 0; k < 40; ++k) {
+        const int frame = first + int(k);
+        ASSERT_EQ(ch[1][k], float(-2 * frame)) << k;
+        ASSERT_EQ(ch[0][k], float((frame + 45) % 100)) << k;
+    }
+    EXPECT_EQ(ch[0][10], 50.f) << "the trigger sample at 25 % of 40";
+    EXPECT_EQ(ch[0][9], 49.f);
+    EXPECT_GE(first, 95) << "a window reaching before the first sample is passed over";
+}
+
+TEST_F(CaptureCommandTest, NoTriggerBeforeTheEndIsStatusOneWithTheReasonAndNoFile) {
+    const struct {
+        std::vector<std::string> args;
+        int sends;
+    } cases[] = {
+        {{"--frames", "150", "--trigger", "1:rising:1000", "--window", "20"}, 150},   // never crosses
+        {{"--frames", "150", "--trigger", "1:falling:50:0", "--window", "100"}, 150}, // crossing, window too long
+        {{"--frames", "150", "--trigger", "2:either:1", "--window", "10"}, 150},      // no channel 2 at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[3]);
+        auto child = start(c.args);
+        std::this_thread::sleep_for(300ms);
+        for (int i = 0; i < c.sends; ++i) {
+            const float v = float(i % 100);
+            const auto f = c.args[3][0] == '2' ? makeFrame({v}) : makeFrame({v, v});
+            ASSERT_TRUE(pty.write(QByteArray(reinterpret_cast<const char*>(f.data()), qsizetype(f.size()))));
+        }
+        const std::optional<int> status = child->wait(deadlineIn(10s));
+        const std::string err = child->drainStderr(deadlineIn(2s));
+        EXPECT_EQ(status, 1) << err;
+        EXPECT_NE(err.find("no trigger"), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
 TEST_F(CaptureCommandTest, BadOptionsEndWithStatusTwoAndTheUsageHelpWithZero) {
     ChildProcess bad({kProgram, "--port", "x", "--out", out});
     EXPECT_EQ(bad.wait(deadlineIn(10s)), 2);
     EXPECT_NE(bad.drainStderr(deadlineIn(2s)).find("Usage: tracelynx-capture"), std::string::npos);
+
+    ChildProcess badTrigger(
+        {kProgram, "--port", "x", "--out", out, "--frames", "3", "--trigger", "1:sideways:0", "--window", "8"});
+    EXPECT_EQ(badTrigger.wait(deadlineIn(10s)), 2);
+    const std::string said = badTrigger.drainStderr(deadlineIn(2s));
+    EXPECT_NE(said.find("--trigger"), std::string::npos) << said;
+    EXPECT_NE(said.find("Usage: tracelynx-capture"), std::string::npos) << said;
 
     ChildProcess help({kProgram, "--help"});
     std::string text;
