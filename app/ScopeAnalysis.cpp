@@ -2,12 +2,12 @@
 
 #include "ChannelSource.h"
 #include "DataFilesControl.h"
+#include "FourierWindow.h"
 #include "HorizontalAxisControl.h"
 #include "MainMenus.h"
 #include "MainStatusBar.h"
 #include "PinnedWindowView.h"
 #include "ScopeChart.h"
-#include "SpectrumWindow.h"
 #include "StatusPanel.h"
 #include "TForm1.h"
 #include "TriggerPanel.h"
@@ -22,7 +22,7 @@ namespace tl {
 ScopeAnalysis::ScopeAnalysis(TForm1& form)
     : QObject(&form), chart_(form.Chart1), horizontal_(form.horizontalAxis),
       trigger_(new TriggerPanel(ChannelTraces::of(form.model()), &form)),
-      spectrum_(new SpectrumWindow(ChannelTraces::of(form.model()), &form)),
+      spectrum_(new FourierWindow(ChannelTraces::of(form.model()), &form)),
       xy_(new XyWindow(ChannelTraces::of(form.model()), &form)),
       status_(new StatusPanel(tr(" Trigger: off"), tr(" Trigger: triggered "), form.StatusBar)) {
     status_->setObjectName("Trigger_Status_Label");

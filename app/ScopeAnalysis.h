@@ -17,7 +17,7 @@ namespace tl {
 
 class HorizontalAxisControl;
 class ScopeChart;
-class SpectrumWindow;
+class FourierWindow;
 class StatusPanel;
 class TriggerPanel;
 class XyWindow;
@@ -36,7 +36,7 @@ public:
     ~ScopeAnalysis() override;
 
     TriggerPanel* triggerPanel() const { return trigger_; }
-    SpectrumWindow* spectrumWindow() const { return spectrum_; }
+    FourierWindow* spectrumWindow() const { return spectrum_; }
     XyWindow* xyWindow() const { return xy_; }
     StatusPanel* triggerStatus() const { return status_; }
     QAction* triggerAction() const { return triggerItem_; }
@@ -56,7 +56,7 @@ private:
     ScopeChart* chart_;
     HorizontalAxisControl* horizontal_;
     TriggerPanel* trigger_;
-    SpectrumWindow* spectrum_;
+    FourierWindow* spectrum_;
     XyWindow* xy_;
     StatusPanel* status_;
     QAction* triggerItem_;

@@ -1,6 +1,6 @@
 // The analysis cores: the spectrum of one channel read from its trace (copy, window, FFT, amplitudes),
 // the trigger following a trace, and XY raster updates.
-#include "Spectrum.h"
+#include "FourierAnalysis.h"
 #include "TraceStore.h"
 #include "TriggerEngine.h"
 #include "XyRaster.h"
@@ -18,7 +18,7 @@ void BM_SpectrumOfLastPoints(benchmark::State& state) {
         trace.append(
             static_cast<float>(std::sin(0.01 * static_cast<double>(i)) + 0.3 * std::sin(0.37 * static_cast<double>(i))),
             0);
-    tl::Spectrum spectrum(points, tl::WindowFunction::FlatTop);
+    tl::FourierAnalysis spectrum(points, tl::WindowFunction::FlatTop);
     for (auto _ : state) {
         spectrum.computeLast(trace);
         benchmark::DoNotOptimize(spectrum.amplitudes().data());
@@ -27,17 +27,17 @@ void BM_SpectrumOfLastPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_SpectrumOfLastPoints)->Arg(1 << 16)->Arg(1 << 20)->Arg(1 << 22)->Unit(benchmark::kMillisecond);
 
-void BM_SpectrumPeaks(benchmark::State& state) {
+void BM_FourierPeaks(benchmark::State& state) {
     const auto points = static_cast<std::size_t>(state.range(0));
     std::vector<float> v(points);
     for (std::size_t i = 0; i < points; ++i)
         v[i] = static_cast<float>(std::sin(0.01 * static_cast<double>(i)));
-    tl::Spectrum spectrum(points, tl::WindowFunction::Hann);
+    tl::FourierAnalysis spectrum(points, tl::WindowFunction::Hann);
     spectrum.compute(v);
     for (auto _ : state)
         benchmark::DoNotOptimize(spectrum.peaks(5, 0.001));
 }
-BENCHMARK(BM_SpectrumPeaks)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourierPeaks)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 /// The trigger catching up with 10^6 new points of a 50-sample-period sine: cost per sample.
 void BM_TriggerCatchUp(benchmark::State& state) {

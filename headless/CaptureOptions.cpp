@@ -2,7 +2,7 @@
 
 #include "Formats.h"
 #include "LinkAddress.h"
-#include "TriggerSpec.h"
+#include "TriggerText.h"
 
 #include <charconv>
 #include <cmath>
@@ -62,7 +62,7 @@ std::string captureUsage() {
            "  --out FILE.csv  where the samples go (replaced only once it is complete)\n"
            "  --echo-text     text lines of the stream (not samples) to stderr\n"
            "  --publish URL/PREFIX  every sample also to PREFIX/samples on that broker, status on PREFIX/status\n"
-           "  --trigger SPEC  write only the first triggered window: channel CH (1..10) crossing LEVEL\n"
+           "  --trigger WHEN  write only the first triggered window: channel CH (1..10) crossing LEVEL\n"
            "                  on the edge named, the trigger sample at PRE_PERCENT of the window\n"
            "                  (0..100, default 50); the window starts within the capture\n"
            "  --window N      samples in the triggered window\n"
@@ -125,7 +125,7 @@ CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
             o.frames = *n;
             haveFrames = true;
         } else if (a == "--trigger") {
-            trigger = parseTriggerSpec(v);
+            trigger = parseTriggerText(v);
             if (!trigger)
                 return failure("--trigger needs CH:rising|falling|either:LEVEL[:PRE_PERCENT] with CH 1..10 and "
                                "PRE_PERCENT 0..100, not " +

@@ -584,7 +584,7 @@ Remove it?</translation>
     </message>
 </context>
 <context>
-    <name>tl::SpectrumWindow</name>
+    <name>tl::FourierWindow</name>
     <message>
         <source>Spectrum</source>
         <translation>Spectrum</translation>

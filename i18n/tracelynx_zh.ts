@@ -582,7 +582,7 @@
     </message>
 </context>
 <context>
-    <name>tl::SpectrumWindow</name>
+    <name>tl::FourierWindow</name>
     <message>
         <source>Spectrum</source>
         <translation>频谱</translation>

@@ -1,6 +1,6 @@
+#include "FourierWindow.h"
 #include "PinnedWindowView.h"
 #include "SampleModel.h"
-#include "SpectrumWindow.h"
 #include "TriggerPanel.h"
 #include "XyCanvas.h"
 #include "XyWindow.h"
@@ -50,11 +50,11 @@ double graphMax(QCPGraph* g, double from, double to, double* at = nullptr) {
     return best;
 }
 
-TEST(SpectrumWindow, FiftyAndHundredTwentyHertzPeaksAtTheirFrequencies) {
+TEST(FourierWindow, FiftyAndHundredTwentyHertzPeaksAtTheirFrequencies) {
     tl::SampleModel model;
     model.setSamplePeriod(0.001);
     appendTestSignal(model, 20000);
-    tl::SpectrumWindow w(tl::ChannelTraces::of(model));
+    tl::FourierWindow w(tl::ChannelTraces::of(model));
     w.setPoints(16384);
     w.setWindowFunction(tl::WindowFunction::FlatTop);
     w.show();
@@ -99,10 +99,10 @@ void appendTone(tl::SampleModel& model, std::size_t points, double amplitude) {
     }
 }
 
-TEST(SpectrumWindow, AveragesEachNewBlockOnceAndStartsOverAfterAClear) {
+TEST(FourierWindow, AveragesEachNewBlockOnceAndStartsOverAfterAClear) {
     tl::SampleModel model;
     appendTone(model, 4096, 1.0);
-    tl::SpectrumWindow w(tl::ChannelTraces::of(model));
+    tl::FourierWindow w(tl::ChannelTraces::of(model));
     w.setPoints(4096);
     w.setWindowFunction(tl::WindowFunction::FlatTop);
     w.setAverages(4);
@@ -112,7 +112,7 @@ TEST(SpectrumWindow, AveragesEachNewBlockOnceAndStartsOverAfterAClear) {
     w.refresh();
     appendTone(model, 4096, 3.0);
     w.refresh();
-    const tl::Spectrum* s = w.spectrum(0);
+    const tl::FourierAnalysis* s = w.spectrum(0);
     ASSERT_TRUE(s);
     EXPECT_NEAR(s->amplitudes()[256], std::sqrt((1.0 + 9.0) / 2), 0.01);
 

@@ -88,14 +88,14 @@ TEST(CaptureOptions, NetworkLinksAndPublishing) {
     EXPECT_EQ(p.shownAddress(), "mqtt://u@host:1883/t") << "the password is never shown";
 }
 
-Args withTrigger(const std::string& spec, const std::string& window = "100") {
-    return {"--port", "p", "--out", "a.csv", "--frames", "3", "--trigger", spec, "--window", window};
+Args withTrigger(const std::string& text, const std::string& window = "100") {
+    return {"--port", "p", "--out", "a.csv", "--frames", "3", "--trigger", text, "--window", window};
 }
 
-TEST(CaptureOptions, GoodTriggerSpecsAreRead) {
+TEST(CaptureOptions, GoodTriggerTextsAreRead) {
     const double panelDefault = TriggerSettings{}.preTriggerPercent;
     const struct {
-        std::string spec;
+        std::string text;
         int channel; // trace index
         TriggerEdge edge;
         float level;
@@ -108,20 +108,20 @@ TEST(CaptureOptions, GoodTriggerSpecsAreRead) {
         {"4:falling:7:12.5", 3, TriggerEdge::Falling, 7.f, 12.5},
     };
     for (const auto& c : cases) {
-        const CaptureOptions o = parseCaptureOptions(withTrigger(c.spec, "256"));
-        ASSERT_EQ(o.action, CaptureOptions::Action::Run) << c.spec << o.text;
-        ASSERT_TRUE(o.trigger.has_value()) << c.spec;
-        EXPECT_EQ(o.trigger->channel, c.channel) << c.spec;
-        EXPECT_EQ(o.trigger->edge, c.edge) << c.spec;
-        EXPECT_EQ(o.trigger->level, c.level) << c.spec;
-        EXPECT_EQ(o.trigger->preTriggerPercent, c.pre) << c.spec;
-        EXPECT_EQ(o.trigger->windowLength, 256u) << c.spec;
-        EXPECT_EQ(o.trigger->mode, TriggerMode::Normal) << c.spec;
+        const CaptureOptions o = parseCaptureOptions(withTrigger(c.text, "256"));
+        ASSERT_EQ(o.action, CaptureOptions::Action::Run) << c.text << o.text;
+        ASSERT_TRUE(o.trigger.has_value()) << c.text;
+        EXPECT_EQ(o.trigger->channel, c.channel) << c.text;
+        EXPECT_EQ(o.trigger->edge, c.edge) << c.text;
+        EXPECT_EQ(o.trigger->level, c.level) << c.text;
+        EXPECT_EQ(o.trigger->preTriggerPercent, c.pre) << c.text;
+        EXPECT_EQ(o.trigger->windowLength, 256u) << c.text;
+        EXPECT_EQ(o.trigger->mode, TriggerMode::Normal) << c.text;
     }
     EXPECT_FALSE(parseCaptureOptions({"--port", "p", "--out", "a.csv", "--frames", "3"}).trigger.has_value());
 }
 
-TEST(CaptureOptions, BadTriggerSpecsAreRefusedWithTheUsage) {
+TEST(CaptureOptions, BadTriggerTextsAreRefusedWithTheUsage) {
     const struct {
         Args args;
         const char* says;

@@ -1,8 +1,8 @@
 // The oscilloscope windows in the real main window: menu items, key, status bar and the aligned chart.
 #include "../form/FormFixture.h"
 
+#include "FourierWindow.h"
 #include "ScopeAnalysis.h"
-#include "SpectrumWindow.h"
 #include "TriggerPanel.h"
 #include "XyWindow.h"
 

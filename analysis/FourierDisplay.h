@@ -1,7 +1,7 @@
 #pragma once
 // What the spectrum window draws and reads out, apart from the widgets.
 
-#include "Spectrum.h"
+#include "FourierAnalysis.h"
 
 #include <span>
 #include <string>
@@ -20,6 +20,6 @@ std::vector<SpectrumPoint> spectrumColumns(std::span<const float> amplitudes, do
                                            bool decibels);
 
 /// "50.02 Hz  1.000 (0.00 dB)"; "bin 12.3 ..." without a sample period.
-std::string peakText(const SpectrumPeak& peak, bool haveFrequency);
+std::string peakText(const FourierPeak& peak, bool haveFrequency);
 
 } // namespace tl

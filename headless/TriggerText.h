@@ -11,6 +11,6 @@ namespace tl {
 /// Channel 1..10, an edge name, a finite level and an optional pre-trigger share 0..100 (default
 /// the trigger panel's). Mode Normal, no hysteresis; the window length is left to the caller.
 /// None when any part is missing, extra or out of range.
-std::optional<TriggerSettings> parseTriggerSpec(const std::string& text);
+std::optional<TriggerSettings> parseTriggerText(const std::string& text);
 
 } // namespace tl

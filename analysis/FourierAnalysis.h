@@ -12,7 +12,7 @@ namespace tl {
 
 class TraceStore;
 
-struct SpectrumPeak {
+struct FourierPeak {
     std::size_t bin = 0;
     double frequency = 0; ///< Hz with a sample period, else bins (interpolated between bins)
     float amplitude = 0;  ///< linear, in the signal's own unit
@@ -21,15 +21,15 @@ struct SpectrumPeak {
 /// One FFT size and window; the plan is made once per size and reused. A sine of amplitude A shows A in
 /// its bin (coherent gain undone), so flat-top reads amplitudes to within 0.01 dB. Successive spectra can
 /// be averaged (power average, the last `averages` weighted equally in the running mean).
-class Spectrum {
+class FourierAnalysis {
 public:
     static constexpr std::size_t kMaxPoints = std::size_t{1} << 22;
 
     /// points: a power of two from 2 to kMaxPoints (others are rounded up to one).
-    explicit Spectrum(std::size_t points = 65536, WindowFunction window = WindowFunction::Hann);
-    ~Spectrum();
-    Spectrum(const Spectrum&) = delete;
-    Spectrum& operator=(const Spectrum&) = delete;
+    explicit FourierAnalysis(std::size_t points = 65536, WindowFunction window = WindowFunction::Hann);
+    ~FourierAnalysis();
+    FourierAnalysis(const FourierAnalysis&) = delete;
+    FourierAnalysis& operator=(const FourierAnalysis&) = delete;
 
     void setPoints(std::size_t points);
     std::size_t points() const { return points_; }
@@ -54,7 +54,7 @@ public:
     /// Frequency of bin k: k / (points * period) with a period, else k.
     double binFrequency(std::size_t bin, double samplePeriod) const;
     /// Largest peaks outside bin 0, largest first, at least one main lobe apart.
-    std::vector<SpectrumPeak> peaks(std::size_t count, double samplePeriod) const;
+    std::vector<FourierPeak> peaks(std::size_t count, double samplePeriod) const;
 
     static float toDecibels(float amplitude);
 
@@ -62,8 +62,8 @@ private:
     struct Plan;
     void transform(std::size_t length);
     /// The first `count` of `byAmplitude` (bins, largest first) that lie outside each other's main lobe.
-    std::vector<SpectrumPeak> pickPeaks(std::span<const std::size_t> byAmplitude, std::size_t count,
-                                        double samplePeriod) const;
+    std::vector<FourierPeak> pickPeaks(std::span<const std::size_t> byAmplitude, std::size_t count,
+                                       double samplePeriod) const;
 
     std::size_t points_ = 0;
     WindowFunction window_ = WindowFunction::Hann;

@@ -1,7 +1,7 @@
-#include "SpectrumWindow.h"
+#include "FourierWindow.h"
 
 #include "ChartStyle.h"
-#include "SpectrumDisplay.h"
+#include "FourierDisplay.h"
 
 #include <qcustomplot.h>
 
@@ -23,7 +23,7 @@ constexpr int kSmallestPointsLog2 = 8;
 constexpr int kLargestPointsLog2 = 22;
 } // namespace
 
-SpectrumWindow::SpectrumWindow(ChannelTraces traces, QWidget* parent)
+FourierWindow::FourierWindow(ChannelTraces traces, QWidget* parent)
     : QWidget(parent, Qt::Window), traces_(std::move(traces)) {
     setObjectName("Spectrum_Form");
     setWindowTitle(tr("Spectrum"));
@@ -95,43 +95,43 @@ SpectrumWindow::SpectrumWindow(ChannelTraces traces, QWidget* parent)
     channels_[0]->setChecked(true);
 }
 
-SpectrumWindow::~SpectrumWindow() = default;
+FourierWindow::~FourierWindow() = default;
 
-void SpectrumWindow::setChannelChosen(int k, bool chosen) {
+void FourierWindow::setChannelChosen(int k, bool chosen) {
     auto& slot = spectra_[static_cast<std::size_t>(k)];
     channels_[static_cast<std::size_t>(k)]->setChecked(chosen);
     if (chosen == bool(slot))
         return;
-    slot = chosen ? std::make_unique<Spectrum>(static_cast<std::size_t>(points_->currentData().toInt()),
-                                               kWindows[window_->currentIndex()])
+    slot = chosen ? std::make_unique<FourierAnalysis>(static_cast<std::size_t>(points_->currentData().toInt()),
+                                                      kWindows[window_->currentIndex()])
                   : nullptr;
     settingsChanged();
 }
 
-void SpectrumWindow::setPoints(std::size_t points) {
-    const int i =
-        points_->findData(static_cast<int>(std::bit_ceil(std::clamp<std::size_t>(points, 256, Spectrum::kMaxPoints))));
+void FourierWindow::setPoints(std::size_t points) {
+    const int i = points_->findData(
+        static_cast<int>(std::bit_ceil(std::clamp<std::size_t>(points, 256, FourierAnalysis::kMaxPoints))));
     points_->setCurrentIndex(i);
 }
 
-void SpectrumWindow::setWindowFunction(WindowFunction f) {
+void FourierWindow::setWindowFunction(WindowFunction f) {
     window_->setCurrentIndex(
         static_cast<int>(std::find(std::begin(kWindows), std::end(kWindows), f) - std::begin(kWindows)));
 }
 
-void SpectrumWindow::setDecibels(bool on) {
+void FourierWindow::setDecibels(bool on) {
     scale_->setCurrentIndex(on ? 0 : 1);
 }
 
-void SpectrumWindow::setAverages(int count) {
+void FourierWindow::setAverages(int count) {
     averages_->setValue(count);
 }
 
-void SpectrumWindow::setUseShownWindow(bool on) {
+void FourierWindow::setUseShownWindow(bool on) {
     source_->setCurrentIndex(on ? 1 : 0);
 }
 
-void SpectrumWindow::settingsChanged() {
+void FourierWindow::settingsChanged() {
     for (auto& s : spectra_) {
         if (!s)
             continue;
@@ -144,7 +144,7 @@ void SpectrumWindow::settingsChanged() {
     rescale_ = true;
 }
 
-void SpectrumWindow::refresh() {
+void FourierWindow::refresh() {
     if (!isVisible() || !traces_.trace)
         return;
     const double period = traces_.samplePeriod();
@@ -183,7 +183,7 @@ void SpectrumWindow::refresh() {
     redraw();
 }
 
-void SpectrumWindow::redraw() {
+void FourierWindow::redraw() {
     const double period = traces_.samplePeriod();
     const bool decibels = scale_->currentIndex() == 0;
     plot_->clearGraphs();
@@ -192,7 +192,7 @@ void SpectrumWindow::redraw() {
     QStringList readout;
     double top = -1e300, bottom = 1e300, right = 0;
     for (int k = 0; k < 10; ++k) {
-        const Spectrum* s = spectra_[static_cast<std::size_t>(k)].get();
+        const FourierAnalysis* s = spectra_[static_cast<std::size_t>(k)].get();
         if (!s || s->amplitudes().empty())
             continue;
         const double binWidth = s->binFrequency(1, period);

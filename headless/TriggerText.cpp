@@ -1,4 +1,4 @@
-#include "TriggerSpec.h"
+#include "TriggerText.h"
 
 #include <charconv>
 #include <cmath>
@@ -41,7 +41,7 @@ std::optional<TriggerEdge> edgeNamed(std::string_view name) {
 
 } // namespace
 
-std::optional<TriggerSettings> parseTriggerSpec(const std::string& text) {
+std::optional<TriggerSettings> parseTriggerText(const std::string& text) {
     const std::vector<std::string_view> parts = fields(text);
     if (parts.size() != 3 && parts.size() != 4)
         return std::nullopt;

@@ -1,4 +1,4 @@
-#include "Spectrum.h"
+#include "FourierAnalysis.h"
 
 #include "TraceStore.h"
 
@@ -22,7 +22,7 @@ std::mutex& plannerMutex() {
 
 } // namespace
 
-struct Spectrum::Plan {
+struct FourierAnalysis::Plan {
     explicit Plan(std::size_t n) : points(n) {
         std::lock_guard lock(plannerMutex());
         in = fftwf_alloc_real(n);
@@ -45,13 +45,13 @@ struct Spectrum::Plan {
     fftwf_plan plan = nullptr;
 };
 
-Spectrum::Spectrum(std::size_t points, WindowFunction window) : window_(window) {
+FourierAnalysis::FourierAnalysis(std::size_t points, WindowFunction window) : window_(window) {
     setPoints(points);
 }
 
-Spectrum::~Spectrum() = default;
+FourierAnalysis::~FourierAnalysis() = default;
 
-void Spectrum::setPoints(std::size_t points) {
+void FourierAnalysis::setPoints(std::size_t points) {
     points = std::bit_ceil(std::clamp<std::size_t>(points, 2, kMaxPoints));
     if (points == points_)
         return;
@@ -63,14 +63,14 @@ void Spectrum::setPoints(std::size_t points) {
     averaged_ = 0;
 }
 
-void Spectrum::setWindow(WindowFunction window) {
+void FourierAnalysis::setWindow(WindowFunction window) {
     if (window == window_)
         return;
     window_ = window;
     averaged_ = 0;
 }
 
-void Spectrum::setAverages(int count) {
+void FourierAnalysis::setAverages(int count) {
     count = std::max(count, 1);
     if (count == averages_)
         return;
@@ -78,13 +78,13 @@ void Spectrum::setAverages(int count) {
     averaged_ = 0;
 }
 
-void Spectrum::compute(std::span<const float> samples) {
+void FourierAnalysis::compute(std::span<const float> samples) {
     const std::size_t length = std::min(samples.size(), points_);
     std::copy_n(samples.begin(), length, plan_->in);
     transform(length);
 }
 
-void Spectrum::computeTrace(const TraceStore& trace, std::size_t begin, std::size_t count) {
+void FourierAnalysis::computeTrace(const TraceStore& trace, std::size_t begin, std::size_t count) {
     const std::size_t size = trace.size();
     begin = std::min(begin, size);
     const std::size_t length = std::min({count, size - begin, points_});
@@ -93,13 +93,13 @@ void Spectrum::computeTrace(const TraceStore& trace, std::size_t begin, std::siz
     transform(length);
 }
 
-void Spectrum::computeLast(const TraceStore& trace) {
+void FourierAnalysis::computeLast(const TraceStore& trace) {
     const std::size_t size = trace.size();
     const std::size_t length = std::min(size, points_);
     computeTrace(trace, size - length, length);
 }
 
-void Spectrum::transform(std::size_t length) {
+void FourierAnalysis::transform(std::size_t length) {
     if (coefficients_.size() != length || coefficientsFor_ != window_) {
         coefficients_.resize(length);
         fillWindow(window_, coefficients_);
@@ -130,12 +130,12 @@ void Spectrum::transform(std::size_t length) {
     }
 }
 
-double Spectrum::binFrequency(std::size_t bin, double samplePeriod) const {
+double FourierAnalysis::binFrequency(std::size_t bin, double samplePeriod) const {
     const double k = static_cast<double>(bin);
     return samplePeriod > 0 ? k / (static_cast<double>(points_) * samplePeriod) : k;
 }
 
-std::vector<SpectrumPeak> Spectrum::peaks(std::size_t count, double samplePeriod) const {
+std::vector<FourierPeak> FourierAnalysis::peaks(std::size_t count, double samplePeriod) const {
     std::vector<std::size_t> maxima;
     const std::size_t n = amplitudes_.size();
     const auto& a = amplitudes_;
@@ -158,17 +158,17 @@ std::vector<SpectrumPeak> Spectrum::peaks(std::size_t count, double samplePeriod
     return out;
 }
 
-std::vector<SpectrumPeak> Spectrum::pickPeaks(std::span<const std::size_t> byAmplitude, std::size_t count,
-                                              double samplePeriod) const {
+std::vector<FourierPeak> FourierAnalysis::pickPeaks(std::span<const std::size_t> byAmplitude, std::size_t count,
+                                                    double samplePeriod) const {
     const std::size_t n = amplitudes_.size();
     const auto& a = amplitudes_;
     const auto lobe = static_cast<std::size_t>(mainLobeHalfWidth(window_));
-    std::vector<SpectrumPeak> out;
+    std::vector<FourierPeak> out;
     for (std::size_t k : byAmplitude) {
         if (out.size() >= count)
             break;
         const bool apart = std::all_of(
-            out.begin(), out.end(), [&](const SpectrumPeak& p) { return (p.bin > k ? p.bin - k : k - p.bin) > lobe; });
+            out.begin(), out.end(), [&](const FourierPeak& p) { return (p.bin > k ? p.bin - k : k - p.bin) > lobe; });
         if (!apart)
             continue;
         // Gaussian interpolation between the neighbours: the log of a main lobe is close to a parabola.
@@ -179,7 +179,7 @@ std::vector<SpectrumPeak> Spectrum::pickPeaks(std::span<const std::size_t> byAmp
             if (d < 0)
                 delta = std::clamp(0.5 * (l - r) / d, -0.5, 0.5);
         }
-        SpectrumPeak p;
+        FourierPeak p;
         p.bin = k;
         p.amplitude = a[k];
         p.frequency = (static_cast<double>(k) + delta) * binFrequency(1, samplePeriod);
@@ -188,7 +188,7 @@ std::vector<SpectrumPeak> Spectrum::pickPeaks(std::span<const std::size_t> byAmp
     return out;
 }
 
-float Spectrum::toDecibels(float amplitude) {
+float FourierAnalysis::toDecibels(float amplitude) {
     // 20 log10 of the amplitude; a zero bin reads as the floor of single precision, not -inf.
     constexpr float floor = std::numeric_limits<float>::min();
     return 20.0f * std::log10(std::max(amplitude, floor));

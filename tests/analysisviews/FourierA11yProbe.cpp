@@ -1,7 +1,7 @@
 // Shows the spectrum window of a 50 Hz + 120 Hz signal for a while, on the real display, so a test can
 // read its peak readout over the accessibility bus.
+#include "FourierWindow.h"
 #include "SampleModel.h"
-#include "SpectrumWindow.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
                                               0.5 * std::sin(2 * std::numbers::pi * 120 * t))};
         model.append(v, i);
     }
-    tl::SpectrumWindow w(tl::ChannelTraces::of(model));
+    tl::FourierWindow w(tl::ChannelTraces::of(model));
     w.setPoints(16384);
     w.setWindowFunction(tl::WindowFunction::FlatTop);
     w.show();

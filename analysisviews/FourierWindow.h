@@ -2,7 +2,7 @@
 // The spectrum window: amplitude spectra of chosen channels, read from the traces on the display tick.
 
 #include "ChannelTraces.h"
-#include "Spectrum.h"
+#include "FourierAnalysis.h"
 
 #include <QWidget>
 
@@ -22,14 +22,14 @@ class QSpinBox;
 namespace tl {
 
 /// Recomputes only when a chosen trace grew or was cleared, or a setting changed; never per sample.
-class SpectrumWindow : public QWidget {
+class FourierWindow : public QWidget {
     Q_OBJECT
 public:
     /// Points [begin, begin + count) of the trace that the main chart shows (visible or triggered window).
     using ShownWindow = std::function<std::optional<std::pair<std::size_t, std::size_t>>()>;
 
-    explicit SpectrumWindow(ChannelTraces traces, QWidget* parent = nullptr);
-    ~SpectrumWindow() override;
+    explicit FourierWindow(ChannelTraces traces, QWidget* parent = nullptr);
+    ~FourierWindow() override;
 
     void setShownWindow(ShownWindow shown) { shown_ = std::move(shown); }
 
@@ -46,7 +46,7 @@ public:
     QCustomPlot* plot() const { return plot_; }
     QLabel* peakReadout() const { return peak_; }
     /// The spectrum of trace k, or null when k is not chosen.
-    const Spectrum* spectrum(int k) const { return spectra_[static_cast<std::size_t>(k)].get(); }
+    const FourierAnalysis* spectrum(int k) const { return spectra_[static_cast<std::size_t>(k)].get(); }
 
 private:
     void settingsChanged();
@@ -54,7 +54,7 @@ private:
 
     ChannelTraces traces_;
     ShownWindow shown_;
-    std::array<std::unique_ptr<Spectrum>, 10> spectra_;
+    std::array<std::unique_ptr<FourierAnalysis>, 10> spectra_;
     std::array<std::uint64_t, 10> seenGeneration_{};
     std::array<std::size_t, 10> seenSize_{};
     double seenPeriod_ = -1;

@@ -1,4 +1,4 @@
-#include "SpectrumDisplay.h"
+#include "FourierDisplay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@ std::vector<SpectrumPoint> spectrumColumns(std::span<const float> amplitudes, do
     std::vector<SpectrumPoint> out;
     const std::size_t n = amplitudes.size();
     const std::size_t c = static_cast<std::size_t>(std::max(columns, 1));
-    auto value = [&](float a) { return decibels ? static_cast<double>(Spectrum::toDecibels(a)) : double{a}; };
+    auto value = [&](float a) { return decibels ? static_cast<double>(FourierAnalysis::toDecibels(a)) : double{a}; };
     if (n <= 2 * c) {
         out.reserve(n);
         for (std::size_t k = 0; k < n; ++k)
@@ -28,14 +28,14 @@ std::vector<SpectrumPoint> spectrumColumns(std::span<const float> amplitudes, do
     return out;
 }
 
-std::string peakText(const SpectrumPeak& peak, bool haveFrequency) {
+std::string peakText(const FourierPeak& peak, bool haveFrequency) {
     char buf[96];
     if (haveFrequency)
         std::snprintf(buf, sizeof buf, "%.6g Hz  %.4g (%.2f dB)", peak.frequency, static_cast<double>(peak.amplitude),
-                      static_cast<double>(Spectrum::toDecibels(peak.amplitude)));
+                      static_cast<double>(FourierAnalysis::toDecibels(peak.amplitude)));
     else
         std::snprintf(buf, sizeof buf, "bin %.2f  %.4g (%.2f dB)", peak.frequency, static_cast<double>(peak.amplitude),
-                      static_cast<double>(Spectrum::toDecibels(peak.amplitude)));
+                      static_cast<double>(FourierAnalysis::toDecibels(peak.amplitude)));
     return buf;
 }
 

@@ -1,5 +1,5 @@
-#include "Spectrum.h"
-#include "SpectrumDisplay.h"
+#include "FourierAnalysis.h"
+#include "FourierDisplay.h"
 
 #include "TraceStore.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using tl::Spectrum;
+using tl::FourierAnalysis;
 using tl::WindowFunction;
 
 std::vector<float> sines(std::size_t n, std::initializer_list<std::pair<double, double>> cyclesAndAmplitudes,
@@ -47,12 +47,12 @@ TEST(WindowFunction, SumsAreTheirCoherentGain) {
     }
 }
 
-TEST(Spectrum, KnownSinesLandInTheirBinForEveryWindow) {
+TEST(FourierAnalysis, KnownSinesLandInTheirBinForEveryWindow) {
     const std::size_t n = 4096;
     for (WindowFunction f : {WindowFunction::Rectangular, WindowFunction::Hann, WindowFunction::Hamming,
                              WindowFunction::BlackmanHarris, WindowFunction::FlatTop}) {
         for (double cycles : {100.0, 733.25, 1500.5}) {
-            Spectrum s(n, f);
+            FourierAnalysis s(n, f);
             s.compute(sines(n, {{cycles, 2.5}}, 0.75));
             const auto peaks = s.peaks(1, 0);
             ASSERT_EQ(peaks.size(), 1u);
@@ -63,21 +63,21 @@ TEST(Spectrum, KnownSinesLandInTheirBinForEveryWindow) {
     }
 }
 
-TEST(Spectrum, FlatTopAmplitudeWithinATenthOfADecibelBetweenBins) {
+TEST(FourierAnalysis, FlatTopAmplitudeWithinATenthOfADecibelBetweenBins) {
     const std::size_t n = 8192;
-    Spectrum s(n, WindowFunction::FlatTop);
+    FourierAnalysis s(n, WindowFunction::FlatTop);
     for (double cycles : {300.0, 300.125, 300.25, 300.375, 300.5, 2047.7}) {
         for (double amplitude : {0.001, 1.0, 300.0}) {
             s.compute(sines(n, {{cycles, amplitude}}));
             const auto peaks = s.peaks(1, 0);
             ASSERT_FALSE(peaks.empty());
-            EXPECT_NEAR(Spectrum::toDecibels(peaks[0].amplitude), 20 * std::log10(amplitude), 0.1)
+            EXPECT_NEAR(FourierAnalysis::toDecibels(peaks[0].amplitude), 20 * std::log10(amplitude), 0.1)
                 << cycles << " cycles, amplitude " << amplitude;
         }
     }
 }
 
-TEST(Spectrum, FiftyAndHundredTwentyHertzAtTheirFrequencies) {
+TEST(FourierAnalysis, FiftyAndHundredTwentyHertzAtTheirFrequencies) {
     // 1 kHz sampling, 2^14 points: bins of 0.061 Hz.
     const double period = 0.001;
     const std::size_t n = 16384;
@@ -87,7 +87,7 @@ TEST(Spectrum, FiftyAndHundredTwentyHertzAtTheirFrequencies) {
         v[i] = static_cast<float>(1.0 * std::sin(2 * std::numbers::pi * 50 * t) +
                                   0.5 * std::sin(2 * std::numbers::pi * 120 * t));
     }
-    Spectrum s(n, WindowFunction::FlatTop);
+    FourierAnalysis s(n, WindowFunction::FlatTop);
     s.compute(v);
     auto peaks = s.peaks(2, period);
     ASSERT_EQ(peaks.size(), 2u);
@@ -99,8 +99,8 @@ TEST(Spectrum, FiftyAndHundredTwentyHertzAtTheirFrequencies) {
     EXPECT_NEAR(s.binFrequency(s.bins() - 1, period), 500.0, 1e-9) << "the last bin is half the sample rate";
 }
 
-TEST(Spectrum, ShortWindowIsZeroPaddedAndKeepsItsAmplitude) {
-    Spectrum s(1024, WindowFunction::FlatTop);
+TEST(FourierAnalysis, ShortWindowIsZeroPaddedAndKeepsItsAmplitude) {
+    FourierAnalysis s(1024, WindowFunction::FlatTop);
     // 1000 samples of 50 cycles per 1000 samples: 51.2 bins of the 1024-point transform.
     std::vector<float> v(1000);
     for (std::size_t i = 0; i < v.size(); ++i)
@@ -109,12 +109,12 @@ TEST(Spectrum, ShortWindowIsZeroPaddedAndKeepsItsAmplitude) {
     const auto p = s.peaks(1, 0);
     ASSERT_FALSE(p.empty());
     EXPECT_NEAR(p[0].frequency, 51.2, 0.5);
-    EXPECT_NEAR(Spectrum::toDecibels(p[0].amplitude), Spectrum::toDecibels(3.0f), 0.1);
+    EXPECT_NEAR(FourierAnalysis::toDecibels(p[0].amplitude), FourierAnalysis::toDecibels(3.0f), 0.1);
 }
 
-TEST(Spectrum, AveragesPowerOverTheLastSpectra) {
+TEST(FourierAnalysis, AveragesPowerOverTheLastSpectra) {
     const std::size_t n = 1024;
-    Spectrum s(n, WindowFunction::FlatTop);
+    FourierAnalysis s(n, WindowFunction::FlatTop);
     s.setAverages(2);
     s.compute(sines(n, {{64, 1.0}}));
     s.compute(sines(n, {{64, 3.0}}));
@@ -124,7 +124,7 @@ TEST(Spectrum, AveragesPowerOverTheLastSpectra) {
     EXPECT_NEAR(s.amplitudes()[64], 3.0, 0.02) << "a new count starts over";
 }
 
-TEST(Spectrum, ReadsTheLastPointsOfATraceAndSkipsGaps) {
+TEST(FourierAnalysis, ReadsTheLastPointsOfATraceAndSkipsGaps) {
     tl::TraceStore trace;
     const std::size_t n = 2048;
     for (float v : sines(n, {{7, 9.0}})) // an older, different signal before the last n points
@@ -132,7 +132,7 @@ TEST(Spectrum, ReadsTheLastPointsOfATraceAndSkipsGaps) {
     const auto last = sines(n, {{200, 1.0}});
     for (float v : last)
         trace.append(v, 0);
-    Spectrum fromTrace(n, WindowFunction::Hann), fromVector(n, WindowFunction::Hann);
+    FourierAnalysis fromTrace(n, WindowFunction::Hann), fromVector(n, WindowFunction::Hann);
     fromTrace.computeLast(trace);
     fromVector.compute(last);
     ASSERT_EQ(fromTrace.amplitudes().size(), n / 2 + 1);
@@ -146,11 +146,11 @@ TEST(Spectrum, ReadsTheLastPointsOfATraceAndSkipsGaps) {
     EXPECT_NEAR(fromVector.peaks(1, 0).at(0).frequency, 200, 1);
 }
 
-TEST(Spectrum, SizesArePowersOfTwoUpToTheLargest) {
-    Spectrum s(1000);
+TEST(FourierAnalysis, SizesArePowersOfTwoUpToTheLargest) {
+    FourierAnalysis s(1000);
     EXPECT_EQ(s.points(), 1024u);
     s.setPoints(std::size_t{1} << 30);
-    EXPECT_EQ(s.points(), Spectrum::kMaxPoints);
+    EXPECT_EQ(s.points(), FourierAnalysis::kMaxPoints);
     EXPECT_DOUBLE_EQ(s.binFrequency(10, 0), 10.0) << "bins when no period is set";
 }
 
@@ -158,7 +158,7 @@ TEST(Spectrum, SizesArePowersOfTwoUpToTheLargest) {
 
 namespace {
 
-TEST(SpectrumDisplay, ColumnsKeepEveryPeakWhenBinsOutnumberPixels) {
+TEST(FourierDisplay, ColumnsKeepEveryPeakWhenBinsOutnumberPixels) {
     std::vector<float> a(100000, 0.001f);
     a[12345] = 2.0f; // one narrow peak
     a[99999] = 1.0f;
@@ -178,8 +178,8 @@ TEST(SpectrumDisplay, ColumnsKeepEveryPeakWhenBinsOutnumberPixels) {
         << "every bin when there are not many more than pixels";
 }
 
-TEST(SpectrumDisplay, PeakTextSpeaksHertzOrBins) {
-    tl::SpectrumPeak p;
+TEST(FourierDisplay, PeakTextSpeaksHertzOrBins) {
+    tl::FourierPeak p;
     p.bin = 819;
     p.frequency = 50.0244;
     p.amplitude = 1.0f;
