@@ -20,7 +20,7 @@ QWidget* FormDataHost::mainWindow() {
 }
 
 ScopeChart* FormDataHost::chart() {
-    return form_.Chart1;
+    return form_.chart();
 }
 
 const SampleModel& FormDataHost::model() const {
@@ -40,7 +40,7 @@ void FormDataHost::togglePause() {
 }
 
 void FormDataHost::setPauseButton(bool pressed) {
-    QToolButton* button = form_.StatusBar->Pause_All_Button;
+    QToolButton* button = form_.statusBar()->Pause_All_Button;
     // The latching group refuses to release its only button; releasing goes around it.
     if (QButtonGroup* g = button->group(); g && !pressed) {
         g->setExclusive(false);
@@ -72,7 +72,7 @@ void FormDataHost::clearChart() {
 }
 
 void FormDataHost::selectFixedScrolling() {
-    form_.horizontalAxis->Fixed_Dot_Dis_ItemClick();
+    form_.horizontalAxis()->Fixed_Dot_Dis_ItemClick();
 }
 
 void FormDataHost::setChannelShown(int channel, bool shown) {
@@ -84,17 +84,17 @@ void FormDataHost::ingest(std::span<const float> values) {
 }
 
 void FormDataHost::setFeedingControls(bool feeding) {
-    form_.StatusBar->Open_Port_Button->setEnabled(!feeding);
-    form_.menus->Normal_Load_Item->setEnabled(!feeding);
-    form_.menus->Menu_Save_Item->setEnabled(!feeding);
-    form_.StatusBar->Pause_All_Button->setText(feeding ? QStringLiteral("终止载入") : QStringLiteral("暂停更新"));
+    form_.statusBar()->Open_Port_Button->setEnabled(!feeding);
+    form_.mainMenus()->Normal_Load_Item->setEnabled(!feeding);
+    form_.mainMenus()->Menu_Save_Item->setEnabled(!feeding);
+    form_.statusBar()->Pause_All_Button->setText(feeding ? QStringLiteral("终止载入") : QStringLiteral("暂停更新"));
 }
 
 void FormDataHost::setRateTimer(bool running) {
     if (running)
-        form_.Timerx1->start();
+        form_.rateTimer()->start();
     else
-        form_.Timerx1->stop();
+        form_.rateTimer()->stop();
 }
 
 void FormDataHost::showMessage(const QString& text) {
@@ -106,8 +106,8 @@ void FormDataHost::showPlainMessage(const QString& text) {
 }
 
 void FormDataHost::showNotice(const QString& text) {
-    form_.SkinForm->showNotice(text);
-    form_.Timerx3->start();
+    form_.captionBar()->showNotice(text);
+    form_.noticeTimer()->start();
 }
 
 void FormDataHost::setSamplePeriod(double seconds) {

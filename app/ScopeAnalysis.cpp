@@ -20,15 +20,15 @@
 namespace tl {
 
 ScopeAnalysis::ScopeAnalysis(TForm1& form)
-    : QObject(&form), chart_(form.Chart1), horizontal_(form.horizontalAxis),
+    : QObject(&form), chart_(form.chart()), horizontal_(form.horizontalAxis()),
       trigger_(new TriggerPanel(ChannelTraces::of(form.model()), &form)),
       spectrum_(new FourierWindow(ChannelTraces::of(form.model()), &form)),
       xy_(new XyWindow(ChannelTraces::of(form.model()), &form)),
-      status_(new StatusPanel(tr(" Trigger: off"), tr(" Trigger: triggered "), form.StatusBar)) {
+      status_(new StatusPanel(tr(" Trigger: off"), tr(" Trigger: triggered "), form.statusBar())) {
     status_->setObjectName("Trigger_Status_Label");
     // After the frame-rate panel: the other counters of the capture sit there.
-    if (auto* row = qobject_cast<QHBoxLayout*>(form.StatusBar->layout()))
-        row->insertWidget(row->indexOf(form.StatusBar->Fps_Count_Label) + 1, status_);
+    if (auto* row = qobject_cast<QHBoxLayout*>(form.statusBar()->layout()))
+        row->insertWidget(row->indexOf(form.statusBar()->Fps_Count_Label) + 1, status_);
     status_->hide();
 
     auto makeItems = [this](QMenu* menu, QAction*& triggerItem, QAction*& spectrumItem, QAction*& xyItem,
@@ -44,8 +44,8 @@ ScopeAnalysis::ScopeAnalysis(TForm1& form)
         connect(spectrumItem, &QAction::triggered, this, [this] { showWindow(spectrum_); });
         connect(xyItem, &QAction::triggered, this, [this] { showWindow(xy_); });
     };
-    makeItems(form.menus->Extensions_Menu, triggerItem_, spectrumItem_, xyItem_, "");
-    makeItems(form.menus->Chart_Menu, chartTriggerItem_, chartSpectrumItem_, chartXyItem_, "_Chart");
+    makeItems(form.mainMenus()->Extensions_Menu, triggerItem_, spectrumItem_, xyItem_, "");
+    makeItems(form.mainMenus()->Chart_Menu, chartTriggerItem_, chartSpectrumItem_, chartXyItem_, "_Chart");
     // The key works in the main window whatever has the focus there; the menu item shows it.
     triggerItem_->setShortcut(QKeySequence(kTriggerKey));
     triggerItem_->setShortcutContext(Qt::WindowShortcut);
@@ -78,7 +78,7 @@ ScopeAnalysis::ScopeAnalysis(TForm1& form)
             source.channels[static_cast<std::size_t>(k)] = pin.channels[static_cast<std::size_t>(k)];
         source.period = form.model().samplePeriod();
         PinnedWindowView picture(pin);
-        form.dataFiles->saveChannels(source, *picture.plot());
+        form.dataFiles()->saveChannels(source, *picture.plot());
     });
     connect(trigger_, &TriggerPanel::windowChanged, this, &ScopeAnalysis::alignChart);
     form.addSampleView(this);

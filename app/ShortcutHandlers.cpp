@@ -9,8 +9,8 @@ namespace tl {
 namespace {
 
 void zoomChart(TForm1& f, double percent) {
-    f.Chart1->zoomByPercent(percent);
-    f.horizontalAxis->syncFromChart(*f.Chart1); // the fixed modes take the zoomed window from here
+    f.chart()->zoomByPercent(percent);
+    f.horizontalAxis()->syncFromChart(*f.chart()); // the fixed modes take the zoomed window from here
 }
 
 } // namespace
@@ -46,8 +46,8 @@ ShortcutHandler shortcutHandler(ShortcutCommand command) {
         return [](TForm1& f) { zoomChart(f, 80); };
     case C::UndoZoom:
         return [](TForm1& f) {
-            if (f.Chart1->undoZoom())
-                f.horizontalAxis->syncFromChart(*f.Chart1);
+            if (f.chart()->undoZoom())
+                f.horizontalAxis()->syncFromChart(*f.chart());
         };
     case C::Help:
         return [](TForm1& f) { f.CHeck_Updata_ItemClick(); };
@@ -70,11 +70,11 @@ ShortcutHandler shortcutHandler(ShortcutCommand command) {
     case C::DataInfo:
         return [](TForm1& f) { f.View_Data_Info_ItemClick(); };
     case C::AutoDots:
-        return [](TForm1& f) { f.horizontalAxis->Auto_Dot_Dis_ItemClick(); };
+        return [](TForm1& f) { f.horizontalAxis()->Auto_Dot_Dis_ItemClick(); };
     case C::FixedDotsMove:
-        return [](TForm1& f) { f.horizontalAxis->Fixed_Dot_Dis_ItemClick(); };
+        return [](TForm1& f) { f.horizontalAxis()->Fixed_Dot_Dis_ItemClick(); };
     case C::FixedDotsRefresh:
-        return [](TForm1& f) { f.horizontalAxis->Fixed_Dot_Dis_Item2Click(); };
+        return [](TForm1& f) { f.horizontalAxis()->Fixed_Dot_Dis_Item2Click(); };
     case C::VerticalBand:
         return [](TForm1& f) { f.Vertical_Axis_Cal_ItemClick(); };
     case C::HorizontalBand:

@@ -94,7 +94,7 @@ TForm1::~TForm1() {
 void TForm1::FormDestroy() {
     // The serial component goes first (its reader thread ends and the port closes), then the
     // application is asked to end.
-    reconnect->unwatch(); // it holds the link
+    reconnect_->unwatch(); // it holds the link
     capture_.reset();
     QCoreApplication::quit();
 }
@@ -145,28 +145,28 @@ void TForm1::buildWindow() {
     SkinForm->setIcon(tl::appIcon());
 
     chartMenuTrigger_ = new tl::ChartMenuTrigger(menus->Chart_Menu, this);
-    measurementTools = new tl::MeasurementTools(Chart1, this);
+    measurementTools_ = new tl::MeasurementTools(Chart1, this);
     new tl::ChartMouseHook(
         Chart1, [this](QMouseEvent* e) { return Chart1MouseDown(e); },
         [this](QMouseEvent* e) { return Chart1MouseMove(e); }, [this](QMouseEvent* e) { return Chart1MouseUp(e); },
         this);
     capture_ = std::make_unique<tl::Capture>(static_cast<tl::DecodeSink&>(*this));
     portControls_ = new tl::PortControls(StatusBar, capture_.get(), this);
-    resources = new tl::ResourceCatalog(this);
+    resources_ = new tl::ResourceCatalog(this);
     uninstaller_ = std::make_unique<tl::Uninstaller>(
         &tl::eraseAllSettings, [this](const QString& text) { My_Showmessage(QStringLiteral("Tracelynx"), text); });
-    publishing = new tl::PublishControl(menus->Menu_PopupMenu, this, this);
-    reconnect = new tl::ReconnectControl(menus->Menu_PopupMenu, QStringLiteral("/dev/serial/by-id"), this);
+    publishing_ = new tl::PublishControl(menus->Menu_PopupMenu, this, this);
+    reconnect_ = new tl::ReconnectControl(menus->Menu_PopupMenu, QStringLiteral("/dev/serial/by-id"), this);
     // Raw recordings go to the data folder, beside quick saves and captures; the switch ends the menu.
-    rawRecording = new tl::RawRecordingControl(menus->Menu_PopupMenu, capture_.get(), tl::defaultDataFolder(), this);
+    rawRecording_ = new tl::RawRecordingControl(menus->Menu_PopupMenu, capture_.get(), tl::defaultDataFolder(), this);
     chartAnnouncer = std::make_unique<tl::ChartTextAnnouncer>(Chart1);
-    linkHealthTip = new tl::LinkHealthTip(
+    linkHealthTip_ = new tl::LinkHealthTip(
         StatusBar->Rcv_Count_Label, [this] { return linkHealthText(); }, this);
-    horizontalAxis = new tl::HorizontalAxisControl(Chart1, this);
-    menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, horizontalAxis->menu());
-    shortcuts = new tl::ShortcutKeys(this, menus->Shortcut_Menu);
+    horizontalAxis_ = new tl::HorizontalAxisControl(Chart1, this);
+    menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, horizontalAxis_->menu());
+    shortcuts_ = new tl::ShortcutKeys(this, menus->Shortcut_Menu);
     dataHost_ = std::make_unique<tl::FormDataHost>(*this);
-    dataFiles = new tl::DataFilesControl(*dataHost_, this);
+    dataFiles_ = new tl::DataFilesControl(*dataHost_, this);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -194,10 +194,10 @@ void TForm1::connectCommands() {
     connect(StatusBar, &tl::MainStatusBar::portListAboutToOpen, this, &TForm1::Chose_COM_Port_BOXDropDown);
     connect(capture_.get(), &tl::Capture::linkLost, this, &TForm1::onPortLost);
     connect(capture_.get(), &tl::Capture::streamBroken, this, [this] { model_.markGap(); });
-    connect(reconnect, &tl::ReconnectControl::reconnected, this, &TForm1::onPortBack);
-    connect(rawRecording, &tl::RawRecordingControl::failed, this, &TForm1::My_Showmessage);
-    connect(publishing, &tl::PublishControl::failed, this, &TForm1::My_Showmessage);
-    connect(rawRecording, &tl::RawRecordingControl::finished, this, [this](const QString& notice) {
+    connect(reconnect_, &tl::ReconnectControl::reconnected, this, &TForm1::onPortBack);
+    connect(rawRecording_, &tl::RawRecordingControl::failed, this, &TForm1::My_Showmessage);
+    connect(publishing_, &tl::PublishControl::failed, this, &TForm1::My_Showmessage);
+    connect(rawRecording_, &tl::RawRecordingControl::finished, this, [this](const QString& notice) {
         SkinForm->showNotice(notice);
         Timerx3->start();
     });
@@ -223,31 +223,58 @@ void TForm1::connectCommands() {
         guide->raise();
     });
     // A zoom or pan by mouse moves the bottom window; the fixed modes take it from there.
-    auto syncBottom = [this] { horizontalAxis->syncFromChart(*Chart1); };
+    auto syncBottom = [this] { horizontalAxis_->syncFromChart(*Chart1); };
     connect(Chart1, &QCustomPlot::mouseRelease, this, syncBottom);
     connect(Chart1, &QCustomPlot::mouseWheel, this, syncBottom);
 }
 
-void TForm1::attachWindows(TAbout_Form* about, TManual_Set_Display_Range_Form* rangeDialog,
-                           TMy_Showmessage_Form* messageBox) {
-    About_Form = about;
-    Manual_Set_Display_Range_Form = rangeDialog;
-    My_Showmessage_Form = messageBox;
-    if (rangeDialog && !verticalAxis) {
-        verticalAxis = new tl::VerticalAxisControl(Chart1, rangeDialog, this);
-        menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, verticalAxis->menu());
+void TForm1::attachWindows(const tl::FormWindows& w) {
+    if (w.about)
+        About_Form = w.about;
+    if (w.messageBox)
+        My_Showmessage_Form = w.messageBox;
+    if (w.rangeDialog) {
+        Manual_Set_Display_Range_Form = w.rangeDialog;
+        if (!verticalAxis_) {
+            verticalAxis_ = new tl::VerticalAxisControl(Chart1, w.rangeDialog, this);
+            menus->Chart_Menu->insertMenu(menus->Chart_Axis_Anchor, verticalAxis_->menu());
+        }
     }
-}
-
-void TForm1::attachDataInForm(TData_In_Form* preview) {
-    Data_In_Form = preview;
-    dataFiles->loader()->attachPreview(preview);
-}
-
-void TForm1::attachUninstallWindow(TDel_Me_Form* window) {
-    Del_Me_Form = window;
-    if (window)
-        connect(window, &TDel_Me_Form::removalConfirmed, this, &TForm1::Deltete_Me);
+    if (w.loadPreview) {
+        Data_In_Form = w.loadPreview;
+        dataFiles_->loader()->attachPreview(w.loadPreview);
+    }
+    if (w.uninstall) {
+        Del_Me_Form = w.uninstall;
+        connect(w.uninstall, &TDel_Me_Form::removalConfirmed, this, &TForm1::Deltete_Me, Qt::UniqueConnection);
+    }
+    if (w.resources)
+        Res_Updata_Form = w.resources;
+    if (w.dataInfo)
+        Data_Info_Form = w.dataInfo;
+    if (w.cube) {
+        View_3D_Form = w.cube;
+        addSampleView(w.cube);
+        menus->Show_3D_Item->setEnabled(true);
+        connect(menus->Show_3D_Item, &QAction::triggered, this, &TForm1::Show_3D_ItemClick, Qt::UniqueConnection);
+    }
+    if (w.airForm) {
+        Air_Form = w.airForm;
+        addSampleView(w.airForm);
+        menus->Show_Air_Form_Item->setEnabled(true);
+    }
+    if (w.chart3D) {
+        _3D_Chart_Form = w.chart3D;
+        addSampleView(w.chart3D);
+        menus->Show_3D_Chart_Item->setEnabled(true);
+        connect(menus->Show_3D_Chart_Item, &QAction::triggered, this, &TForm1::Show_3D_Chart_ItemClick,
+                Qt::UniqueConnection);
+    }
+    if (w.channelView) {
+        Chart_Alone_Form = w.channelView;
+        addSampleView(w.channelView);
+        menus->Channel_Alone_Item->setEnabled(true);
+    }
 }
 
 void TForm1::addSampleView(tl::SampleView* view) {
@@ -255,40 +282,9 @@ void TForm1::addSampleView(tl::SampleView* view) {
         sampleViews_.push_back(view);
 }
 
-void TForm1::attachCube(TView_3D_Form* cube) {
-    View_3D_Form = cube;
-    addSampleView(cube);
-    menus->Show_3D_Item->setEnabled(cube != nullptr);
-    connect(menus->Show_3D_Item, &QAction::triggered, this, &TForm1::Show_3D_ItemClick, Qt::UniqueConnection);
-}
-
-void TForm1::attachAirForm(TAir_Form* airForm) {
-    Air_Form = airForm;
-    addSampleView(airForm);
-    menus->Show_Air_Form_Item->setEnabled(airForm != nullptr);
-}
-
-void TForm1::attachChannelView(TChart_Alone_Form* view) {
-    Chart_Alone_Form = view;
-    addSampleView(view);
-    menus->Channel_Alone_Item->setEnabled(view != nullptr);
-}
-
-void TForm1::attachDataInfo(TData_Info_Form* dataInfo) {
-    Data_Info_Form = dataInfo;
-}
-
 void TForm1::View_Data_Info_ItemClick() {
     if (Data_Info_Form)
         Data_Info_Form->showInfo();
-}
-
-void TForm1::attach3DChart(T_3D_Chart_Form* chart) {
-    _3D_Chart_Form = chart;
-    addSampleView(chart);
-    menus->Show_3D_Chart_Item->setEnabled(chart != nullptr);
-    connect(menus->Show_3D_Chart_Item, &QAction::triggered, this, &TForm1::Show_3D_Chart_ItemClick,
-            Qt::UniqueConnection);
 }
 
 void TForm1::My_Showmessage(const QString& caption, const QString& text) {
@@ -325,7 +321,7 @@ void TForm1::FormCreate() {
     portControls_->restoreSelection(rememberedPortName_);
 
     // 4. data folder
-    dataFiles->setUpDataFolder();
+    dataFiles_->setUpDataFolder();
 
     // 7. channel mask
     for (int i = 1; i <= 10; ++i)
@@ -335,9 +331,9 @@ void TForm1::FormCreate() {
     Clear_Chart_ItemClick();
 
     // 9. the bands' resize events rewrite their texts
-    connect(measurementTools, &tl::MeasurementTools::horizontalBandResized, this, &TForm1::Horizontal_Line_Change,
+    connect(measurementTools_, &tl::MeasurementTools::horizontalBandResized, this, &TForm1::Horizontal_Line_Change,
             Qt::UniqueConnection);
-    connect(measurementTools, &tl::MeasurementTools::verticalBandResized, this, &TForm1::Vertical_Line_Change,
+    connect(measurementTools_, &tl::MeasurementTools::verticalBandResized, this, &TForm1::Vertical_Line_Change,
             Qt::UniqueConnection);
     // 10. the title line starts empty and visible; the cross-hair label is placed in pixels and hidden
     Chart1->setTitleText(QString());
@@ -351,7 +347,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
 }
 
 void TForm1::FormClose() {
-    dataFiles->loader()->abort();
+    dataFiles_->loader()->abort();
     // Rendering contexts go before the windows they belong to.
     for (tl::SampleView* view : sampleViews_)
         view->mainWindowClosing();
@@ -371,9 +367,9 @@ bool TForm1::readSettings(QString& failure) {
         StatusBar->Baud_ComboBox->setCurrentIndex(*v->baudIndex);
     launchCount_ = v->launchCount;
     reserved_ = v->reserved;
-    horizontalAxis->applyStoredMode(v->horizontalMode);
+    horizontalAxis_->applyStoredMode(v->horizontalMode);
     if (v->pointsPerPage)
-        horizontalAxis->applyStoredPointsPerPage(*v->pointsPerPage);
+        horizontalAxis_->applyStoredPointsPerPage(*v->pointsPerPage);
     channelMask_ = v->channelMask;
     portControls_->selectFormat(v->inputFormat);
     menus->Keep_Receiving_Item->setChecked(v->keepReceiving);
@@ -384,8 +380,8 @@ bool TForm1::readSettings(QString& failure) {
         StatusBar->setLinks(shop, maker);
         shopAddress_ = shop;
         resourceLinks_ = tl::readResourceLinks(store, shop);
-        publishing->readSettings(store);
-        reconnect->readSettings(store);
+        publishing_->readSettings(store);
+        reconnect_->readSettings(store);
         portControls_->readAddresses(store);
         store.closeKey();
     }
@@ -397,16 +393,16 @@ void TForm1::writeSettings() {
     v.baudIndex = StatusBar->Baud_ComboBox->currentIndex();
     v.portListText = StatusBar->Chose_COM_Port_BOX->currentText();
     v.reserved = reserved_;
-    v.horizontalMode = horizontalAxis->storedMode();
-    v.pointsPerPage = horizontalAxis->storedPointsPerPage();
+    v.horizontalMode = horizontalAxis_->storedMode();
+    v.pointsPerPage = horizontalAxis_->storedPointsPerPage();
     v.channelMask = channelMaskFromTraces();
     v.inputFormat = portControls_->formatKey();
     v.keepReceiving = menus->Keep_Receiving_Item->isChecked();
     tl::SettingsStore store;
     tl::writeShutdownSettings(store, v);
     if (store.openKey(tl::config::kKey, true)) {
-        publishing->writeSettings(store);
-        reconnect->writeSettings(store);
+        publishing_->writeSettings(store);
+        reconnect_->writeSettings(store);
         portControls_->writeAddresses(store);
         store.closeKey();
     }
@@ -426,6 +422,16 @@ void TForm1::CommReceiveData(const std::uint8_t* buffer, std::uint16_t length) {
     // Blocks are fed whole to the decoder, which also completes frames split over blocks and
     // separates frames that arrived together; each accepted frame is dispatched on its own.
     capture_->feed(buffer, length);
+}
+
+void TForm1::onTextLine(std::string_view line) {
+    // Device text is not trusted to be UTF-8; invalid bytes become replacement characters.
+    emit textLineReceived(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())),
+                          capture_->blockArrivalUs());
+}
+
+void TForm1::onChannelName(int channel, std::string_view name) {
+    emit channelNamed(channel, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
 void TForm1::onFrame(const std::uint8_t* frame, std::uint16_t length) {
@@ -462,12 +468,12 @@ void TForm1::ingest(std::span<const float> values) {
         return;
 
     if (!still)
-        horizontalAxis->Update_Horizontal_Window(n);
+        horizontalAxis_->Update_Horizontal_Window(n);
 
     const std::size_t handled = std::min<std::size_t>(values.size(), channelSlots_.size());
     std::copy_n(values.begin(), handled, channelSlots_.begin());
     model_.append(values.first(handled), n);
-    publishing->addSample(values.first(handled));
+    publishing_->addSample(values.first(handled));
     if (still)
         return; // kept in the traces; the displays and views stand still until the pause ends
     if (!menus->Hide_Digital_Num_Item->isChecked())
@@ -491,7 +497,7 @@ void TForm1::Chose_COM_Port_BOXDropDown() {
 }
 
 void TForm1::Open_Port_ButtonClick() {
-    reconnect->unwatch(); // a close or a new open by the user ends any wait for the old device
+    reconnect_->unwatch(); // a close or a new open by the user ends any wait for the old device
     if (const QString error = portControls_->toggle(); !error.isEmpty())
         tl::showPlainMessage(this, error);
     if (portControls_->portOpen())
@@ -500,9 +506,9 @@ void TForm1::Open_Port_ButtonClick() {
         Timerx1->start();
     else
         Timerx1->stop();
-    rawRecording->portStateChanged(portControls_->portOpen());
-    publishing->setSource(portControls_->portOpen() ? StatusBar->Chose_COM_Port_BOX->currentText() : QString(),
-                          QStringLiteral("frames"));
+    rawRecording_->portStateChanged(portControls_->portOpen());
+    publishing_->setSource(portControls_->portOpen() ? StatusBar->Chose_COM_Port_BOX->currentText() : QString(),
+                           QStringLiteral("frames"));
 }
 
 bool TForm1::portOpen() const {
@@ -514,8 +520,8 @@ void TForm1::onPortLost(const QString& reason) {
     // awaited the status bar says so instead of a box, so the frames after its return are not held up.
     portControls_->showState(false);
     Timerx1->stop();
-    rawRecording->portStateChanged(false);
-    if (reconnect->watching()) {
+    rawRecording_->portStateChanged(false);
+    if (reconnect_->watching()) {
         StatusBar->Port_Status_Label->setText(QStringLiteral(" 端口已断开，等待设备重新连接…"));
         return;
     }
@@ -527,15 +533,15 @@ void TForm1::watchLink() {
     auto* serial = qobject_cast<tl::SerialLink*>(link);
     if (!serial)
         return; // network links come back by themselves
-    reconnect->watch(*link, serial->portName(),
-                     [serial](const QString& path) { serial->setPort(path, serial->baudRate()); });
+    reconnect_->watch(*link, serial->portName(),
+                      [serial](const QString& path) { serial->setPort(path, serial->baudRate()); });
 }
 
 void TForm1::onPortBack() {
     capture_->restartStream(); // the gap mark goes where the samples were lost
     portControls_->showState(true);
     Timerx1->start();
-    rawRecording->portStateChanged(true);
+    rawRecording_->portStateChanged(true);
 }
 
 // ---------------------------------------------------------------- channels and chart
@@ -621,7 +627,7 @@ void TForm1::Hide_Grid_ItemClick() {
 void TForm1::Clear_Chart_ItemClick() {
     Clearing_Chart = true;
     try {
-        horizontalAxis->clearStep();
+        horizontalAxis_->clearStep();
         model_.clear();
         for (tl::SevenSegmentDisplay* d : CH_Data)
             d->setValue(0.0);
@@ -693,13 +699,13 @@ void TForm1::refreshDisplays() {
         dropped->setVisible(show);
     if (still && menus->Keep_Receiving_Item->isChecked())
         return; // the traces grow behind a display that stands still
-    horizontalAxis->pushToChart(*Chart1);
+    horizontalAxis_->pushToChart(*Chart1);
     Chart1->refreshIfDirty();
     for (tl::SampleView* view : sampleViews_)
         view->refreshView();
-    linkHealthTip->refresh();
+    linkHealthTip_->refresh();
     chartAnnouncer->refresh();
-    publishing->tick();
+    publishing_->tick();
 }
 
 tl::DecodeCounters TForm1::linkStats() const {
@@ -712,7 +718,7 @@ tl::ByteLink* TForm1::link() const {
 
 QString TForm1::linkHealthText() const {
     QString text = capture_->healthText(StatusBar->Baud_ComboBox->currentText().toInt());
-    if (const QString published = publishing->healthText(); !published.isEmpty())
+    if (const QString published = publishing_->healthText(); !published.isEmpty())
         text += QLatin1Char('\n') + published;
     return text;
 }
@@ -765,7 +771,7 @@ void TForm1::leaveOnTop() {
 }
 
 void TForm1::FormKeyUp(QKeyEvent* e) {
-    shortcuts->keyUp(*e);
+    shortcuts_->keyUp(*e);
 }
 
 void TForm1::Show_3D_Chart_ItemClick() {
@@ -787,22 +793,22 @@ void TForm1::SYS_About_ItemClick() {
 // ---------------------------------------------------------------- data files and pictures
 
 void TForm1::Menu_Save_ItemClick() {
-    dataFiles->Menu_Save_ItemClick();
+    dataFiles_->Menu_Save_ItemClick();
 }
 void TForm1::Quick_Save_Data() {
-    dataFiles->Quick_Save_Data();
+    dataFiles_->Quick_Save_Data();
 }
 void TForm1::Save_Channel_Data() {
-    dataFiles->Save_Channel_Data();
+    dataFiles_->Save_Channel_Data();
 }
 void TForm1::Normal_Load_ItemClick() {
-    dataFiles->loader()->Normal_Load_ItemClick();
+    dataFiles_->loader()->Normal_Load_ItemClick();
 }
 void TForm1::Quick_Screen_Capture() {
-    dataFiles->Quick_Screen_Capture();
+    dataFiles_->Quick_Screen_Capture();
 }
 void TForm1::snapscreen(int left, int top, int right, int bottom) {
-    dataFiles->snapscreen(left, top, right, bottom);
+    dataFiles_->snapscreen(left, top, right, bottom);
 }
 
 void TForm1::Del_MeClick() {
@@ -826,45 +832,45 @@ void TForm1::Show_Air_Form_ItemClick() {
 
 bool TForm1::Chart1MouseDown(QMouseEvent* e) {
     chartMenuTrigger_->mouseDown(e);
-    return measurementTools->mouseDown(e);
+    return measurementTools_->mouseDown(e);
 }
 
 bool TForm1::Chart1MouseMove(QMouseEvent* e) {
     chartMenuTrigger_->mouseMove();
-    const bool taken = measurementTools->mouseMove(e);
-    StatusBar->Current_X_data_Show->setText(QStringLiteral(" X：") + measurementTools->readoutX());
-    StatusBar->Current_Y_data_Show->setText(QStringLiteral(" Y：") + measurementTools->readoutY());
+    const bool taken = measurementTools_->mouseMove(e);
+    StatusBar->Current_X_data_Show->setText(QStringLiteral(" X：") + measurementTools_->readoutX());
+    StatusBar->Current_Y_data_Show->setText(QStringLiteral(" Y：") + measurementTools_->readoutY());
     return taken;
 }
 
 bool TForm1::Chart1MouseUp(QMouseEvent* e) {
-    const bool taken = measurementTools->mouseUp(e);
+    const bool taken = measurementTools_->mouseUp(e);
     chartMenuTrigger_->mouseUp(e);
     return taken;
 }
 
 void TForm1::Horizontal_Axis_Cal_ItemClick() {
-    menus->Horizontal_Axis_Cal_Item->setChecked(measurementTools->toggleHorizontalBand());
+    menus->Horizontal_Axis_Cal_Item->setChecked(measurementTools_->toggleHorizontalBand());
 }
 
 void TForm1::Vertical_Axis_Cal_ItemClick() {
-    menus->Vertical_Axis_Cal_Item->setChecked(measurementTools->toggleVerticalBand());
+    menus->Vertical_Axis_Cal_Item->setChecked(measurementTools_->toggleVerticalBand());
 }
 
 void TForm1::Horizontal_Line_Change() {
-    measurementTools->Horizontal_Line_Change();
+    measurementTools_->Horizontal_Line_Change();
 }
 
 void TForm1::Vertical_Line_Change() {
-    measurementTools->Vertical_Line_Change();
+    measurementTools_->Vertical_Line_Change();
 }
 
 void TForm1::Cross_Check_Axis_ItemClick() {
-    menus->Cross_Check_Axis_Item->setChecked(measurementTools->toggleCrossHair());
+    menus->Cross_Check_Axis_Item->setChecked(measurementTools_->toggleCrossHair());
 }
 
 void TForm1::Zoom_Scope_ItemClick() {
-    menus->Zoom_Scope_Item->setChecked(measurementTools->toggleMagnifier());
+    menus->Zoom_Scope_Item->setChecked(measurementTools_->toggleMagnifier());
 }
 
 void TForm1::CHeck_Updata_ItemClick() {

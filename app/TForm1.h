@@ -56,6 +56,23 @@ class ShortcutKeys;
 class WindowCommands;
 } // namespace tl
 
+namespace tl {
+/// The windows the main window works with, created after it and handed over at start.
+struct FormWindows {
+    TAbout_Form* about = nullptr;
+    TManual_Set_Display_Range_Form* rangeDialog = nullptr;
+    TMy_Showmessage_Form* messageBox = nullptr;
+    TData_In_Form* loadPreview = nullptr;     ///< window 5
+    TDel_Me_Form* uninstall = nullptr;        ///< window 6
+    TRes_Updata_Form* resources = nullptr;    ///< window 8
+    TData_Info_Form* dataInfo = nullptr;      ///< window 3, statistics
+    TView_3D_Form* cube = nullptr;            ///< opened by "3D立方体", its context released at close
+    TAir_Form* airForm = nullptr;             ///< opened by "地平仪"
+    T_3D_Chart_Form* chart3D = nullptr;       ///< opened by "3D图表"
+    TChart_Alone_Form* channelView = nullptr; ///< opened by "通道独立", cleared with the main chart
+};
+} // namespace tl
+
 /// Owns the state every window shares (counters, channel value slots, flags) and delegates the
 /// work to the objects behind it. Frames arrive through CommReceiveData; nothing repaints per
 /// frame: a display-rate timer refreshes the chart, the digit displays and the counters.
@@ -72,29 +89,11 @@ public:
     /// False when the configuration could not be opened at start: the program must end.
     bool started() const { return started_; }
 
-    /// Windows created after the main window, in their order, handed over once at start.
-    void attachWindows(TAbout_Form* about, TManual_Set_Display_Range_Form* rangeDialog,
-                       TMy_Showmessage_Form* messageBox);
-    /// The uninstall confirmation (window 6), handed over once at start.
-    void attachUninstallWindow(TDel_Me_Form* window);
-    /// The online resources window (window 8), handed over once at start.
-    void attachResourcesWindow(TRes_Updata_Form* window) { Res_Updata_Form = window; }
-    /// Registers an extension view fed by SNMP after the channel loop, in registration order
-    /// (cube, horizon, 3D chart, independent channel view). The view outlives the main window's use.
+    /// Hands over the windows created after the main window; null ones are left as they were.
+    /// Views are fed by SNMP after the channel loop in the order cube, horizon, 3D chart, channel view.
+    void attachWindows(const tl::FormWindows& windows);
+    /// Registers a further sample view (trigger, time axis), fed after the attached ones.
     void addSampleView(tl::SampleView* view);
-    /// The cube window: fed as a sample view, opened by "3D立方体", its context released at close.
-    void attachCube(TView_3D_Form* cube);
-    /// The horizon window: fed as a sample view, opened by "地平仪" once it is attached.
-    void attachAirForm(TAir_Form* airForm);
-    /// The independent channel view: fed as a sample view (its Sub_Chart_Updata), opened by "通道独立",
-    /// cleared with the main chart.
-    void attachChannelView(TChart_Alone_Form* view);
-    /// The statistics window (window 3), handed over once after its creation.
-    void attachDataInfo(TData_Info_Form* dataInfo);
-    /// The 3D point chart: fed as a sample view, opened by "3D图表".
-    void attach3DChart(T_3D_Chart_Form* chart);
-    /// The preview window of the load command (window 5), handed over once at start.
-    void attachDataInForm(TData_In_Form* preview);
     /// The program's own message box (plain box until the message window exists).
     void My_Showmessage(const QString& caption, const QString& text);
 
@@ -224,38 +223,34 @@ public:
     /// Channel mask rebuilt from the traces, bit i - 1 set when channel i is shown.
     int channelMaskFromTraces() const;
 
-    tl::ScopeChart* Chart1 = nullptr;
-    std::array<tl::SevenSegmentDisplay*, 10> CH_Data{}; ///< CH1_Data … CH10_Data
-    tl::MainMenus* menus = nullptr;
-    tl::MainStatusBar* StatusBar = nullptr;
-    tl::CaptionBar* SkinForm = nullptr;
-    QTimer* Timerx1 = nullptr; ///< timer 1 of Timerx: the rate display, 1000 ms
-    QTimer* Timerx3 = nullptr; ///< timer 3 of Timerx: notice removal, 2000 ms
+    // ---- the window's parts, for the windows and controls wired to it and for tests
+    tl::ScopeChart* chart() const { return Chart1; }
+    const std::array<tl::SevenSegmentDisplay*, 10>& digitDisplays() const { return CH_Data; }
+    tl::MainMenus* mainMenus() const { return menus; }
+    tl::MainStatusBar* statusBar() const { return StatusBar; }
+    tl::CaptionBar* captionBar() const { return SkinForm; }
+    QTimer* rateTimer() const { return Timerx1; }
+    QTimer* noticeTimer() const { return Timerx3; }
+    tl::HorizontalAxisControl* horizontalAxis() const { return horizontalAxis_; }
+    tl::VerticalAxisControl* verticalAxis() const { return verticalAxis_; }
+    tl::MeasurementTools* measurementTools() const { return measurementTools_; }
+    tl::RawRecordingControl* rawRecording() const { return rawRecording_; }
+    tl::PublishControl* publishing() const { return publishing_; }
+    tl::ReconnectControl* reconnect() const { return reconnect_; }
+    tl::LinkHealthTip* linkHealthTip() const { return linkHealthTip_; }
+    tl::ResourceCatalog* resources() const { return resources_; }
+    tl::ShortcutKeys* shortcuts() const { return shortcuts_; }
+    tl::DataFilesControl* dataFiles() const { return dataFiles_; }
+    TMy_Showmessage_Form* messageForm() const { return My_Showmessage_Form; }
     /// The link of the last port opening (nullptr before the first); the capture owns it.
     tl::ByteLink* link() const;
     tl::Capture& capture() { return *capture_; }
-    tl::HorizontalAxisControl* horizontalAxis = nullptr;    ///< "横轴显示模式" and the per-frame window
-    tl::VerticalAxisControl* verticalAxis = nullptr;        ///< "纵轴显示模式"
-    tl::MeasurementTools* measurementTools = nullptr;       ///< readout, cross-hair, bands, magnifier
-    tl::RawRecordingControl* rawRecording = nullptr;        ///< "记录原始数据"
-    tl::PublishControl* publishing = nullptr;               ///< "发布到 MQTT" and its settings
-    tl::ReconnectControl* reconnect = nullptr;              ///< "自动重连"
-    tl::LinkHealthTip* linkHealthTip = nullptr;             ///< tooltip of " R："
-    std::unique_ptr<tl::ChartTextAnnouncer> chartAnnouncer; ///< the chart's title lines for screen readers
-    TAbout_Form* About_Form = nullptr;
-    TData_Info_Form* Data_Info_Form = nullptr;
-    TManual_Set_Display_Range_Form* Manual_Set_Display_Range_Form = nullptr;
-    TMy_Showmessage_Form* My_Showmessage_Form = nullptr;
-    TView_3D_Form* View_3D_Form = nullptr;
-    TDel_Me_Form* Del_Me_Form = nullptr;
-    TRes_Updata_Form* Res_Updata_Form = nullptr;
-    tl::ResourceCatalog* resources = nullptr; ///< Res_List and its state, empty until fetched
-    TAir_Form* Air_Form = nullptr;
-    tl::ShortcutKeys* shortcuts = nullptr; ///< "查看快捷键" and the key preview
-    T_3D_Chart_Form* _3D_Chart_Form = nullptr;
-    TChart_Alone_Form* Chart_Alone_Form = nullptr;
-    TData_In_Form* Data_In_Form = nullptr;
-    tl::DataFilesControl* dataFiles = nullptr; ///< save, quick save, load, capture and the data folder
+
+signals:
+    /// A printable line of the stream that is not a sample (any format), with its block's arrival time.
+    void textLineReceived(const QString& line, qint64 arrivalUs);
+    /// The stream named channel 1..10 (name:value text, a device's description).
+    void channelNamed(int channel, const QString& name);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -272,11 +267,43 @@ private:
     void onFrame(const std::uint8_t* frame, std::uint16_t length) override;
     bool takesFrames() const override { return true; } ///< frames become samples in SNMP
     void onSample(std::span<const float> values) override { ingest(values); }
+    void onTextLine(std::string_view line) override;
+    void onChannelName(int channel, std::string_view name) override;
     void onPortLost(const QString& reason);
     /// Puts a serial link under the reconnect switch; network links reconnect by themselves.
     void watchLink();
     /// The lost serial device is open again.
     void onPortBack();
+
+    tl::ScopeChart* Chart1 = nullptr;
+    std::array<tl::SevenSegmentDisplay*, 10> CH_Data{}; ///< CH1_Data … CH10_Data
+    tl::MainMenus* menus = nullptr;
+    tl::MainStatusBar* StatusBar = nullptr;
+    tl::CaptionBar* SkinForm = nullptr;
+    QTimer* Timerx1 = nullptr;                              ///< timer 1 of Timerx: the rate display, 1000 ms
+    QTimer* Timerx3 = nullptr;                              ///< timer 3 of Timerx: notice removal, 2000 ms
+    tl::HorizontalAxisControl* horizontalAxis_ = nullptr;   ///< "横轴显示模式" and the per-frame window
+    tl::VerticalAxisControl* verticalAxis_ = nullptr;       ///< "纵轴显示模式"
+    tl::MeasurementTools* measurementTools_ = nullptr;      ///< readout, cross-hair, bands, magnifier
+    tl::RawRecordingControl* rawRecording_ = nullptr;       ///< "记录原始数据"
+    tl::PublishControl* publishing_ = nullptr;              ///< "发布到 MQTT" and its settings
+    tl::ReconnectControl* reconnect_ = nullptr;             ///< "自动重连"
+    tl::LinkHealthTip* linkHealthTip_ = nullptr;            ///< tooltip of " R："
+    std::unique_ptr<tl::ChartTextAnnouncer> chartAnnouncer; ///< the chart's title lines for screen readers
+    TAbout_Form* About_Form = nullptr;
+    TData_Info_Form* Data_Info_Form = nullptr;
+    TManual_Set_Display_Range_Form* Manual_Set_Display_Range_Form = nullptr;
+    TMy_Showmessage_Form* My_Showmessage_Form = nullptr;
+    TView_3D_Form* View_3D_Form = nullptr;
+    TDel_Me_Form* Del_Me_Form = nullptr;
+    TRes_Updata_Form* Res_Updata_Form = nullptr;
+    tl::ResourceCatalog* resources_ = nullptr; ///< Res_List and its state, empty until fetched
+    TAir_Form* Air_Form = nullptr;
+    tl::ShortcutKeys* shortcuts_ = nullptr; ///< "查看快捷键" and the key preview
+    T_3D_Chart_Form* _3D_Chart_Form = nullptr;
+    TChart_Alone_Form* Chart_Alone_Form = nullptr;
+    TData_In_Form* Data_In_Form = nullptr;
+    tl::DataFilesControl* dataFiles_ = nullptr; ///< save, quick save, load, capture and the data folder
 
     tl::SampleModel model_;                ///< before the chart that draws it
     std::unique_ptr<tl::Capture> capture_; ///< the link, its decoder and the raw recording

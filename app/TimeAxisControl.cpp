@@ -34,7 +34,7 @@ QAction* menuItem(QMenu* menu, const char* name, Phrase caption, bool checkable)
 
 TimeAxisControl::TimeAxisControl(TForm1& form)
     : QObject(&form), form_(form), ticker_(QSharedPointer<SecondsTicker>::create()) {
-    QMenu* menu = form.menus->Chart_Menu;
+    QMenu* menu = form.mainMenus()->Chart_Menu;
     menu->addSeparator();
     indexItem_ = menuItem(menu, "Sample_Index_Axis_Item", TL_PHRASE("tl::TimeAxisControl", "样本序号"), true);
     secondsItem_ = menuItem(menu, "Seconds_Axis_Item", TL_PHRASE("tl::TimeAxisControl", "时间 (秒)"), true);
@@ -47,7 +47,7 @@ TimeAxisControl::TimeAxisControl(TForm1& form)
     connect(secondsItem_, &QAction::triggered, this, [this] { setMode(TimeAxis::Mode::Seconds); });
     connect(periodItem_, &QAction::triggered, this, &TimeAxisControl::askSamplePeriod);
 
-    form.Chart1->xAxis->setTicker(ticker_);
+    form.chart()->xAxis->setTicker(ticker_);
     SettingsStore store;
     if (store.openKey(config::kKey, false)) {
         if (store.readInteger(kModeSetting).value_or(0) == 1)
@@ -139,8 +139,8 @@ void TimeAxisControl::apply() {
         return;
     applied_ = axis;
     ticker_->setTimeAxis(axis);
-    form_.measurementTools->setTimeAxis(axis);
-    form_.Chart1->markDirty();
+    form_.measurementTools()->setTimeAxis(axis);
+    form_.chart()->markDirty();
 }
 
 } // namespace tl

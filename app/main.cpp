@@ -52,27 +52,28 @@ int main(int argc, char** argv) {
     // Secondary windows live as long as the main window and are only shown and hidden.
     auto* about = new TAbout_Form(form.launchCount(), form.shopAddress(), &form);
     auto* dataInfo = new TData_Info_Form(&form.model(), &form);
-    form.attachDataInfo(dataInfo);
     auto* rangeDialog = new TManual_Set_Display_Range_Form(&form);
     auto* dataIn = new TData_In_Form(&form);
     auto* delMe = new TDel_Me_Form(&form);
     auto* cube = new TView_3D_Form(&form);
-    auto* resources = new TRes_Updata_Form(form.resources, form.resourceLinks(), &form);
-    form.attachResourcesWindow(resources);
+    auto* resources = new TRes_Updata_Form(form.resources(), form.resourceLinks(), &form);
     auto* messageBox = new TMy_Showmessage_Form(&form);
-    form.attachWindows(about, rangeDialog, messageBox);
-    form.attachDataInForm(dataIn);
-    form.attachUninstallWindow(delMe);
-    auto* titlesDialog = new TSet_Sub_Chart_Labels_Form(&form);                               // 10
-    auto* channelView = new TChart_Alone_Form(titlesDialog, &titleStore, form.Chart1, &form); // 11
-    auto* chart3D = new T_3D_Chart_Form(&form);                                               // 12
-    auto* airForm = new TAir_Form(&form);                                                     // 13
+    auto* titlesDialog = new TSet_Sub_Chart_Labels_Form(&form);                                // 10
+    auto* channelView = new TChart_Alone_Form(titlesDialog, &titleStore, form.chart(), &form); // 11
+    auto* chart3D = new T_3D_Chart_Form(&form);                                                // 12
+    auto* airForm = new TAir_Form(&form);                                                      // 13
 
-    // Extension views are fed in this order: cube, horizon, 3D chart, independent channel view.
-    form.attachCube(cube);
-    form.attachAirForm(airForm);
-    form.attach3DChart(chart3D);
-    form.attachChannelView(channelView);
+    form.attachWindows({.about = about,
+                        .rangeDialog = rangeDialog,
+                        .messageBox = messageBox,
+                        .loadPreview = dataIn,
+                        .uninstall = delMe,
+                        .resources = resources,
+                        .dataInfo = dataInfo,
+                        .cube = cube,
+                        .airForm = airForm,
+                        .chart3D = chart3D,
+                        .channelView = channelView});
     new tl::ScopeAnalysis(form);   // trigger, spectrum and XY: they read the model at the display refresh
     new tl::TimeAxisControl(form); // sample numbers or seconds on the bottom axis
 

@@ -131,10 +131,10 @@ int main(int argc, char** argv) {
     // extension views, created and attached as the program does
     tl::ConfigTitleStore titleStore;
     auto* titlesDialog = new TSet_Sub_Chart_Labels_Form(&form);
-    auto* channelView = new TChart_Alone_Form(titlesDialog, &titleStore, form.Chart1, &form);
+    auto* channelView = new TChart_Alone_Form(titlesDialog, &titleStore, form.chart(), &form);
     auto* airForm = new TAir_Form(&form);
-    form.attachAirForm(airForm);
-    form.attachChannelView(channelView);
+    form.attachWindows({.airForm = airForm});
+    form.attachWindows({.channelView = channelView});
     if (o.views.contains(QStringLiteral("horizon")))
         airForm->showView();
     if (o.views.contains(QStringLiteral("channels")))
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     const QString link =
         root.path() + QStringLiteral("/state/tracelynx/ports/devsim-") + QString::number(sim.processId());
     form.Scan_Prt();
-    QComboBox* box = form.StatusBar->Chose_COM_Port_BOX;
+    QComboBox* box = form.statusBar()->Chose_COM_Port_BOX;
     box->setCurrentIndex(box->findText(link));
     if (box->currentText() != link) {
         std::fprintf(stderr, "bench_live: %s is not listed\n", qPrintable(link));
@@ -177,12 +177,12 @@ int main(int argc, char** argv) {
     }
 
     if (o.record) {
-        form.rawRecording->setFolder(root.path() + QStringLiteral("/recordings"));
-        form.rawRecording->Raw_Record_Item->setChecked(true);
+        form.rawRecording()->setFolder(root.path() + QStringLiteral("/recordings"));
+        form.rawRecording()->Raw_Record_Item->setChecked(true);
     }
 
     long replots = 0;
-    QObject::connect(form.Chart1, &tl::ScopeChart::refreshed, &form, [&replots](bool) { ++replots; });
+    QObject::connect(form.chart(), &tl::ScopeChart::refreshed, &form, [&replots](bool) { ++replots; });
 
     QElapsedTimer wall;
     const double cpu0 = cpuSeconds(RUSAGE_SELF);

@@ -96,11 +96,11 @@ int main(int argc, char** argv) {
 
     TForm1 form;
     auto* preview = new TData_In_Form(&form);
-    form.attachDataInForm(preview);
+    form.attachWindows({.loadPreview = preview});
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         std::fprintf(stderr, "window not exposed\n");
-    tl::LoadControl& loader = *form.dataFiles->loader();
+    tl::LoadControl& loader = *form.dataFiles()->loader();
 
     for (int run = 1; run <= runs; ++run) {
         QElapsedTimer clock;

@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
     tl::MessageSeam::install([](const QString&, const QString&) {});
 
     TForm1 form;
-    auto* resources = new TRes_Updata_Form(form.resources, form.resourceLinks(), &form);
-    form.attachResourcesWindow(resources);
+    auto* resources = new TRes_Updata_Form(form.resources(), form.resourceLinks(), &form);
+    form.attachWindows({.resources = resources});
     tl::BrowserPane* pane = nullptr;
     if (eager) {
         tl::prepareWebEngine();

@@ -49,8 +49,9 @@ ByteLink::OpenResult Capture::open(std::unique_ptr<ByteLink> link) {
     if (!link)
         return {false, QStringLiteral("no link")};
     link_ = std::move(link);
-    connect(link_.get(), &ByteLink::blockReceived, this, [this](const QByteArray& block) {
-        feed(reinterpret_cast<const std::uint8_t*>(block.constData()), static_cast<std::size_t>(block.size()));
+    connect(link_.get(), &ByteLink::blockReceived, this, [this](const QByteArray& block, qint64 arrivalUs) {
+        feed(reinterpret_cast<const std::uint8_t*>(block.constData()), static_cast<std::size_t>(block.size()),
+             arrivalUs);
     });
     connect(link_.get(), &ByteLink::linkLost, this, &Capture::linkLost);
     connect(link_.get(), &ByteLink::interrupted, this, &Capture::restartStream);
@@ -70,7 +71,8 @@ void Capture::close() {
         link_->close();
 }
 
-void Capture::feed(const std::uint8_t* data, std::size_t length) {
+void Capture::feed(const std::uint8_t* data, std::size_t length, qint64 arrivalUs) {
+    blockArrivalUs_ = arrivalUs;
     decoder_->feed(data, length, *tap_);
 }
 

@@ -36,8 +36,11 @@ public:
     /// The link of the last open (closed or not); nullptr before the first.
     ByteLink* link() const { return link_.get(); }
 
-    /// One block as a link delivers it; also the way in for blocks from elsewhere (tests, replays).
-    void feed(const std::uint8_t* data, std::size_t length);
+    /// One block as a link delivers it, with its steady-clock arrival time in microseconds (0 when
+    /// unknown); also the way in for blocks from elsewhere (tests, replays).
+    void feed(const std::uint8_t* data, std::size_t length, qint64 arrivalUs = 0);
+    /// Arrival time of the block being decoded (or decoded last), as given to feed().
+    qint64 blockArrivalUs() const { return blockArrivalUs_; }
 
     const StreamDecoder& decoder() const { return *decoder_; }
     DecodeCounters counters() const { return decoder_->counters(); }
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<StreamDecoder> decoder_;
     std::string format_;
     std::uint16_t lastFrameLength_ = 0;
+    qint64 blockArrivalUs_ = 0;
 };
 
 } // namespace tl

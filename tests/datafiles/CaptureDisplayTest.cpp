@@ -48,7 +48,7 @@ TEST_F(DataFormTest, QuickCaptureCopiesTheScreenAreaIncludingAWindowOverIt) {
             same += shot.pixel(at) == window.pixel(x, y);
         }
     EXPECT_GT(same, compared * 9 / 10) << same << " of " << compared;
-    EXPECT_FALSE(form->dataFiles->captureGuard());
+    EXPECT_FALSE(form->dataFiles()->captureGuard());
 }
 
 } // namespace

@@ -98,7 +98,7 @@ protected:
         MessageSeam::install([this](const QString&, const QString& text) { messages << text; });
         form = std::make_unique<TForm1>();
         preview = new TData_In_Form(form.get());
-        form->attachDataInForm(preview);
+        form->attachWindows({.loadPreview = preview});
         form->resize(form->size());
     }
     void TearDown() override {
@@ -125,7 +125,7 @@ protected:
         return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     }
     std::size_t points(int channel) const { return form->model().trace(channel - 1).size(); }
-    LoadControl& loader() { return *form->dataFiles->loader(); }
+    LoadControl& loader() { return *form->dataFiles()->loader(); }
 
     /// Runs the load command on `path`; with `confirm` presses "确定载入" (replay when asked) and
     /// waits for the feeding to end.

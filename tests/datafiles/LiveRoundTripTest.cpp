@@ -22,11 +22,11 @@ TEST_F(LiveFormTest, FElevenDuringALiveStreamWritesACsvThatLoadsBackBitExactly) 
         std::ofstream dirs(root_ + "/config/user-dirs.dirs");
         dirs << "XDG_DOCUMENTS_DIR=\"" << docs.toStdString() << "\"\n";
     }
-    form->dataFiles->setUpDataFolder();
+    form->dataFiles()->setUpDataFolder();
     const QString folder = docs + QStringLiteral("/Orbvex/Tracelynx/");
-    ASSERT_EQ(form->dataFiles->dataFolder(), folder);
+    ASSERT_EQ(form->dataFiles()->dataFolder(), folder);
     auto* preview = new TData_In_Form(form.get());
-    form->attachDataInForm(preview);
+    form->attachWindows({.loadPreview = preview});
 
     const std::string port = startSimulator({"--waves", "sine", "--channels", "10", "--rate", "1000"});
     holdSimulator();
@@ -75,7 +75,7 @@ TEST_F(LiveFormTest, FElevenDuringALiveStreamWritesACsvThatLoadsBackBitExactly) 
     EXPECT_FALSE(form->portOpen());
     // The feeding starts once the preview has closed and the command has returned.
     ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }, 60s));
-    EXPECT_FALSE(form->dataFiles->loader()->feeding());
+    EXPECT_FALSE(form->dataFiles()->loader()->feeding());
     EXPECT_EQ(messages, QStringList{QStringLiteral("数据载入完毕！")});
     EXPECT_EQ(form->sampleIndex(), static_cast<std::int32_t>(atSave));
     for (int k = 0; k < 10; ++k) {

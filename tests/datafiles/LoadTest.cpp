@@ -49,7 +49,7 @@ public:
     bool viewShowing() const override { return true; }
     void takeSample(std::int32_t n, const std::array<float, 10>&) override {
         if (n == at_)
-            form_.StatusBar->Pause_All_Button->click();
+            form_.statusBar()->Pause_All_Button->click();
     }
 
 private:
@@ -59,8 +59,8 @@ private:
 
 class LoadTest : public DataFormTest {
 protected:
-    bool scrolling() const { return form->horizontalAxis->Fixed_Dot_Dis_Item()->isChecked(); }
-    bool automatic() const { return form->horizontalAxis->Auto_Dot_Dis_Item()->isChecked(); }
+    bool scrolling() const { return form->horizontalAxis()->Fixed_Dot_Dis_Item()->isChecked(); }
+    bool automatic() const { return form->horizontalAxis()->Auto_Dot_Dis_Item()->isChecked(); }
 };
 
 TEST_F(LoadTest, NormalLoadOfThreeChannels) {
@@ -72,7 +72,7 @@ TEST_F(LoadTest, NormalLoadOfThreeChannels) {
     for (int c = 1; c <= 10; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(form->channelShown(c), c <= 3);
-        EXPECT_EQ(form->CH_Data[c - 1]->powered(), c <= 3);
+        EXPECT_EQ(form->digitDisplays()[c - 1]->powered(), c <= 3);
         ASSERT_EQ(points(c), 50u) << "the chart was cleared first; all ten traces get every sample";
         for (std::size_t i = 0; i < 50; ++i)
             ASSERT_EQ(form->model().trace(c - 1).value(i), c <= 3 ? static_cast<float>(c * 1000 + int(i)) : 0.0f);
@@ -80,10 +80,10 @@ TEST_F(LoadTest, NormalLoadOfThreeChannels) {
     EXPECT_EQ(form->sampleIndex(), 50);
     EXPECT_TRUE(form->paused());
     EXPECT_FALSE(loader().feeding());
-    EXPECT_EQ(form->StatusBar->Pause_All_Button->text(), QStringLiteral("暂停更新"));
-    EXPECT_TRUE(form->StatusBar->Open_Port_Button->isEnabled());
-    EXPECT_TRUE(form->menus->Normal_Load_Item->isEnabled());
-    EXPECT_TRUE(form->menus->Menu_Save_Item->isEnabled());
+    EXPECT_EQ(form->statusBar()->Pause_All_Button->text(), QStringLiteral("暂停更新"));
+    EXPECT_TRUE(form->statusBar()->Open_Port_Button->isEnabled());
+    EXPECT_TRUE(form->mainMenus()->Normal_Load_Item->isEnabled());
+    EXPECT_TRUE(form->mainMenus()->Menu_Save_Item->isEnabled());
     EXPECT_EQ(messages, QStringList{QStringLiteral("数据载入完毕！")});
     EXPECT_EQ(preview->Label2->text(), QStringLiteral("50"));
     EXPECT_FALSE(preview->isVisible());
@@ -104,16 +104,16 @@ TEST_F(LoadTest, DuringTheFeedingTheCommandsAreLocked) {
     ASSERT_TRUE(loader().feeding());
     EXPECT_TRUE(loader().feeding());
     EXPECT_FALSE(form->paused());
-    EXPECT_EQ(form->StatusBar->Pause_All_Button->text(), QStringLiteral("终止载入"));
-    EXPECT_FALSE(form->StatusBar->Open_Port_Button->isEnabled());
-    EXPECT_FALSE(form->menus->Normal_Load_Item->isEnabled());
-    EXPECT_FALSE(form->menus->Menu_Save_Item->isEnabled());
-    EXPECT_TRUE(form->Timerx1->isActive());
+    EXPECT_EQ(form->statusBar()->Pause_All_Button->text(), QStringLiteral("终止载入"));
+    EXPECT_FALSE(form->statusBar()->Open_Port_Button->isEnabled());
+    EXPECT_FALSE(form->mainMenus()->Normal_Load_Item->isEnabled());
+    EXPECT_FALSE(form->mainMenus()->Menu_Save_Item->isEnabled());
+    EXPECT_TRUE(form->rateTimer()->isActive());
     EXPECT_LT(form->sampleIndex(), 400) << "the replay is paced";
-    form->StatusBar->Pause_All_Button->click(); // "终止载入"
+    form->statusBar()->Pause_All_Button->click(); // "终止载入"
     waitForFeeding();
     EXPECT_EQ(points(1), static_cast<std::size_t>(form->sampleIndex()));
-    EXPECT_FALSE(form->Timerx1->isActive());
+    EXPECT_FALSE(form->rateTimer()->isActive());
     EXPECT_EQ(messages, QStringList{QStringLiteral("数据载入完毕！")});
 }
 
@@ -128,7 +128,7 @@ TEST_F(LoadTest, TheSixHundredColumnRule) {
         {599, false, true}, {600, false, false}, {599, true, false}, {600, true, true}, {50, true, false}};
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.samples << (c.replay ? " replay" : " normal"));
-        form->horizontalAxis->Auto_Dot_Dis_ItemClick();
+        form->horizontalAxis()->Auto_Dot_Dis_ItemClick();
         messages.clear();
         load(writeFile(QStringLiteral("cols.csv"), csvFile(1, c.samples)), true, c.replay);
         EXPECT_EQ(scrolling(), c.switched);
@@ -201,7 +201,7 @@ TEST_F(LoadTest, ACellThatIsNotANumberEndsTheFeedingThere) {
             want += QStringLiteral("\r\n") + QString::fromUtf8(c.stop);
         EXPECT_EQ(messages, QStringList{want});
         EXPECT_FALSE(loader().feeding());
-        EXPECT_TRUE(form->menus->Normal_Load_Item->isEnabled());
+        EXPECT_TRUE(form->mainMenus()->Normal_Load_Item->isEnabled());
     }
     EXPECT_TRUE(std::isnan(form->model().trace(1).value(0)));
     EXPECT_TRUE(std::isinf(form->model().trace(1).value(3)));
@@ -357,10 +357,10 @@ TEST_F(LoadTest, AWideFileOpensInThePreviewAndLoads) {
 
 TEST_F(LoadTest, ALoadFeedsTheOpenExtensionViewsSampleBySample) {
     auto* titles = new TSet_Sub_Chart_Labels_Form(form.get());
-    auto* channels = new TChart_Alone_Form(titles, nullptr, form->Chart1, form.get());
+    auto* channels = new TChart_Alone_Form(titles, nullptr, form->chart(), form.get());
     auto* air = new TAir_Form(form.get());
-    form->attachAirForm(air);
-    form->attachChannelView(channels);
+    form->attachWindows({.airForm = air});
+    form->attachWindows({.channelView = channels});
     channels->showView();
     air->showView();
     feed({1, 2, 3}); // emptied by the clear that starts the load

@@ -44,23 +44,23 @@ protected:
 const QByteArray kWorkedCsv = "Tracelynx,1,2,3\r\nCH1:,1.5,2,-0.25\r\nCH2:,0,0.100000001490116,3\r\n";
 
 TEST_F(SaveTest, QuickSaveWritesTheTracesAsCsvIntoTheDataFolder) {
-    EXPECT_EQ(form->dataFiles->dataFolder(), dataFolder());
-    EXPECT_FALSE(form->dataFiles->dataFolderFlag()) << "the folder is not created at start";
+    EXPECT_EQ(form->dataFiles()->dataFolder(), dataFolder());
+    EXPECT_FALSE(form->dataFiles()->dataFolderFlag()) << "the folder is not created at start";
     EXPECT_FALSE(QFileInfo::exists(dataFolder()));
-    EXPECT_EQ(form->rawRecording->folder(), dataFolder()) << "raw recordings share the folder";
+    EXPECT_EQ(form->rawRecording()->folder(), dataFolder()) << "raw recordings share the folder";
     feedWorkedExample();
     form->Set_Channel_Shown(2, false); // a hidden channel is written like a shown one
     form->Quick_Save_Data();
     const QString path = savedFile(1, QStringLiteral("csv"));
     ASSERT_FALSE(path.isEmpty()) << filesIn(dataFolder()).join(' ').toStdString();
     EXPECT_EQ(readAll(path), kWorkedCsv);
-    EXPECT_TRUE(form->SkinForm->noticeVisible());
-    EXPECT_EQ(form->SkinForm->noticeText(),
+    EXPECT_TRUE(form->captionBar()->noticeVisible());
+    EXPECT_EQ(form->captionBar()->noticeText(),
               QStringLiteral("数据已保存在：") + dataFolder() + QStringLiteral(" 目录下"));
-    EXPECT_TRUE(form->Timerx3->isActive());
+    EXPECT_TRUE(form->noticeTimer()->isActive());
     form->TimerxTimer3();
-    EXPECT_FALSE(form->SkinForm->noticeVisible());
-    EXPECT_FALSE(form->dataFiles->dataFolderFlag()) << "creating the folder does not set the flag";
+    EXPECT_FALSE(form->captionBar()->noticeVisible());
+    EXPECT_FALSE(form->dataFiles()->dataFolderFlag()) << "creating the folder does not set the flag";
     EXPECT_FALSE(form->paused()) << "quick save leaves the pause alone";
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
@@ -75,8 +75,8 @@ TEST_F(SaveTest, QuickSavesAndCapturesShareOneCounter) {
     EXPECT_FALSE(savedFile(2, QStringLiteral("bmp")).isEmpty());
     EXPECT_FALSE(savedFile(3, QStringLiteral("csv")).isEmpty());
     EXPECT_EQ(filesIn(dataFolder()).size(), 3) << filesIn(dataFolder()).join(' ').toStdString();
-    EXPECT_TRUE(form->dataFiles->dataFolderFlag()) << "a capture that created the folder sets the flag";
-    EXPECT_EQ(form->SkinForm->noticeText(),
+    EXPECT_TRUE(form->dataFiles()->dataFolderFlag()) << "a capture that created the folder sets the flag";
+    EXPECT_EQ(form->captionBar()->noticeText(),
               QStringLiteral("数据已保存在：") + dataFolder() + QStringLiteral(" 目录下"));
 }
 
@@ -84,19 +84,19 @@ TEST_F(SaveTest, QuickSaveWithoutDataCreatesTheFolderButNoFile) {
     form->Quick_Save_Data();
     EXPECT_TRUE(QFileInfo(dataFolder()).isDir());
     EXPECT_TRUE(filesIn(dataFolder()).isEmpty());
-    EXPECT_EQ(form->dataFiles->quickFileCounter(), 0);
-    EXPECT_FALSE(form->SkinForm->noticeVisible());
+    EXPECT_EQ(form->dataFiles()->quickFileCounter(), 0);
+    EXPECT_FALSE(form->captionBar()->noticeVisible());
     EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(SaveTest, AFolderThatCannotBeCreatedSilencesQuickSaveAndCapture) {
     feedWorkedExample();
     const QString blocker = writeFile(QStringLiteral("plainfile"), "x");
-    form->dataFiles->setDataFolder(blocker + QStringLiteral("/Orbvex/Tracelynx/"));
+    form->dataFiles()->setDataFolder(blocker + QStringLiteral("/Orbvex/Tracelynx/"));
     form->Quick_Save_Data();
     form->Quick_Screen_Capture();
-    EXPECT_EQ(form->dataFiles->quickFileCounter(), 0);
-    EXPECT_FALSE(form->SkinForm->noticeVisible());
+    EXPECT_EQ(form->dataFiles()->quickFileCounter(), 0);
+    EXPECT_FALSE(form->captionBar()->noticeVisible());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
 
@@ -113,7 +113,7 @@ TEST_F(SaveTest, AQuickSaveThatCannotWriteSaysSoAndLeavesNoFile) {
     form->Quick_Save_Data();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("数据保存失败！\r\n"))) << messages[0].toStdString();
-    EXPECT_FALSE(form->SkinForm->noticeVisible());
+    EXPECT_FALSE(form->captionBar()->noticeVisible());
     for (const QString& name : filesIn(dataFolder()))
         EXPECT_TRUE(QFileInfo(dataFolder() + name).isDir()) << "left behind: " << name.toStdString();
 }
@@ -129,12 +129,12 @@ TEST_F(SaveTest, AQuickSaveOntoAFullDiskSaysWhyAndLeavesNothing) {
             v[k] = 0.1f + static_cast<float>(i * 10 + k) * 1.0e-3f;
         feed(v);
     }
-    form->dataFiles->setDataFolder(disk.folder());
+    form->dataFiles()->setDataFolder(disk.folder());
     form->Quick_Save_Data();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("数据保存失败！\r\n"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("space"), Qt::CaseInsensitive)) << messages[0].toStdString();
-    EXPECT_FALSE(form->SkinForm->noticeVisible());
+    EXPECT_FALSE(form->captionBar()->noticeVisible());
     EXPECT_TRUE(filesIn(disk.folder()).isEmpty()) << filesIn(disk.folder()).join(' ').toStdString();
 }
 
@@ -159,7 +159,7 @@ TEST_F(SaveTest, SaveDialogProposesTheCountedNameAndTheCsvFilterFirst) {
 TEST_F(SaveTest, NothingToSaveIsSaidWithoutADialog) {
     form->Menu_Save_ItemClick();
     EXPECT_EQ(messages, QStringList{QStringLiteral("没有数据可以保存！")});
-    EXPECT_EQ(form->dataFiles->saveCounter(), 0);
+    EXPECT_EQ(form->dataFiles()->saveCounter(), 0);
     EXPECT_FALSE(form->paused());
 }
 
@@ -183,7 +183,7 @@ TEST_F(SaveTest, TheFilterDecidesTheLayoutAndABareNameGetsItsExtension) {
         messages.clear();
         answerFileDialog(home.filePath(QString::fromLatin1(c.typed)), c.filter);
         form->Menu_Save_ItemClick();
-        EXPECT_EQ(form->dataFiles->saveFilterIndex(), c.filter);
+        EXPECT_EQ(form->dataFiles()->saveFilterIndex(), c.filter);
         const QString path = home.filePath(QString::fromLatin1(c.written));
         const QByteArray bytes = readAll(path);
         const QString kind = QString::fromLatin1(c.kind);
@@ -203,7 +203,7 @@ TEST_F(SaveTest, TheFilterDecidesTheLayoutAndABareNameGetsItsExtension) {
         } else {
             QImage image;
             ASSERT_TRUE(image.loadFromData(bytes, c.kind)) << c.written;
-            EXPECT_EQ(image.size(), form->Chart1->size());
+            EXPECT_EQ(image.size(), form->chart()->size());
             const QColor corner = image.pixelColor(1, 1);
             EXPECT_LT(corner.red() + corner.green() + corner.blue(), 40) << "the chart's black background";
         }
@@ -259,9 +259,9 @@ TEST_F(SaveTest, ChartPicturesAreDrawnWithTheDigitDisplaysHidden) {
     QImage picture(home.filePath(QStringLiteral("hidden.png")));
     ASSERT_FALSE(picture.isNull());
     // Where the digit display column stands while shown, the picture has the plot's right part.
-    const QImage shownGrab = form->Chart1->grab().toImage();
+    const QImage shownGrab = form->chart()->grab().toImage();
     EXPECT_EQ(picture.size(), shownGrab.size());
-    const int x = form->Chart1->width() - tl::ScopeChart::kDisplayColumnMargin / 2;
+    const int x = form->chart()->width() - tl::ScopeChart::kDisplayColumnMargin / 2;
     int differing = 0;
     for (int y = 0; y < picture.height(); y += 4)
         differing += picture.pixel(x, y) != shownGrab.pixel(x, y);
@@ -282,9 +282,9 @@ TEST_F(SaveTest, AFailedDialogSaveIsReportedAndTheDigitsComeBack) {
 }
 
 TEST_F(SaveTest, TheMenuItemsRunTheCommands) {
-    EXPECT_TRUE(form->menus->Menu_Save_Item->isEnabled());
-    EXPECT_TRUE(form->menus->Normal_Load_Item->isEnabled());
-    form->menus->Menu_Save_Item->trigger();
+    EXPECT_TRUE(form->mainMenus()->Menu_Save_Item->isEnabled());
+    EXPECT_TRUE(form->mainMenus()->Normal_Load_Item->isEnabled());
+    form->mainMenus()->Menu_Save_Item->trigger();
     EXPECT_EQ(messages, QStringList{QStringLiteral("没有数据可以保存！")});
 }
 
@@ -317,8 +317,8 @@ TEST_F(SaveTest, QuickCaptureIsTheWindowsScreenArea) {
     QImage shot(path, "BMP");
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.size(), form->frameGeometry().size());
-    EXPECT_FALSE(form->dataFiles->captureGuard());
-    EXPECT_EQ(form->SkinForm->noticeText(),
+    EXPECT_FALSE(form->dataFiles()->captureGuard());
+    EXPECT_EQ(form->captionBar()->noticeText(),
               QStringLiteral("图像已保存在：") + dataFolder() + QStringLiteral(" 目录下"));
 }
 

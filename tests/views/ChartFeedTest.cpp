@@ -12,10 +12,10 @@ protected:
     void SetUp() override {
         FormTest::SetUp();
         chart = new T_3D_Chart_Form(form.get());
-        form->attach3DChart(chart);
+        form->attachWindows({.chart3D = chart});
     }
     void open() {
-        form->menus->Show_3D_Chart_Item->trigger();
+        form->mainMenus()->Show_3D_Chart_Item->trigger();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
     }
     tl::Point3f last() const { return chart->Series1().drawable().back(); }
@@ -25,7 +25,7 @@ protected:
 } // namespace
 
 TEST_F(ChartFeedTest, OnePointPerFrameWhileShownAndTheTrajectoryGoesOnAfterReopening) {
-    EXPECT_TRUE(form->menus->Show_3D_Chart_Item->isEnabled());
+    EXPECT_TRUE(form->mainMenus()->Show_3D_Chart_Item->isEnabled());
     feed(makeFrame({1, 2, 3})); // closed: no point
     EXPECT_EQ(chart->Series1().size(), 0u);
     open();

@@ -16,10 +16,10 @@ protected:
     void SetUp() override {
         FormTest::SetUp();
         cube = new TView_3D_Form(form.get());
-        form->attachCube(cube);
+        form->attachWindows({.cube = cube});
     }
     void open() {
-        form->menus->Show_3D_Item->trigger();
+        form->mainMenus()->Show_3D_Item->trigger();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(cube));
     }
     TView_3D_Form* cube = nullptr; // owned by the main window
@@ -34,7 +34,7 @@ std::uint32_t bits(float f) {
 } // namespace
 
 TEST_F(CubeFeedTest, MenuItemOpensTheWindow) {
-    EXPECT_TRUE(form->menus->Show_3D_Item->isEnabled());
+    EXPECT_TRUE(form->mainMenus()->Show_3D_Item->isEnabled());
     EXPECT_FALSE(cube->isVisible());
     open();
     EXPECT_TRUE(cube->isVisible());

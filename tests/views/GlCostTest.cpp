@@ -76,8 +76,8 @@ protected:
         FormTest::SetUp();
         cube = new TView_3D_Form(form.get());
         chart = new T_3D_Chart_Form(form.get());
-        form->attachCube(cube);
-        form->attach3DChart(chart);
+        form->attachWindows({.cube = cube});
+        form->attachWindows({.chart3D = chart});
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         runCapture();
@@ -121,7 +121,9 @@ struct ViewCase {
 class GlViewCycle : public GlCostTest, public ::testing::WithParamInterface<ViewCase> {
 protected:
     QWidget* view() const { return GetParam().chart ? static_cast<QWidget*>(chart) : cube; }
-    QAction* item() const { return GetParam().chart ? form->menus->Show_3D_Chart_Item : form->menus->Show_3D_Item; }
+    QAction* item() const {
+        return GetParam().chart ? form->mainMenus()->Show_3D_Chart_Item : form->mainMenus()->Show_3D_Item;
+    }
     bool drawing() const { return GetParam().chart ? chart->Chart1 != nullptr : cube->glView() != nullptr; }
     void closeView() {
         if (GetParam().byWindowTitle)
@@ -161,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Views, GlViewCycle, ::testing::ValuesIn(kViews),
                          [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST_F(GlCostTest, TheChartKeepsItsViewSwitchesAndPointsBetweenShowings) {
-    open(form->menus->Show_3D_Chart_Item, chart);
+    open(form->mainMenus()->Show_3D_Chart_Item, chart);
     ASSERT_NE(chart->Chart1, nullptr);
     chart->TrackBar_Rotation->setValue(42);
     QTest::mouseClick(chart->Slider_Grid, Qt::LeftButton);
@@ -171,7 +173,7 @@ TEST_F(GlCostTest, TheChartKeepsItsViewSwitchesAndPointsBetweenShowings) {
     chart->close();
     settle();
 
-    open(form->menus->Show_3D_Chart_Item, chart);
+    open(form->mainMenus()->Show_3D_Chart_Item, chart);
     ASSERT_NE(chart->Chart1, nullptr);
     EXPECT_EQ(chart->view().rotation, 42);
     EXPECT_EQ(chart->TrackBar_Rotation->value(), 42);
@@ -185,7 +187,7 @@ TEST_F(GlCostTest, TheChartKeepsItsViewSwitchesAndPointsBetweenShowings) {
 TEST_F(GlCostTest, TheCubeIsOnScreenAgainAfterReopening) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        open(form->menus->Show_3D_Item, cube);
+        open(form->mainMenus()->Show_3D_Item, cube);
         // Clear of the main window, so the screen shows the cube's own picture.
         cube->move(cube->screen()->geometry().right() - TView_3D_Form::kClientWidth - 20, 0);
         feed(makeFrame({0, 0, 0})); // the yellow top faces the camera

@@ -18,60 +18,61 @@ TEST_F(FormTest, StatusPanelsReadWhatTheyShowAfterEachRefresh) {
     for (int i = 0; i < 5; ++i)
         feed(makeFrame({1.5f, 2.0f}));
     form->refreshDisplays();
-    EXPECT_EQ(textOf(form->StatusBar->Rcv_Count_Label, QAccessible::Name), QStringLiteral("R：5"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->StatusBar->Rcv_Count_Label)->role(), QAccessible::StaticText);
+    EXPECT_EQ(textOf(form->statusBar()->Rcv_Count_Label, QAccessible::Name), QStringLiteral("R：5"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->statusBar()->Rcv_Count_Label)->role(),
+              QAccessible::StaticText);
     form->TimerxTimer1();
-    EXPECT_EQ(textOf(form->StatusBar->Fps_Count_Label, QAccessible::Name), QStringLiteral("FPS：5"));
-    EXPECT_EQ(textOf(form->StatusBar->Port_Status_Label, QAccessible::Name),
-              form->StatusBar->Port_Status_Label->text().trimmed());
-    EXPECT_FALSE(textOf(form->StatusBar->Port_Status_Label, QAccessible::Name).isEmpty());
+    EXPECT_EQ(textOf(form->statusBar()->Fps_Count_Label, QAccessible::Name), QStringLiteral("FPS：5"));
+    EXPECT_EQ(textOf(form->statusBar()->Port_Status_Label, QAccessible::Name),
+              form->statusBar()->Port_Status_Label->text().trimmed());
+    EXPECT_FALSE(textOf(form->statusBar()->Port_Status_Label, QAccessible::Name).isEmpty());
     for (int i = 0; i < 3; ++i)
         feed(makeFrame({1.5f, 2.0f}));
     form->refreshDisplays();
-    EXPECT_EQ(textOf(form->StatusBar->Rcv_Count_Label, QAccessible::Name), QStringLiteral("R：8"));
+    EXPECT_EQ(textOf(form->statusBar()->Rcv_Count_Label, QAccessible::Name), QStringLiteral("R：8"));
 }
 
 TEST_F(FormTest, DigitDisplaysReadTheirChannelAndValueOrOff) {
     feed(makeFrame({1.5f, -12.25f, 2929.0f}));
     form->refreshDisplays();
-    EXPECT_EQ(textOf(form->CH_Data[0], QAccessible::Name), QStringLiteral("CH1 1.500"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->CH_Data[0])->role(), QAccessible::StaticText);
-    EXPECT_EQ(textOf(form->CH_Data[0], QAccessible::Value), QStringLiteral("1.500"));
-    EXPECT_EQ(textOf(form->CH_Data[1], QAccessible::Name), QStringLiteral("CH2 -12.250"));
-    EXPECT_EQ(textOf(form->CH_Data[1], QAccessible::Value), QStringLiteral("-12.250"));
-    EXPECT_EQ(textOf(form->CH_Data[2], QAccessible::Value), form->CH_Data[2]->shownText().trimmed());
+    EXPECT_EQ(textOf(form->digitDisplays()[0], QAccessible::Name), QStringLiteral("CH1 1.500"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->digitDisplays()[0])->role(), QAccessible::StaticText);
+    EXPECT_EQ(textOf(form->digitDisplays()[0], QAccessible::Value), QStringLiteral("1.500"));
+    EXPECT_EQ(textOf(form->digitDisplays()[1], QAccessible::Name), QStringLiteral("CH2 -12.250"));
+    EXPECT_EQ(textOf(form->digitDisplays()[1], QAccessible::Value), QStringLiteral("-12.250"));
+    EXPECT_EQ(textOf(form->digitDisplays()[2], QAccessible::Value), form->digitDisplays()[2]->shownText().trimmed());
     form->Set_Channel_Shown(2, false);
-    EXPECT_EQ(textOf(form->CH_Data[1], QAccessible::Value), QStringLiteral("off"));
-    EXPECT_EQ(textOf(form->CH_Data[1], QAccessible::Name), QStringLiteral("CH2 off"));
-    EXPECT_TRUE(textOf(form->CH_Data[9], QAccessible::Name).startsWith(QStringLiteral("CH10 ")));
+    EXPECT_EQ(textOf(form->digitDisplays()[1], QAccessible::Value), QStringLiteral("off"));
+    EXPECT_EQ(textOf(form->digitDisplays()[1], QAccessible::Name), QStringLiteral("CH2 off"));
+    EXPECT_TRUE(textOf(form->digitDisplays()[9], QAccessible::Name).startsWith(QStringLiteral("CH10 ")));
 }
 
 TEST_F(FormTest, TheChartDescribesItselfWithItsTitleLines) {
-    EXPECT_EQ(textOf(form->Chart1, QAccessible::Description), QString());
-    form->Chart1->setTitleText(QStringLiteral("X1：1.00   X2：2.00"));
-    form->Chart1->setSubtitleText(QStringLiteral("ΔX：1.00"));
+    EXPECT_EQ(textOf(form->chart(), QAccessible::Description), QString());
+    form->chart()->setTitleText(QStringLiteral("X1：1.00   X2：2.00"));
+    form->chart()->setSubtitleText(QStringLiteral("ΔX：1.00"));
     form->refreshDisplays();
-    EXPECT_EQ(textOf(form->Chart1, QAccessible::Description), QStringLiteral("X1：1.00   X2：2.00\nΔX：1.00"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Chart1)->role(), QAccessible::Chart);
+    EXPECT_EQ(textOf(form->chart(), QAccessible::Description), QStringLiteral("X1：1.00   X2：2.00\nΔX：1.00"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->chart())->role(), QAccessible::Chart);
 }
 
 TEST_F(FormTest, TheChartsTitleLinesAreStaticTextChildrenNamedByTheirText) {
-    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(form->Chart1);
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(form->chart());
     ASSERT_NE(chart, nullptr);
     const int n = chart->childCount();
     ASSERT_GE(n, 2);
     QAccessibleInterface* title = chart->child(n - 2);
     QAccessibleInterface* subtitle = chart->child(n - 1);
     ASSERT_TRUE(title && subtitle);
-    form->Chart1->setTitleText(QStringLiteral("X1：1.00   X2：2.00"));
-    form->Chart1->setSubtitleText(QStringLiteral("ΔX：1.00"));
+    form->chart()->setTitleText(QStringLiteral("X1：1.00   X2：2.00"));
+    form->chart()->setSubtitleText(QStringLiteral("ΔX：1.00"));
     EXPECT_EQ(title->role(), QAccessible::StaticText);
     EXPECT_EQ(title->text(QAccessible::Name), QStringLiteral("X1：1.00   X2：2.00"));
     EXPECT_EQ(subtitle->text(QAccessible::Name), QStringLiteral("ΔX：1.00"));
     EXPECT_EQ(chart->indexOfChild(subtitle), n - 1);
     EXPECT_EQ(subtitle->parent(), chart);
     // The digit displays stay the chart's first children.
-    EXPECT_EQ(chart->child(0)->object(), form->CH_Data[0]);
+    EXPECT_EQ(chart->child(0)->object(), form->digitDisplays()[0]);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 TEST_F(FormTest, StartShowsChannelsOneToThree) {
     for (int c = 1; c <= 10; ++c) {
         EXPECT_EQ(form->channelShown(c), c <= 3) << c;
-        EXPECT_EQ(form->CH_Data[c - 1]->powered(), c <= 3) << c;
+        EXPECT_EQ(form->digitDisplays()[c - 1]->powered(), c <= 3) << c;
     }
 }
 
@@ -20,7 +20,7 @@ TEST_F(FormTest, HiddenChannelKeepsItsHistory) {
     EXPECT_EQ(points(1), 4u);
     form->CH1_DataClick();
     EXPECT_TRUE(form->channelShown(1));
-    EXPECT_TRUE(form->CH_Data[0]->powered());
+    EXPECT_TRUE(form->digitDisplays()[0]->powered());
 }
 
 TEST_F(FormTest, AllChannelsCommandFollowsItsFlagNotTheChannels) {
@@ -38,25 +38,25 @@ TEST_F(FormTest, AllChannelsCommandFollowsItsFlagNotTheChannels) {
 TEST_F(FormTest, HidingDigitsNarrowsTheMarginAndKeysStillToggle) {
     form->Hide_Digital_Num_ItemClick();
     EXPECT_TRUE(form->digitsHidden());
-    EXPECT_TRUE(form->menus->Hide_Digital_Num_Item->isChecked());
-    EXPECT_EQ(form->Chart1->rightMargin(), tl::ScopeChart::kNarrowMargin);
-    EXPECT_TRUE(form->CH_Data[0]->isHidden());
+    EXPECT_TRUE(form->mainMenus()->Hide_Digital_Num_Item->isChecked());
+    EXPECT_EQ(form->chart()->rightMargin(), tl::ScopeChart::kNarrowMargin);
+    EXPECT_TRUE(form->digitDisplays()[0]->isHidden());
     form->CH5_DataClick();
     EXPECT_TRUE(form->channelShown(5));
-    form->menus->Hide_Digital_Num_Item->trigger(); // through the menu as well
+    form->mainMenus()->Hide_Digital_Num_Item->trigger(); // through the menu as well
     EXPECT_FALSE(form->digitsHidden());
-    EXPECT_EQ(form->Chart1->rightMargin(), tl::ScopeChart::kDisplayColumnMargin);
-    EXPECT_FALSE(form->CH_Data[0]->isHidden());
+    EXPECT_EQ(form->chart()->rightMargin(), tl::ScopeChart::kDisplayColumnMargin);
+    EXPECT_FALSE(form->digitDisplays()[0]->isHidden());
 }
 
 TEST_F(FormTest, GridItemHidesAndShowsTheGrid) {
-    ASSERT_TRUE(form->Chart1->gridVisible());
-    form->menus->Hide_Grid_Item->trigger();
-    EXPECT_FALSE(form->Chart1->gridVisible());
-    EXPECT_TRUE(form->menus->Hide_Grid_Item->isChecked());
+    ASSERT_TRUE(form->chart()->gridVisible());
+    form->mainMenus()->Hide_Grid_Item->trigger();
+    EXPECT_FALSE(form->chart()->gridVisible());
+    EXPECT_TRUE(form->mainMenus()->Hide_Grid_Item->isChecked());
     form->Hide_Grid_ItemClick();
-    EXPECT_TRUE(form->Chart1->gridVisible());
-    EXPECT_FALSE(form->menus->Hide_Grid_Item->isChecked());
+    EXPECT_TRUE(form->chart()->gridVisible());
+    EXPECT_FALSE(form->mainMenus()->Hide_Grid_Item->isChecked());
 }
 
 TEST_F(FormTest, ClearEmptiesTracesAndResetsCounters) {
@@ -69,7 +69,7 @@ TEST_F(FormTest, ClearEmptiesTracesAndResetsCounters) {
     EXPECT_EQ(form->sampleIndex(), 0);
     EXPECT_EQ(form->frameRateCount(), 0);
     EXPECT_EQ(rcvText(), QStringLiteral(" R：0"));
-    EXPECT_DOUBLE_EQ(form->CH_Data[3]->value(), 0.0);
+    EXPECT_DOUBLE_EQ(form->digitDisplays()[3]->value(), 0.0);
     EXPECT_TRUE(form->channelShown(4)) << "clearing keeps which channels are shown";
     feed(makeFrame({1.0f}));
     EXPECT_EQ(form->model().trace(0).label(0), 1);
@@ -77,14 +77,14 @@ TEST_F(FormTest, ClearEmptiesTracesAndResetsCounters) {
 
 TEST_F(FormTest, RightClickOpensTheChartMenuButARightDragDoesNot) {
     form->show();
-    QWidget* chart = form->Chart1;
+    QWidget* chart = form->chart();
     const QPoint at(300, 200);
     QTest::mousePress(chart, Qt::RightButton, {}, at);
     QTest::mouseMove(chart, at + QPoint(40, 10));
     QTest::mouseRelease(chart, Qt::RightButton, {}, at + QPoint(40, 10));
-    EXPECT_FALSE(form->menus->Chart_Menu->isVisible()) << "a right drag scrolls and opens nothing";
+    EXPECT_FALSE(form->mainMenus()->Chart_Menu->isVisible()) << "a right drag scrolls and opens nothing";
     QTest::mousePress(chart, Qt::RightButton, {}, at);
     QTest::mouseRelease(chart, Qt::RightButton, {}, at);
-    EXPECT_TRUE(form->menus->Chart_Menu->isVisible());
-    form->menus->Chart_Menu->hide();
+    EXPECT_TRUE(form->mainMenus()->Chart_Menu->isVisible());
+    form->mainMenus()->Chart_Menu->hide();
 }

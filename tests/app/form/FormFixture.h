@@ -40,7 +40,7 @@ protected:
     std::size_t points(int channel) const { return form->model().trace(channel - 1).size(); }
     QString rcvText() {
         form->refreshDisplays();
-        return form->StatusBar->Rcv_Count_Label->text();
+        return form->statusBar()->Rcv_Count_Label->text();
     }
 
     QTemporaryDir home;

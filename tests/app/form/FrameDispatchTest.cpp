@@ -11,7 +11,7 @@
 #include <QDir>
 
 TEST_F(FormTest, ThreeChannelFrameAppendsToThreeTracesAndCounts) {
-    form->CH_Data[3]->setValue(7.0);
+    form->digitDisplays()[3]->setValue(7.0);
     feed(makeFrame({1.0f, -2.5f, 3.25f}));
     EXPECT_EQ(form->sampleIndex(), 1);
     EXPECT_EQ(rcvText(), QStringLiteral(" R：1"));
@@ -21,8 +21,8 @@ TEST_F(FormTest, ThreeChannelFrameAppendsToThreeTracesAndCounts) {
         EXPECT_EQ(points(c), 0u) << "channel " << c;
     EXPECT_FLOAT_EQ(form->model().trace(1).value(0), -2.5f);
     EXPECT_EQ(form->model().trace(0).label(0), 1);
-    EXPECT_DOUBLE_EQ(form->CH_Data[2]->value(), 3.25);
-    EXPECT_DOUBLE_EQ(form->CH_Data[3]->value(), 7.0) << "display 4 is not carried by the frame";
+    EXPECT_DOUBLE_EQ(form->digitDisplays()[2]->value(), 3.25);
+    EXPECT_DOUBLE_EQ(form->digitDisplays()[3]->value(), 7.0) << "display 4 is not carried by the frame";
 }
 
 TEST_F(FormTest, PausedFramesAreNeitherCountedNorShown) {
@@ -60,7 +60,7 @@ TEST_F(FormTest, HiddenDigitsKeepTheirValuesWhileTracesGrow) {
     feed(makeFrame({4.0f}));
     form->Hide_Digital_Num_ItemClick();
     feed(makeFrame({9.0f}));
-    EXPECT_DOUBLE_EQ(form->CH_Data[0]->value(), 4.0);
+    EXPECT_DOUBLE_EQ(form->digitDisplays()[0]->value(), 4.0);
     EXPECT_EQ(points(1), 2u);
 }
 
@@ -110,25 +110,25 @@ TEST_F(FormTest, RateTimerShowsAndRestartsTheCount) {
     for (int i = 0; i < 5; ++i)
         feed(makeFrame({float(i)}));
     form->TimerxTimer1();
-    EXPECT_EQ(form->StatusBar->Fps_Count_Label->text(), QStringLiteral(" FPS：5"));
+    EXPECT_EQ(form->statusBar()->Fps_Count_Label->text(), QStringLiteral(" FPS：5"));
     EXPECT_EQ(form->frameRateCount(), 0);
     form->Fps_Count_LabelDblClick();
-    EXPECT_EQ(form->StatusBar->Fps_Count_Label->text(), QStringLiteral(" FPS：0"));
+    EXPECT_EQ(form->statusBar()->Fps_Count_Label->text(), QStringLiteral(" FPS：0"));
 }
 
 TEST_F(FormTest, PauseButtonLatchesAndOnlyTheCommandReleasesIt) {
-    QToolButton* b = form->StatusBar->Pause_All_Button;
+    QToolButton* b = form->statusBar()->Pause_All_Button;
     b->click();
     EXPECT_TRUE(form->paused());
     b->click();
     EXPECT_TRUE(form->paused()) << "a click never releases the pause";
-    EXPECT_FALSE(form->menus->Pause_All_Item->isChecked()) << "a click does not touch the check mark";
+    EXPECT_FALSE(form->mainMenus()->Pause_All_Item->isChecked()) << "a click does not touch the check mark";
     form->Pause_All_ItemClick();
     EXPECT_FALSE(form->paused());
-    EXPECT_FALSE(form->menus->Pause_All_Item->isChecked());
+    EXPECT_FALSE(form->mainMenus()->Pause_All_Item->isChecked());
     form->Pause_All_ItemClick();
     EXPECT_TRUE(form->paused());
-    EXPECT_TRUE(form->menus->Pause_All_Item->isChecked());
+    EXPECT_TRUE(form->mainMenus()->Pause_All_Item->isChecked());
 }
 
 // Counts, ADC readings and set points from a frame reach the digit displays with as many decimals as fit.
@@ -146,7 +146,7 @@ TEST_F(FormTest, LargeChannelValuesShowOnTheirDigitDisplays) {
     feed(makeFrame(values));
     form->refreshDisplays();
     for (int c = 1; c <= 10; ++c)
-        EXPECT_EQ(form->CH_Data[c - 1]->shownText(), QString::fromLatin1(rows[c - 1].text)) << "CH" << c;
+        EXPECT_EQ(form->digitDisplays()[c - 1]->shownText(), QString::fromLatin1(rows[c - 1].text)) << "CH" << c;
     if (const QString dir = qEnvironmentVariable("TL_SCREENSHOT_DIR"); !dir.isEmpty()) {
         form->resize(1400, 800);
         form->show();
@@ -161,29 +161,29 @@ TEST_F(FormTest, FramesDroppedWhilePausedAreCountedInTheStatusBar) {
     feed(makeFrame({1.f}));
     form->Pause_All_ItemClick();
     form->refreshDisplays();
-    EXPECT_FALSE(form->StatusBar->Paused_Drop_Label->isVisible()) << "nothing dropped yet";
+    EXPECT_FALSE(form->statusBar()->Paused_Drop_Label->isVisible()) << "nothing dropped yet";
     for (int i = 0; i < 7; ++i)
         feed(makeFrame({2.f}));
     form->refreshDisplays();
     EXPECT_EQ(points(1), 1u) << "the designed drop";
     EXPECT_EQ(form->droppedWhilePaused(), 7);
-    EXPECT_FALSE(form->StatusBar->Paused_Drop_Label->isHidden());
-    EXPECT_EQ(form->StatusBar->Paused_Drop_Label->text(), QStringLiteral(" 暂停丢弃：7"));
+    EXPECT_FALSE(form->statusBar()->Paused_Drop_Label->isHidden());
+    EXPECT_EQ(form->statusBar()->Paused_Drop_Label->text(), QStringLiteral(" 暂停丢弃：7"));
     form->Pause_All_ItemClick();
     form->refreshDisplays();
-    EXPECT_TRUE(form->StatusBar->Paused_Drop_Label->isHidden()) << "shown only while paused";
+    EXPECT_TRUE(form->statusBar()->Paused_Drop_Label->isHidden()) << "shown only while paused";
     form->Pause_All_ItemClick();
     EXPECT_EQ(form->droppedWhilePaused(), 0) << "each pause counts its own";
 }
 
 TEST_F(FormTest, KeepReceivingWhilePausedFillsTheTracesWhileTheDisplayStandsStill) {
-    EXPECT_FALSE(form->menus->Keep_Receiving_Item->isChecked()) << "off as designed";
-    form->menus->Keep_Receiving_Item->setChecked(true);
+    EXPECT_FALSE(form->mainMenus()->Keep_Receiving_Item->isChecked()) << "off as designed";
+    form->mainMenus()->Keep_Receiving_Item->setChecked(true);
     feed(makeFrame({1.f}));
     form->refreshDisplays();
     form->Pause_All_ItemClick();
     int repaints = 0;
-    QObject::connect(form->Chart1, &tl::ScopeChart::refreshed, [&] { ++repaints; });
+    QObject::connect(form->chart(), &tl::ScopeChart::refreshed, [&] { ++repaints; });
     for (int i = 0; i < 5; ++i)
         feed(makeFrame({float(10 + i)}));
     form->refreshDisplays();
@@ -191,7 +191,7 @@ TEST_F(FormTest, KeepReceivingWhilePausedFillsTheTracesWhileTheDisplayStandsStil
     EXPECT_EQ(form->model().trace(0).value(5), 14.f);
     EXPECT_EQ(form->droppedWhilePaused(), 0);
     EXPECT_EQ(repaints, 0) << "the chart stands still";
-    EXPECT_EQ(form->CH_Data[0]->value(), 1.0) << "and so do the digits";
+    EXPECT_EQ(form->digitDisplays()[0]->value(), 1.0) << "and so do the digits";
     form->Pause_All_ItemClick();
     form->refreshDisplays();
     EXPECT_EQ(repaints, 1) << "the pause ends: the whole capture shows";

@@ -36,7 +36,7 @@ TEST(LinkHealth, TextNamesEveryCounterAndTheRates) {
 }
 
 TEST_F(FormTest, RcvPanelTooltipShowsBrokenFramesAndUpdatesWhileShown) {
-    tl::StatusPanel* panel = form->StatusBar->Rcv_Count_Label;
+    tl::StatusPanel* panel = form->statusBar()->Rcv_Count_Label;
     form->show();
     feed(makeFrame({1, 2, 3}));
     std::vector<std::uint8_t> garbage(9, 0x55);

@@ -22,8 +22,8 @@ protected:
     void SetUp() override {
         FormTest::SetUp();
         form->show();
-        chart = form->Chart1;
-        tools = form->measurementTools;
+        chart = form->chart();
+        tools = form->measurementTools();
     }
     /// A fixed bottom and left window, as after a zoom.
     void fixAxes(double xlo, double xhi, double ylo, double yhi) {
@@ -54,20 +54,20 @@ protected:
 
 TEST_F(MeasureTest, ChartMenuItemShowsTheStatisticsWindowWithoutRecomputing) {
     auto* info = new TData_Info_Form(&form->model(), form.get());
-    form->attachDataInfo(info);
+    form->attachWindows({.dataInfo = info});
     feed(makeFrame({1.0f}));
     ASSERT_FALSE(info->isVisible());
-    form->menus->View_Data_Info_Item->trigger();
+    form->mainMenus()->View_Data_Info_Item->trigger();
     EXPECT_TRUE(info->isVisible());
     EXPECT_TRUE(info->Info_Show_Box->toPlainText().startsWith(QStringLiteral("Number of values: 0\n")));
     info->Refresh_Info_ButtonClick();
     EXPECT_TRUE(info->Info_Show_Box->toPlainText().startsWith(QStringLiteral("Number of values: 1\n")));
-    EXPECT_EQ(form->menus->View_Data_Info_Item->text(), QStringLiteral("数据信息查看"));
+    EXPECT_EQ(form->mainMenus()->View_Data_Info_Item->text(), QStringLiteral("数据信息查看"));
 }
 
 TEST_F(MeasureTest, ItemsFollowTheAxisSubMenusWithTheirCaptions) {
-    const QList<QAction*> items = form->menus->Chart_Menu->actions();
-    const qsizetype anchor = items.indexOf(form->menus->Chart_Axis_Anchor);
+    const QList<QAction*> items = form->mainMenus()->Chart_Menu->actions();
+    const qsizetype anchor = items.indexOf(form->mainMenus()->Chart_Axis_Anchor);
     ASSERT_GE(anchor, 1);
     EXPECT_TRUE(items[anchor - 1]->menu()) << "the axis sub-menus come first";
     const QStringList captions = {QStringLiteral("横轴坐标测量"), QStringLiteral("纵轴坐标测量"),
@@ -82,7 +82,7 @@ TEST_F(MeasureTest, ItemsFollowTheAxisSubMenusWithTheirCaptions) {
 
 // Bottom windows from the fixed scrolling mode with 100 points per page; the left window set by hand.
 TEST_F(MeasureTest, BandEdgesAndTextsFromTheAxisRange) {
-    form->horizontalAxis->Fixed_Dot_Dis_ItemClick();
+    form->horizontalAxis()->Fixed_Dot_Dis_ItemClick();
     const struct {
         int samples;
         const char* title;
@@ -95,18 +95,18 @@ TEST_F(MeasureTest, BandEdgesAndTextsFromTheAxisRange) {
         for (int i = 0; i < c.samples; ++i)
             feed(makeFrame({float(i % 7)}));
         form->refreshDisplays();
-        form->menus->Horizontal_Axis_Cal_Item->trigger();
-        EXPECT_TRUE(form->menus->Horizontal_Axis_Cal_Item->isChecked());
+        form->mainMenus()->Horizontal_Axis_Cal_Item->trigger();
+        EXPECT_TRUE(form->mainMenus()->Horizontal_Axis_Cal_Item->isChecked());
         EXPECT_EQ(chart->titleText(), QString::fromUtf8(c.title)) << c.samples;
         form->Horizontal_Axis_Cal_ItemClick();
-        EXPECT_FALSE(form->menus->Horizontal_Axis_Cal_Item->isChecked());
+        EXPECT_FALSE(form->mainMenus()->Horizontal_Axis_Cal_Item->isChecked());
         EXPECT_EQ(chart->titleText(), QString());
     }
 
     chart->setLeftAutomatic(false);
     chart->setLeftRange(-5, 5);
-    form->menus->Vertical_Axis_Cal_Item->trigger();
-    EXPECT_TRUE(form->menus->Vertical_Axis_Cal_Item->isChecked());
+    form->mainMenus()->Vertical_Axis_Cal_Item->trigger();
+    EXPECT_TRUE(form->mainMenus()->Vertical_Axis_Cal_Item->isChecked());
     EXPECT_EQ(chart->subtitleText(), QStringLiteral("Y1：-2.00    Y2：2.00  --> ΔY：4.00"));
 }
 
@@ -151,7 +151,7 @@ TEST_F(MeasureTest, TheBandAsAWholeDoesNotDrag) {
 }
 
 TEST_F(MeasureTest, EdgesStayAtTheirValuesWhileTheWindowMovesOn) {
-    form->horizontalAxis->Fixed_Dot_Dis_ItemClick();
+    form->horizontalAxis()->Fixed_Dot_Dis_ItemClick();
     for (int i = 0; i < 100; ++i)
         feed(makeFrame({1.0f}));
     form->refreshDisplays();
@@ -175,8 +175,8 @@ TEST_F(MeasureTest, ReadoutFollowsTheMouseWhilePausedAndWithTraceOneHidden) {
     const QRect plot = chart->axisRect()->rect();
     for (const QPoint at : {plot.center(), plot.topLeft() + QPoint(5, 5), plot.bottomRight() - QPoint(9, 3)}) {
         QTest::mouseMove(chart, at);
-        const QString x = form->StatusBar->Current_X_data_Show->text();
-        const QString y = form->StatusBar->Current_Y_data_Show->text();
+        const QString x = form->statusBar()->Current_X_data_Show->text();
+        const QString y = form->statusBar()->Current_Y_data_Show->text();
         ASSERT_TRUE(x.startsWith(QStringLiteral(" X："))) << x.toStdString();
         ASSERT_TRUE(y.startsWith(QStringLiteral(" Y："))) << y.toStdString();
         EXPECT_EQ(x.size() - x.indexOf(QLatin1Char('.')), 3) << "two decimals: " << x.toStdString();
@@ -187,8 +187,8 @@ TEST_F(MeasureTest, ReadoutFollowsTheMouseWhilePausedAndWithTraceOneHidden) {
 
 TEST_F(MeasureTest, CrossHairLabelAppearsOnTheNextMoveAndGoesAtOnce) {
     fixAxes(0, 100, -5, 5);
-    form->menus->Cross_Check_Axis_Item->trigger();
-    EXPECT_TRUE(form->menus->Cross_Check_Axis_Item->isChecked());
+    form->mainMenus()->Cross_Check_Axis_Item->trigger();
+    EXPECT_TRUE(form->mainMenus()->Cross_Check_Axis_Item->isChecked());
     EXPECT_FALSE(tools->labelVisible()) << "shown from the next mouse move on";
     const QPoint at = plotCentre() + QPoint(-40, 25);
     QTest::mouseMove(chart, at);
@@ -197,17 +197,17 @@ TEST_F(MeasureTest, CrossHairLabelAppearsOnTheNextMoveAndGoesAtOnce) {
     EXPECT_EQ(tools->labelTopLeft(), at + QPoint(8, 18));
     EXPECT_EQ(tools->labelText(),
               QStringLiteral("X：") + tools->readoutX() + QStringLiteral("\r\nY：") + tools->readoutY());
-    EXPECT_EQ(form->StatusBar->Current_X_data_Show->text(), QStringLiteral(" X：") + tools->readoutX());
+    EXPECT_EQ(form->statusBar()->Current_X_data_Show->text(), QStringLiteral(" X：") + tools->readoutX());
     form->Cross_Check_Axis_ItemClick();
-    EXPECT_FALSE(form->menus->Cross_Check_Axis_Item->isChecked());
+    EXPECT_FALSE(form->mainMenus()->Cross_Check_Axis_Item->isChecked());
     EXPECT_FALSE(tools->labelVisible());
     EXPECT_FALSE(tools->crossHairVisible());
 }
 
 TEST_F(MeasureTest, LensSitsAtTheCentreShowsAHandAndMovesWithoutZooming) {
     fixAxes(0, 100, -5, 5);
-    form->menus->Zoom_Scope_Item->trigger();
-    ASSERT_TRUE(form->menus->Zoom_Scope_Item->isChecked());
+    form->mainMenus()->Zoom_Scope_Item->trigger();
+    ASSERT_TRUE(form->mainMenus()->Zoom_Scope_Item->isChecked());
     const tl::MagnifierLens* lens = tools->lens();
     EXPECT_EQ(lens->centre().toPoint(), plotCentre());
     EXPECT_EQ(lens->rect().size(), QSizeF(50, 50));
@@ -225,7 +225,7 @@ TEST_F(MeasureTest, LensSitsAtTheCentreShowsAHandAndMovesWithoutZooming) {
     EXPECT_FALSE(chart->zoomed());
     form->Zoom_Scope_ItemClick();
     EXPECT_FALSE(tools->magnifierActive());
-    EXPECT_FALSE(form->menus->Zoom_Scope_Item->isChecked());
+    EXPECT_FALSE(form->mainMenus()->Zoom_Scope_Item->isChecked());
 }
 
 TEST_F(MeasureTest, AllToolsTogetherSurviveAClear) {
@@ -243,8 +243,8 @@ TEST_F(MeasureTest, AllToolsTogetherSurviveAClear) {
     EXPECT_TRUE(tools->magnifierActive());
     EXPECT_EQ(chart->titleText(), title);
     EXPECT_EQ(chart->subtitleText(), subtitle);
-    for (QAction* a : {form->menus->Horizontal_Axis_Cal_Item, form->menus->Vertical_Axis_Cal_Item,
-                       form->menus->Cross_Check_Axis_Item, form->menus->Zoom_Scope_Item})
+    for (QAction* a : {form->mainMenus()->Horizontal_Axis_Cal_Item, form->mainMenus()->Vertical_Axis_Cal_Item,
+                       form->mainMenus()->Cross_Check_Axis_Item, form->mainMenus()->Zoom_Scope_Item})
         EXPECT_TRUE(a->isChecked()) << a->objectName().toStdString();
 }
 
@@ -257,12 +257,12 @@ TEST_F(MeasureTest, RightClickWithToolsOnStillOpensTheMenuAndARightDragStillPans
     QTest::mousePress(chart, Qt::RightButton, {}, at);
     QTest::mouseMove(chart, at + QPoint(-50, 0));
     QTest::mouseRelease(chart, Qt::RightButton, {}, at + QPoint(-50, 0));
-    EXPECT_FALSE(form->menus->Chart_Menu->isVisible());
+    EXPECT_FALSE(form->mainMenus()->Chart_Menu->isVisible());
     EXPECT_NE(chart->xAxis->range(), x) << "the right drag scrolled";
     QTest::mousePress(chart, Qt::RightButton, {}, at);
     QTest::mouseRelease(chart, Qt::RightButton, {}, at);
-    EXPECT_TRUE(form->menus->Chart_Menu->isVisible());
-    form->menus->Chart_Menu->hide();
+    EXPECT_TRUE(form->mainMenus()->Chart_Menu->isVisible());
+    form->mainMenus()->Chart_Menu->hide();
 }
 
 // The lens draws the trace again from its points: a flat line 5 pixels above the lens centre
@@ -307,9 +307,9 @@ TEST_F(MeasureTest, AltXZCSwitchTheBandsAndTheCrossHair) {
         QAction* item;
         std::function<bool()> on;
     } cases[] = {
-        {Qt::Key_X, form->menus->Horizontal_Axis_Cal_Item, [&] { return tools->horizontalBandActive(); }},
-        {Qt::Key_Z, form->menus->Vertical_Axis_Cal_Item, [&] { return tools->verticalBandActive(); }},
-        {Qt::Key_C, form->menus->Cross_Check_Axis_Item, [&] { return tools->crossHairActive(); }},
+        {Qt::Key_X, form->mainMenus()->Horizontal_Axis_Cal_Item, [&] { return tools->horizontalBandActive(); }},
+        {Qt::Key_Z, form->mainMenus()->Vertical_Axis_Cal_Item, [&] { return tools->verticalBandActive(); }},
+        {Qt::Key_C, form->mainMenus()->Cross_Check_Axis_Item, [&] { return tools->crossHairActive(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item->objectName().toStdString());

@@ -15,26 +15,26 @@
 TEST_F(FormTest, FreshConfigurationStartsWithTheDesignedState) {
     EXPECT_TRUE(form->started());
     EXPECT_DOUBLE_EQ(form->launchCount(), 1.0);
-    EXPECT_EQ(form->StatusBar->Baud_ComboBox->currentText(), QStringLiteral("128000"));
-    EXPECT_EQ(form->horizontalAxis->storedMode(), 0);
-    EXPECT_EQ(form->horizontalAxis->storedPointsPerPage(), 100);
+    EXPECT_EQ(form->statusBar()->Baud_ComboBox->currentText(), QStringLiteral("128000"));
+    EXPECT_EQ(form->horizontalAxis()->storedMode(), 0);
+    EXPECT_EQ(form->horizontalAxis()->storedPointsPerPage(), 100);
     EXPECT_EQ(form->channelMaskFromTraces(), 7);
 }
 
 TEST_F(FormTest, SettingsSurviveARestart) {
     form->CH2_DataClick();
     form->CH5_DataClick();
-    form->StatusBar->Baud_ComboBox->setCurrentIndex(5);
-    form->horizontalAxis->Fixed_Dot_Dis_Item2Click();
-    form->horizontalAxis->Dots_500_ItemClick();
+    form->statusBar()->Baud_ComboBox->setCurrentIndex(5);
+    form->horizontalAxis()->Fixed_Dot_Dis_Item2Click();
+    form->horizontalAxis()->Dots_500_ItemClick();
     restart();
     EXPECT_DOUBLE_EQ(form->launchCount(), 2.0);
     EXPECT_EQ(form->channelMaskFromTraces(), 0b10101);
     for (int c = 1; c <= 10; ++c)
-        EXPECT_EQ(form->CH_Data[c - 1]->powered(), c == 1 || c == 3 || c == 5) << c;
-    EXPECT_EQ(form->StatusBar->Baud_ComboBox->currentText(), QStringLiteral("115200"));
-    EXPECT_EQ(form->horizontalAxis->storedMode(), 2);
-    EXPECT_EQ(form->horizontalAxis->storedPointsPerPage(), 500);
+        EXPECT_EQ(form->digitDisplays()[c - 1]->powered(), c == 1 || c == 3 || c == 5) << c;
+    EXPECT_EQ(form->statusBar()->Baud_ComboBox->currentText(), QStringLiteral("115200"));
+    EXPECT_EQ(form->horizontalAxis()->storedMode(), 2);
+    EXPECT_EQ(form->horizontalAxis()->storedPointsPerPage(), 500);
 }
 
 TEST_F(FormTest, AllChannelsHiddenAndAllShownSurviveARestart) {
@@ -91,5 +91,5 @@ TEST_F(FormTest, LinkAddressesComeFromTheConfigurationWhenPresent) {
     }
     restart();
     EXPECT_EQ(form->shopAddress(), QStringLiteral("https://shop.example.org/t"));
-    EXPECT_TRUE(form->StatusBar->URLLabel1->text().contains(QStringLiteral("https://shop.example.org/t")));
+    EXPECT_TRUE(form->statusBar()->URLLabel1->text().contains(QStringLiteral("https://shop.example.org/t")));
 }

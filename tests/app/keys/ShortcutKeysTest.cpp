@@ -47,7 +47,7 @@ protected:
     }
     static constexpr std::pair<Qt::KeyboardModifier, Qt::Key> kModifierKeys[] = {
         {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}};
-    QAction* item(const char* name) const { return form->shortcuts->switchItem(QString::fromLatin1(name)); }
+    QAction* item(const char* name) const { return form->shortcuts()->switchItem(QString::fromLatin1(name)); }
 };
 
 /// In which order a chord's keys go down and up.
@@ -73,7 +73,7 @@ QString flag(bool b) {
     return b ? QStringLiteral("1") : QStringLiteral("0");
 }
 QString bottomRange(TForm1& f) {
-    return QStringLiteral("%1 %2").arg(f.Chart1->xAxis->range().lower).arg(f.Chart1->xAxis->range().upper);
+    return QStringLiteral("%1 %2").arg(f.chart()->xAxis->range().lower).arg(f.chart()->xAxis->range().upper);
 }
 
 const auto kChannel1 = [](TForm1& f) { return shown(f, 1); };
@@ -103,7 +103,7 @@ const KeyCase kCases[] = {
      {},
      "SK_En_OR_Ds_Grid",
      true,
-     [](TForm1& f) { return flag(f.Chart1->gridVisible()); }},
+     [](TForm1& f) { return flag(f.chart()->gridVisible()); }},
     {"F5 clears the chart",
      Qt::Key_F5,
      {},
@@ -120,21 +120,21 @@ const KeyCase kCases[] = {
     {"Alt pressed while P is down does nothing", Qt::Key_P, Qt::AltModifier, "SK_En_OR_Ds_All_CH", false, kPaused,
      nullptr, Chord::ModifiersAfterTheKey},
     {"Alt+Q spaces automatically when Alt is let go first", Qt::Key_Q, Qt::AltModifier, "SK_Auto_Dots_Distance", true,
-     [](TForm1& f) { return flag(f.horizontalAxis->Auto_Dot_Dis_Item()->isChecked()); },
-     [](TForm1& f) { f.horizontalAxis->Fixed_Dot_Dis_ItemClick(); }, Chord::ModifiersLetGoFirst},
+     [](TForm1& f) { return flag(f.horizontalAxis()->Auto_Dot_Dis_Item()->isChecked()); },
+     [](TForm1& f) { f.horizontalAxis()->Fixed_Dot_Dis_ItemClick(); }, Chord::ModifiersLetGoFirst},
     {"Shift+Ctrl+1 toggles when both are let go first", Qt::Key_1, Qt::ShiftModifier | Qt::ControlModifier, nullptr,
      true, kChannel1, nullptr, Chord::ModifiersLetGoFirst},
     {"P without Alt does nothing", Qt::Key_P, {}, "SK_En_OR_Ds_All_CH", false, kPaused},
     {"Ctrl+P does nothing", Qt::Key_P, Qt::ControlModifier, "SK_En_OR_Ds_All_CH", false, kPaused},
     {"Alt+Q spaces automatically", Qt::Key_Q, Qt::AltModifier, "SK_Auto_Dots_Distance", true,
-     [](TForm1& f) { return flag(f.horizontalAxis->Auto_Dot_Dis_Item()->isChecked()); },
-     [](TForm1& f) { f.horizontalAxis->Fixed_Dot_Dis_ItemClick(); }},
+     [](TForm1& f) { return flag(f.horizontalAxis()->Auto_Dot_Dis_Item()->isChecked()); },
+     [](TForm1& f) { f.horizontalAxis()->Fixed_Dot_Dis_ItemClick(); }},
     {"Alt+W scrolls in fixed pages", Qt::Key_W, Qt::AltModifier, "SK_Fixed_Dots_Distance_Move", true,
-     [](TForm1& f) { return flag(f.horizontalAxis->Fixed_Dot_Dis_Item()->isChecked()); },
-     [](TForm1& f) { f.horizontalAxis->Auto_Dot_Dis_ItemClick(); }},
+     [](TForm1& f) { return flag(f.horizontalAxis()->Fixed_Dot_Dis_Item()->isChecked()); },
+     [](TForm1& f) { f.horizontalAxis()->Auto_Dot_Dis_ItemClick(); }},
     {"Alt+E refreshes fixed pages", Qt::Key_E, Qt::AltModifier, "SK_Fixed_Dots_Distance_Refresh", true,
-     [](TForm1& f) { return flag(f.horizontalAxis->Fixed_Dot_Dis_Item2()->isChecked()); },
-     [](TForm1& f) { f.horizontalAxis->Auto_Dot_Dis_ItemClick(); }},
+     [](TForm1& f) { return flag(f.horizontalAxis()->Fixed_Dot_Dis_Item2()->isChecked()); },
+     [](TForm1& f) { f.horizontalAxis()->Auto_Dot_Dis_ItemClick(); }},
     {"equals zooms in", Qt::Key_Equal, {}, "SK_Zoom_In", true, bottomRange},
     {"minus zooms out", Qt::Key_Minus, {}, "SK_Zoom_Out", true, bottomRange},
     {"keypad minus does not", Qt::Key_Minus, Qt::KeypadModifier, "SK_Zoom_Out", false, bottomRange},
@@ -170,9 +170,9 @@ TEST_P(KeyTable, KeyActsOnlyWhileItsSwitchAndTheKeysAreOn) {
     if (!c.acts)
         return;
 
-    form->shortcuts->SK_Disable_All->trigger();
+    form->shortcuts()->SK_Disable_All->trigger();
     EXPECT_FALSE(pressChanges()) << "with every key switched off";
-    form->shortcuts->SK_Disable_All->trigger();
+    form->shortcuts()->SK_Disable_All->trigger();
     EXPECT_TRUE(pressChanges()) << "with the keys on again";
 
     if (c.switchName) {
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::ValuesIn(kCases), [](const a
 });
 
 TEST_F(KeyTest, SwitchMenuListsEveryKeyWithItsCaptionAndAllChecked) {
-    const QList<QAction*> items = form->menus->Shortcut_Menu->actions();
+    const QList<QAction*> items = form->mainMenus()->Shortcut_Menu->actions();
     ASSERT_EQ(items.size(), 25);
     EXPECT_EQ(items[0]->objectName(), QStringLiteral("SK_Disable_All"));
     EXPECT_EQ(items[0]->text(), QStringLiteral("            屏蔽所有快捷键"));
@@ -230,22 +230,22 @@ TEST_F(KeyTest, SwitchMenuListsEveryKeyWithItsCaptionAndAllChecked) {
     EXPECT_EQ(items[24]->text(), QStringLiteral("退出                        Alt+F4"));
     EXPECT_TRUE(items[24]->isChecked());
     EXPECT_FALSE(items[24]->isEnabled());
-    EXPECT_TRUE(form->menus->Shortcut_Menu->isEnabled());
+    EXPECT_TRUE(form->mainMenus()->Shortcut_Menu->isEnabled());
 }
 
 TEST_F(KeyTest, DisableAllGreysTheSwitchesAndRestoresExactlyTheirMarks) {
     item("SK_Clear_Chart")->trigger();
     item("SK_On_top")->trigger();
-    form->shortcuts->SK_Disable_All->trigger();
-    EXPECT_TRUE(form->shortcuts->SK_Disable_All->isChecked());
-    for (QAction* a : form->shortcuts->switches)
+    form->shortcuts()->SK_Disable_All->trigger();
+    EXPECT_TRUE(form->shortcuts()->SK_Disable_All->isChecked());
+    for (QAction* a : form->shortcuts()->switches)
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_FALSE(item("SK_Clear_Chart")->isChecked());
     EXPECT_TRUE(item("SK_Help")->isChecked());
 
-    form->shortcuts->SK_Disable_AllClick(); // called directly it flips the mark as well
-    EXPECT_FALSE(form->shortcuts->SK_Disable_All->isChecked());
-    for (QAction* a : form->shortcuts->switches) {
+    form->shortcuts()->SK_Disable_AllClick(); // called directly it flips the mark as well
+    EXPECT_FALSE(form->shortcuts()->SK_Disable_All->isChecked());
+    for (QAction* a : form->shortcuts()->switches) {
         const bool wasUnchecked = a == item("SK_Clear_Chart") || a == item("SK_On_top");
         EXPECT_TRUE(a->isEnabled());
         EXPECT_EQ(a->isChecked(), !wasUnchecked) << a->objectName().toStdString();
@@ -258,13 +258,13 @@ TEST_F(KeyTest, F5SwitchedOffLeavesTheMenuClearWorking) {
     feed(makeFrame({1, 2}));
     press(Qt::Key_F5);
     EXPECT_EQ(points(1), 2u);
-    form->menus->Clear_Chart_Item->trigger();
+    form->mainMenus()->Clear_Chart_Item->trigger();
     EXPECT_EQ(points(1), 0u);
     EXPECT_EQ(form->sampleIndex(), 0);
 }
 
 TEST_F(KeyTest, DigitKeysReachTheWindowBeforeAFocusedComboBox) {
-    QComboBox* combo = form->StatusBar->Chose_COM_Port_BOX;
+    QComboBox* combo = form->statusBar()->Chose_COM_Port_BOX;
     combo->setFocus();
     ASSERT_EQ(form->focusWidget(), combo);
     // The combo box still gets the release, after the window has acted on it.
@@ -321,22 +321,22 @@ TEST_F(KeyTest, BackspaceUndoesKeyAndMouseZoomsStepByStep) {
     for (int i = 0; i < 60; ++i)
         feed(makeFrame({float(i % 7), 2, 3}));
     form->refreshDisplays();
-    const QCPRange start = form->Chart1->xAxis->range();
+    const QCPRange start = form->chart()->xAxis->range();
     press(Qt::Key_Equal);
-    const QCPRange keyZoom = form->Chart1->xAxis->range();
+    const QCPRange keyZoom = form->chart()->xAxis->range();
     EXPECT_NEAR(keyZoom.size(), start.size() * 0.72, 1e-9);
-    const QRect r = form->Chart1->axisRect()->rect();
-    QTest::mousePress(form->Chart1, Qt::LeftButton, {}, r.center() - QPoint(100, 60));
-    QTest::mouseMove(form->Chart1, r.center() + QPoint(100, 60));
-    QTest::mouseRelease(form->Chart1, Qt::LeftButton, {}, r.center() + QPoint(100, 60));
-    ASSERT_LT(form->Chart1->xAxis->range().size(), keyZoom.size());
+    const QRect r = form->chart()->axisRect()->rect();
+    QTest::mousePress(form->chart(), Qt::LeftButton, {}, r.center() - QPoint(100, 60));
+    QTest::mouseMove(form->chart(), r.center() + QPoint(100, 60));
+    QTest::mouseRelease(form->chart(), Qt::LeftButton, {}, r.center() + QPoint(100, 60));
+    ASSERT_LT(form->chart()->xAxis->range().size(), keyZoom.size());
     press(Qt::Key_Backspace);
-    EXPECT_EQ(form->Chart1->xAxis->range(), keyZoom);
+    EXPECT_EQ(form->chart()->xAxis->range(), keyZoom);
     press(Qt::Key_Backspace);
-    EXPECT_EQ(form->Chart1->xAxis->range(), start);
-    EXPECT_FALSE(form->Chart1->zoomed());
+    EXPECT_EQ(form->chart()->xAxis->range(), start);
+    EXPECT_FALSE(form->chart()->zoomed());
     press(Qt::Key_Backspace); // nothing left: no change
-    EXPECT_EQ(form->Chart1->xAxis->range(), start);
+    EXPECT_EQ(form->chart()->xAxis->range(), start);
 }
 
 TEST_F(KeyTest, InFixedScrollingTheNextFrameSetsTheBottomWindowAgain) {
@@ -344,12 +344,12 @@ TEST_F(KeyTest, InFixedScrollingTheNextFrameSetsTheBottomWindowAgain) {
     for (int i = 0; i < 150; ++i)
         feed(makeFrame({float(i)}));
     form->refreshDisplays();
-    ASSERT_EQ(form->Chart1->xAxis->range(), QCPRange(50, 150));
+    ASSERT_EQ(form->chart()->xAxis->range(), QCPRange(50, 150));
     press(Qt::Key_Minus);
-    EXPECT_NEAR(form->Chart1->xAxis->range().size(), 140.0, 1e-9);
+    EXPECT_NEAR(form->chart()->xAxis->range().size(), 140.0, 1e-9);
     feed(makeFrame({1.0f}));
     form->refreshDisplays();
-    EXPECT_EQ(form->Chart1->xAxis->range(), QCPRange(51, 151));
+    EXPECT_EQ(form->chart()->xAxis->range(), QCPRange(51, 151));
 }
 
 } // namespace
@@ -358,11 +358,11 @@ namespace {
 
 TEST_F(KeyTest, AltDOpensTheStatisticsWindowUnlessItsSwitchIsOff) {
     auto* info = new TData_Info_Form(&form->model(), form.get());
-    form->attachDataInfo(info);
-    form->shortcuts->switchItem(QStringLiteral("SK_Data_Info"))->trigger();
+    form->attachWindows({.dataInfo = info});
+    form->shortcuts()->switchItem(QStringLiteral("SK_Data_Info"))->trigger();
     press(Qt::Key_D, Qt::AltModifier);
     EXPECT_FALSE(info->isVisible());
-    form->shortcuts->switchItem(QStringLiteral("SK_Data_Info"))->trigger();
+    form->shortcuts()->switchItem(QStringLiteral("SK_Data_Info"))->trigger();
     press(Qt::Key_D);
     EXPECT_FALSE(info->isVisible()) << "D without Alt";
     press(Qt::Key_D, Qt::AltModifier);
@@ -376,12 +376,12 @@ namespace {
 TEST_F(KeyTest, F1OpensTheOnlineResourcesWindowUnlessItsSwitchIsOff) {
     QStringList opened;
     tl::MessageSeam::install([&](const QString& caption, const QString&) { opened << caption; });
-    form->attachResourcesWindow(new TRes_Updata_Form(form->resources, form->resourceLinks(), form.get()));
-    form->shortcuts->switchItem(QStringLiteral("SK_Help"))->trigger();
+    form->attachWindows({.resources = new TRes_Updata_Form(form->resources(), form->resourceLinks(), form.get())});
+    form->shortcuts()->switchItem(QStringLiteral("SK_Help"))->trigger();
     press(Qt::Key_F1);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(form->paused());
-    form->shortcuts->switchItem(QStringLiteral("SK_Help"))->trigger();
+    form->shortcuts()->switchItem(QStringLiteral("SK_Help"))->trigger();
     press(Qt::Key_F1);
     tl::MessageSeam::uninstall();
     EXPECT_EQ(opened, QStringList{QStringLiteral("Orbvex  最新资源浏览")});

@@ -32,23 +32,23 @@ protected:
     void expectFullScreen() {
         ASSERT_TRUE(settle([&] { return form->geometry() == screenRect(); })) << "window covers the screen";
         EXPECT_TRUE(form->fullScreen());
-        EXPECT_TRUE(form->StatusBar->isHidden());
-        EXPECT_EQ(form->menus->Full_Screen_Item->text(), QStringLiteral("退出全屏"));
-        ASSERT_TRUE(settle([&] { return form->Chart1->width() == screenRect().width(); })) << "the chart grows";
-        EXPECT_GT(form->Chart1->height(), TForm1::kClientHeight);
-        for (tl::SevenSegmentDisplay* d : form->CH_Data)
-            EXPECT_EQ(d->geometry().right(), form->Chart1->width() - 1) << "digit displays stay at the right edge";
+        EXPECT_TRUE(form->statusBar()->isHidden());
+        EXPECT_EQ(form->mainMenus()->Full_Screen_Item->text(), QStringLiteral("退出全屏"));
+        ASSERT_TRUE(settle([&] { return form->chart()->width() == screenRect().width(); })) << "the chart grows";
+        EXPECT_GT(form->chart()->height(), TForm1::kClientHeight);
+        for (tl::SevenSegmentDisplay* d : form->digitDisplays())
+            EXPECT_EQ(d->geometry().right(), form->chart()->width() - 1) << "digit displays stay at the right edge";
     }
     void expectNormal() {
         ASSERT_TRUE(settle([&] { return form->geometry() == normal; }))
             << "back in place and size, not " << form->geometry().x() << "," << form->geometry().y() << " "
             << form->width() << "x" << form->height() << " from " << normal.x() << "," << normal.y();
         EXPECT_FALSE(form->fullScreen());
-        EXPECT_FALSE(form->StatusBar->isHidden());
-        EXPECT_EQ(form->menus->Full_Screen_Item->text(), QStringLiteral("全屏显示"));
-        EXPECT_EQ(form->Chart1->size(), QSize(TForm1::kClientWidth, TForm1::kClientHeight - 21));
+        EXPECT_FALSE(form->statusBar()->isHidden());
+        EXPECT_EQ(form->mainMenus()->Full_Screen_Item->text(), QStringLiteral("全屏显示"));
+        EXPECT_EQ(form->chart()->size(), QSize(TForm1::kClientWidth, TForm1::kClientHeight - 21));
         EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "fixed size again";
-        EXPECT_EQ(form->CH_Data[0]->geometry().right(), TForm1::kClientWidth - 1);
+        EXPECT_EQ(form->digitDisplays()[0]->geometry().right(), TForm1::kClientWidth - 1);
     }
 
     QRect normal;
@@ -62,27 +62,27 @@ TEST_F(WindowTest, AltEnterTogglesFullScreen) {
 }
 
 TEST_F(WindowTest, SystemMenuAndChartMenuToggleFullScreenLikeTheKey) {
-    form->menus->SYS_FullScreen_Item->trigger();
+    form->mainMenus()->SYS_FullScreen_Item->trigger();
     expectFullScreen();
-    form->menus->SYS_FullScreen_Item->trigger();
+    form->mainMenus()->SYS_FullScreen_Item->trigger();
     expectNormal();
-    form->menus->Full_Screen_Item->trigger();
+    form->mainMenus()->Full_Screen_Item->trigger();
     expectFullScreen();
     press(Qt::Key_Return, Qt::AltModifier);
     expectNormal();
 }
 
 TEST_F(WindowTest, SystemMenuMinimisesAndFullScreenThenBringsTheNormalWindowBack) {
-    form->menus->SYS_Hide_Form_Item->trigger();
+    form->mainMenus()->SYS_Hide_Form_Item->trigger();
     EXPECT_TRUE(form->windowState().testFlag(Qt::WindowMinimized));
-    form->menus->SYS_FullScreen_Item->trigger(); // not the normal state: back to normal
+    form->mainMenus()->SYS_FullScreen_Item->trigger(); // not the normal state: back to normal
     EXPECT_FALSE(form->windowState().testFlag(Qt::WindowMinimized));
     expectNormal();
 }
 
 TEST_F(WindowTest, EnterWithoutAltOrWithItsSwitchOffLeavesTheWindow) {
     press(Qt::Key_Return);
-    form->shortcuts->switchItem(QStringLiteral("SK_Full_Screen"))->trigger();
+    form->shortcuts()->switchItem(QStringLiteral("SK_Full_Screen"))->trigger();
     press(Qt::Key_Return, Qt::AltModifier);
     EXPECT_FALSE(form->fullScreen());
     EXPECT_EQ(form->geometry(), normal);
@@ -90,12 +90,12 @@ TEST_F(WindowTest, EnterWithoutAltOrWithItsSwitchOffLeavesTheWindow) {
 
 TEST_F(WindowTest, AltTTwiceLeavesTheWindowNormalWhereItWas) {
     press(Qt::Key_T, Qt::AltModifier);
-    EXPECT_TRUE(form->StatusBar->OnTop_Button->isChecked());
+    EXPECT_TRUE(form->statusBar()->OnTop_Button->isChecked());
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     ASSERT_TRUE(settle([&] { return form->isVisible() && form->windowHandle()->isExposed(); }));
     EXPECT_EQ(form->geometry(), normal);
     press(Qt::Key_T, Qt::AltModifier);
-    EXPECT_FALSE(form->StatusBar->OnTop_Button->isChecked());
+    EXPECT_FALSE(form->statusBar()->OnTop_Button->isChecked());
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     ASSERT_TRUE(settle([&] { return form->isVisible() && form->windowHandle()->isExposed(); }));
     EXPECT_EQ(form->geometry(), normal);
@@ -104,11 +104,11 @@ TEST_F(WindowTest, AltTTwiceLeavesTheWindowNormalWhereItWas) {
 }
 
 TEST_F(WindowTest, OnTopButtonAndLeavingOnTop) {
-    QTest::mouseClick(form->StatusBar->OnTop_Button, Qt::LeftButton);
-    EXPECT_TRUE(form->StatusBar->OnTop_Button->isChecked());
+    QTest::mouseClick(form->statusBar()->OnTop_Button, Qt::LeftButton);
+    EXPECT_TRUE(form->statusBar()->OnTop_Button->isChecked());
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     form->leaveOnTop();
-    EXPECT_FALSE(form->StatusBar->OnTop_Button->isChecked());
+    EXPECT_FALSE(form->statusBar()->OnTop_Button->isChecked());
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     ASSERT_TRUE(settle([&] { return form->isVisible(); }));
     EXPECT_EQ(form->geometry(), normal);
@@ -126,16 +126,16 @@ TEST_F(WindowTest, OnTopInFullScreenKeepsFullScreen) {
 }
 
 TEST_F(WindowTest, DigitRowKeycodesWinOverTheLayoutsCharacter) {
-    const QCPRange start = form->Chart1->xAxis->range();
+    const QCPRange start = form->chart()->xAxis->range();
     pressNative(Qt::Key_Exclam, Qt::ShiftModifier, 10, QStringLiteral("!")); // US Shift+1
     EXPECT_FALSE(form->channelShown(1));
     pressNative(Qt::Key_Equal, Qt::ShiftModifier, 19, QStringLiteral("=")); // German Shift+0
     EXPECT_TRUE(form->channelShown(10));
-    EXPECT_EQ(form->Chart1->xAxis->range(), start) << "German \"=\" is a digit key, not the zoom key";
+    EXPECT_EQ(form->chart()->xAxis->range(), start) << "German \"=\" is a digit key, not the zoom key";
     pressNative(Qt::Key_Plus, Qt::NoModifier, 35, QStringLiteral("+")); // German "+" key
-    EXPECT_NEAR(form->Chart1->xAxis->range().size(), start.size() * 0.72, 1e-9);
+    EXPECT_NEAR(form->chart()->xAxis->range().size(), start.size() * 0.72, 1e-9);
     pressNative(Qt::Key_Equal, Qt::NoModifier, 21, QStringLiteral("=")); // US "=" key
-    EXPECT_NEAR(form->Chart1->xAxis->range().size(), start.size() * 0.72 * 0.72, 1e-9);
+    EXPECT_NEAR(form->chart()->xAxis->range().size(), start.size() * 0.72 * 0.72, 1e-9);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ namespace {
 class WindowLinksTest : public FormTest {
 protected:
     void choose(const QString& entry) {
-        QComboBox* box = form->StatusBar->Chose_COM_Port_BOX;
+        QComboBox* box = form->statusBar()->Chose_COM_Port_BOX;
         const int i = box->findText(entry);
         ASSERT_GE(i, 0) << entry.toStdString();
         box->setCurrentIndex(i);
@@ -39,15 +39,15 @@ TEST_F(WindowLinksTest, TcpEntryOpensTheAddressAndAPeerThatGoesAwayLeavesAGapMar
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     const QString address = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
-    QLineEdit* edit = form->StatusBar->Link_Address_Edit;
+    QLineEdit* edit = form->statusBar()->Link_Address_Edit;
     EXPECT_TRUE(edit->isHidden()) << "a serial port needs no address";
     choose(QStringLiteral("TCP 客户端"));
     EXPECT_FALSE(edit->isHidden());
     edit->setText(address);
     emit edit->textEdited(address);
-    form->StatusBar->Open_Port_Button->click();
+    form->statusBar()->Open_Port_Button->click();
     ASSERT_TRUE(form->portOpen());
-    EXPECT_TRUE(form->StatusBar->Port_Status_Label->text().contains(QStringLiteral("tcp ") + address));
+    EXPECT_TRUE(form->statusBar()->Port_Status_Label->text().contains(QStringLiteral("tcp ") + address));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 5000));
     QTcpSocket* peer = server.nextPendingConnection();
     for (int i = 0; i < 5; ++i)
@@ -64,22 +64,22 @@ TEST_F(WindowLinksTest, TcpEntryOpensTheAddressAndAPeerThatGoesAwayLeavesAGapMar
         send(back, makeFrame({float(i), 2.0f}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return points(1) == 8; }, 5000));
 
-    form->StatusBar->Open_Port_Button->click();
+    form->statusBar()->Open_Port_Button->click();
     EXPECT_FALSE(form->portOpen());
     restart();
-    EXPECT_EQ(form->StatusBar->Chose_COM_Port_BOX->currentText(), QStringLiteral("TCP 客户端"));
-    EXPECT_EQ(form->StatusBar->Link_Address_Edit->text(), address);
+    EXPECT_EQ(form->statusBar()->Chose_COM_Port_BOX->currentText(), QStringLiteral("TCP 客户端"));
+    EXPECT_EQ(form->statusBar()->Link_Address_Edit->text(), address);
 }
 
 TEST_F(WindowLinksTest, MqttAddressIsRememberedWithoutItsPassword) {
     choose(QStringLiteral("MQTT 订阅"));
-    QLineEdit* edit = form->StatusBar->Link_Address_Edit;
+    QLineEdit* edit = form->statusBar()->Link_Address_Edit;
     const QString typed = QStringLiteral("mqtt://bench:TopSecret@127.0.0.1:1883/lab/#");
     edit->setText(typed);
     emit edit->textEdited(typed);
     restart();
-    EXPECT_EQ(form->StatusBar->Chose_COM_Port_BOX->currentText(), QStringLiteral("MQTT 订阅"));
-    EXPECT_EQ(form->StatusBar->Link_Address_Edit->text(), QStringLiteral("mqtt://bench@127.0.0.1:1883/lab/#"));
+    EXPECT_EQ(form->statusBar()->Chose_COM_Port_BOX->currentText(), QStringLiteral("MQTT 订阅"));
+    EXPECT_EQ(form->statusBar()->Link_Address_Edit->text(), QStringLiteral("mqtt://bench@127.0.0.1:1883/lab/#"));
 }
 
 TEST_F(WindowLinksTest, SerialPortThatVanishesAndReturnsIsReopenedWithoutAMessageBox) {
@@ -104,9 +104,9 @@ TEST_F(WindowLinksTest, SerialPortThatVanishesAndReturnsIsReopenedWithoutAMessag
     };
     ASSERT_TRUE(plug());
     form->Scan_Prt();
-    EXPECT_TRUE(form->reconnect->Auto_Reconnect_Item->isChecked()) << "on unless turned off";
+    EXPECT_TRUE(form->reconnect()->Auto_Reconnect_Item->isChecked()) << "on unless turned off";
     choose(device);
-    form->StatusBar->Open_Port_Button->click();
+    form->statusBar()->Open_Port_Button->click();
     ASSERT_TRUE(form->portOpen());
     auto write = [&](float v) {
         QFile out(board);
@@ -121,8 +121,8 @@ TEST_F(WindowLinksTest, SerialPortThatVanishesAndReturnsIsReopenedWithoutAMessag
 
     unplug();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->portOpen(); }, 5000));
-    EXPECT_TRUE(form->StatusBar->Port_Status_Label->text().contains(QStringLiteral("等待设备重新连接")));
-    EXPECT_FALSE(form->My_Showmessage_Form && form->My_Showmessage_Form->isVisible()) << "a box for a wait";
+    EXPECT_TRUE(form->statusBar()->Port_Status_Label->text().contains(QStringLiteral("等待设备重新连接")));
+    EXPECT_FALSE(form->messageForm() && form->messageForm()->isVisible()) << "a box for a wait";
 
     ASSERT_TRUE(plug());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->portOpen(); }, 5000)) << "not reopened";

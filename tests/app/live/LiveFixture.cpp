@@ -85,7 +85,7 @@ void LiveFormTest::releaseSimulator() {
 
 void LiveFormTest::selectAndOpen(const std::string& portPath) {
     form->Scan_Prt();
-    QComboBox* box = form->StatusBar->Chose_COM_Port_BOX;
+    QComboBox* box = form->statusBar()->Chose_COM_Port_BOX;
     const int index = box->findText(QString::fromStdString(portPath));
     QStringList entries;
     for (int i = 0; i < box->count(); ++i)

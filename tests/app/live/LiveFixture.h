@@ -61,9 +61,9 @@ protected:
     /// Presses the open/close button.
     void pressPortButton() { form->Open_Port_ButtonClick(); }
 
-    QString portStatus() const { return form->StatusBar->Port_Status_Label->text(); }
-    QString buttonText() const { return form->StatusBar->Open_Port_Button->text(); }
-    QString fpsText() const { return form->StatusBar->Fps_Count_Label->text(); }
+    QString portStatus() const { return form->statusBar()->Port_Status_Label->text(); }
+    QString buttonText() const { return form->statusBar()->Open_Port_Button->text(); }
+    QString fpsText() const { return form->statusBar()->Fps_Count_Label->text(); }
     std::size_t points(int channel) const { return form->model().trace(channel - 1).size(); }
 
     std::string root_;

@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 /// Pixels of a trace colour in columns [x0, x1) of the chart's plot area, in screen pixels.
 int tracePixels(const QImage& screen, const TForm1& f, int x0, int x1) {
-    const QRect plot = f.Chart1->axisRect()->rect().translated(f.Chart1->mapToGlobal(QPoint(0, 0)));
+    const QRect plot = f.chart()->axisRect()->rect().translated(f.chart()->mapToGlobal(QPoint(0, 0)));
     int n = 0;
     for (int x = std::max(x0, plot.left()); x < std::min(x1, plot.right()); ++x)
         for (int y = plot.top(); y < plot.bottom(); ++y)
@@ -41,18 +41,19 @@ TEST_F(LiveFormTest, FullScreenChartPlotsLiveTracesAcrossTheWholeScreen) {
     const QImage shot = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     if (const QByteArray dir = qgetenv("TL_SCREENSHOT_DIR"); !dir.isEmpty())
         shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/fullscreen-live.png"));
-    EXPECT_TRUE(form->StatusBar->isHidden());
-    EXPECT_EQ(form->Chart1->width(), screen->geometry().width());
+    EXPECT_TRUE(form->statusBar()->isHidden());
+    EXPECT_EQ(form->chart()->width(), screen->geometry().width());
     // Traces reach past the right edge the plot had in the normal window.
     const int oldPlotRight = TForm1::kClientWidth - ScopeChart::kDisplayColumnMargin;
     EXPECT_GT(tracePixels(shot, *form, oldPlotRight + 50, screen->geometry().width()), 100);
-    EXPECT_EQ(form->CH_Data[9]->mapToGlobal(QPoint(form->CH_Data[9]->width(), 0)).x(), screen->geometry().right() + 1);
+    EXPECT_EQ(form->digitDisplays()[9]->mapToGlobal(QPoint(form->digitDisplays()[9]->width(), 0)).x(),
+              screen->geometry().right() + 1);
 
     QTest::keyClick(form->windowHandle(), Qt::Key_Return, Qt::AltModifier);
     ASSERT_TRUE(waitUntil([&] { return form->width() == TForm1::kClientWidth + 2; }, 10s));
     const std::size_t before = points(1);
     ASSERT_TRUE(waitUntil([&] { return points(1) > before + 20; }, 30s)) << "still plotting after full screen";
-    EXPECT_FALSE(form->StatusBar->isHidden());
+    EXPECT_FALSE(form->statusBar()->isHidden());
 }
 
 } // namespace

@@ -27,13 +27,13 @@ bool greyTint(const QColor& c) {
 TEST_F(LiveFormTest, ToolsDrawOverALiveTraceAndTheStatisticsWindowListsIt) {
     const std::string port = startSimulator({"--waves", "sine", "--channels", "3", "--rate", "1000"});
     auto* info = new TData_Info_Form(&form->model(), form.get());
-    form->attachDataInfo(info);
+    form->attachWindows({.dataInfo = info});
     form->show();
     selectAndOpen(port);
     ASSERT_TRUE(form->portOpen());
     ASSERT_TRUE(waitUntil([&] { return points(1) >= 1500; }, 30s)) << points(1);
 
-    ScopeChart* chart = form->Chart1;
+    ScopeChart* chart = form->chart();
     form->Horizontal_Axis_Cal_ItemClick();
     form->Vertical_Axis_Cal_ItemClick();
     form->Cross_Check_Axis_ItemClick();
@@ -50,7 +50,7 @@ TEST_F(LiveFormTest, ToolsDrawOverALiveTraceAndTheStatisticsWindowListsIt) {
         ++crest;
     const QPoint onCrest(int(chart->xAxis->coordToPixel(double(crest))),
                          int(chart->yAxis->coordToPixel(ch1.value(crest))) + 8);
-    const QPoint lensAt = form->measurementTools->lens()->centre().toPoint();
+    const QPoint lensAt = form->measurementTools()->lens()->centre().toPoint();
     QTest::mousePress(chart, Qt::LeftButton, {}, lensAt);
     QTest::mouseMove(chart, onCrest);
     QTest::mouseRelease(chart, Qt::LeftButton, {}, onCrest);
@@ -65,10 +65,10 @@ TEST_F(LiveFormTest, ToolsDrawOverALiveTraceAndTheStatisticsWindowListsIt) {
     keep(chartShot, "measure-chart.png");
     EXPECT_TRUE(chart->titleText().startsWith(QStringLiteral("X1："))) << chart->titleText().toStdString();
     EXPECT_TRUE(chart->subtitleText().startsWith(QStringLiteral("Y1：")));
-    EXPECT_TRUE(form->measurementTools->labelVisible());
+    EXPECT_TRUE(form->measurementTools()->labelVisible());
 
     // Inside the lens the traces are drawn again.
-    const QRect lens = form->measurementTools->lens()->rect().toRect().adjusted(1, 1, -1, -1);
+    const QRect lens = form->measurementTools()->lens()->rect().toRect().adjusted(1, 1, -1, -1);
     int traced = 0;
     for (int y = lens.top(); y <= lens.bottom(); ++y)
         for (int x = lens.left(); x <= lens.right(); ++x) {
@@ -79,7 +79,7 @@ TEST_F(LiveFormTest, ToolsDrawOverALiveTraceAndTheStatisticsWindowListsIt) {
 
     // Near the top of the plot, inside the bottom-axis band and above the left-axis band: the silver tint.
     const double mid =
-        (form->measurementTools->horizontalEdges().start + form->measurementTools->horizontalEdges().end) / 2;
+        (form->measurementTools()->horizontalEdges().start + form->measurementTools()->horizontalEdges().end) / 2;
     const int bx = int(chart->xAxis->coordToPixel(mid));
     int tinted = 0;
     for (int dx = -20; dx <= 20; dx += 4)

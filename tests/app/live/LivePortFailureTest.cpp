@@ -27,7 +27,7 @@ double processCpuSeconds() {
 
 TEST_F(LiveFormTest, NoPortPresentGivesThePlainOpenError) {
     form->Scan_Prt();
-    QComboBox* box = form->StatusBar->Chose_COM_Port_BOX;
+    QComboBox* box = form->statusBar()->Chose_COM_Port_BOX;
     // With system ports present the placeholder is not listed; it is what an empty scan shows.
     if (box->findText(PortList::noPortEntry()) < 0)
         box->addItem(PortList::noPortEntry());
@@ -72,7 +72,7 @@ TEST_F(LiveFormTest, PortHeldByAnotherProgramIsReportedBusy) {
 TEST_F(LiveFormTest, VanishedPortClosesPromptlyWithAMessageAndLowCpu) {
     // With "自动重连" off a loss stays a loss and is reported; the wait for the device's return is
     // tested in tests/app/links.
-    form->reconnect->Auto_Reconnect_Item->setChecked(false);
+    form->reconnect()->Auto_Reconnect_Item->setChecked(false);
     const std::string port = startSimulator({"--channels", "10", "--rate", "500"});
     selectAndOpen(port);
     ASSERT_TRUE(form->portOpen());

@@ -30,23 +30,23 @@ std::vector<std::uint32_t> channelBits(const TForm1& form, int channel) {
 TEST_F(LiveFormTest, ARecordingReplaysIntoTheWindowWithEveryFrame) {
     constexpr int kFrames = 300;
     const std::string folder = root_ + "/recordings";
-    form->rawRecording->setFolder(QString::fromStdString(folder));
-    QAction* item = form->rawRecording->Raw_Record_Item;
-    EXPECT_EQ(form->menus->Menu_PopupMenu->actions().back(), item) << "the switch ends the main menu";
+    form->rawRecording()->setFolder(QString::fromStdString(folder));
+    QAction* item = form->rawRecording()->Raw_Record_Item;
+    EXPECT_EQ(form->mainMenus()->Menu_PopupMenu->actions().back(), item) << "the switch ends the main menu";
     EXPECT_EQ(item->text(), QStringLiteral("记录原始数据"));
     item->setChecked(true);
-    EXPECT_FALSE(form->rawRecording->recording()) << "nothing to record while the port is closed";
+    EXPECT_FALSE(form->rawRecording()->recording()) << "nothing to record while the port is closed";
 
     const std::string port = startSimulator(
         {"--waves", "counter", "--rate", "1000", "--count", std::to_string(kFrames), "--merge", "7", "--split", "11"});
     holdSimulator();
     selectAndOpen(port);
     ASSERT_TRUE(form->portOpen());
-    EXPECT_TRUE(form->rawRecording->recording());
+    EXPECT_TRUE(form->rawRecording()->recording());
     releaseSimulator();
     ASSERT_TRUE(waitUntil([&] { return !form->portOpen(); }, 30s)) << "frames so far: " << form->sampleIndex();
     ASSERT_EQ(form->sampleIndex(), kFrames);
-    EXPECT_FALSE(form->rawRecording->recording()) << "a lost port ends the recording";
+    EXPECT_FALSE(form->rawRecording()->recording()) << "a lost port ends the recording";
     const std::vector<std::uint32_t> live = channelBits(*form, 10);
 
     std::vector<fs::path> files;
@@ -80,8 +80,8 @@ TEST_F(LiveFormTest, ARecordingReplaysIntoTheWindowWithEveryFrame) {
 TEST_F(LiveFormTest, ARecordingThatCannotStartIsReportedAndCaptureGoesOn) {
     const std::string blocker = root_ + "/not-a-folder";
     std::ofstream(blocker) << "x";
-    form->rawRecording->setFolder(QString::fromStdString(blocker + "/recordings"));
-    form->rawRecording->Raw_Record_Item->setChecked(true);
+    form->rawRecording()->setFolder(QString::fromStdString(blocker + "/recordings"));
+    form->rawRecording()->Raw_Record_Item->setChecked(true);
     const std::string port = startSimulator({"--waves", "counter", "--rate", "1000", "--count", "50"});
     holdSimulator();
     selectAndOpen(port);

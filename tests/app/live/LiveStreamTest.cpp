@@ -43,7 +43,7 @@ TEST_F(LiveFormTest, EveryFrameOfASteadyStreamIsCountedAndPlottedBitExactly) {
     EXPECT_EQ(form->linkStats().samples, static_cast<std::uint64_t>(kFrames));
     EXPECT_EQ(form->linkStats().bytesDropped, 0u);
     form->refreshDisplays();
-    EXPECT_EQ(form->StatusBar->Rcv_Count_Label->text(), QStringLiteral(" R：500"));
+    EXPECT_EQ(form->statusBar()->Rcv_Count_Label->text(), QStringLiteral(" R：500"));
 
     Waveforms waves(Waveforms::Set::Counter);
     for (int c = 1; c <= 10; ++c)
@@ -65,7 +65,7 @@ TEST_F(LiveFormTest, FrameRatePanelShowsTheRateSent) {
     const std::string port = startSimulator({"--channels", "4", "--rate", std::to_string(kRate)});
     std::vector<long> shown;
     // connected after the window's own handler, so the panel already holds the new figure
-    QObject::connect(form->Timerx1, &QTimer::timeout, form.get(), [&] { shown.push_back(panelNumber(fpsText())); });
+    QObject::connect(form->rateTimer(), &QTimer::timeout, form.get(), [&] { shown.push_back(panelNumber(fpsText())); });
     selectAndOpen(port);
     ASSERT_TRUE(form->portOpen());
     ASSERT_TRUE(waitUntil([&] { return shown.size() >= 3; }, 15s));
@@ -79,7 +79,7 @@ TEST_F(LiveFormTest, FrameRatePanelShowsTheRateSent) {
 TEST_F(LiveFormTest, PauseDropsFramesAndReopeningKeepsTracesAndCounters) {
     const std::string port = startSimulator({"--waves", "counter", "--channels", "3", "--rate", "200"});
     int ticks = 0;
-    QObject::connect(form->Timerx1, &QTimer::timeout, form.get(), [&] { ++ticks; });
+    QObject::connect(form->rateTimer(), &QTimer::timeout, form.get(), [&] { ++ticks; });
     selectAndOpen(port);
     ASSERT_TRUE(waitUntil([&] { return form->sampleIndex() >= 50; }, 15s));
 
@@ -124,7 +124,7 @@ TEST_F(LiveFormTest, SlowLineRatesOpenAndReceive) {
     const std::string port = startSimulator({"--channels", "2", "--rate", "100"});
     for (const char* baud : {"9600", "19200"}) {
         SCOPED_TRACE(baud);
-        QComboBox* rates = form->StatusBar->Baud_ComboBox;
+        QComboBox* rates = form->statusBar()->Baud_ComboBox;
         const int index = rates->findText(QString::fromLatin1(baud));
         ASSERT_GE(index, 0);
         rates->setCurrentIndex(index);

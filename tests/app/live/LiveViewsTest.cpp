@@ -48,11 +48,11 @@ bool sameBits(float a, float b) {
 TEST_F(LiveFormTest, CubeAndPointChartFollowTheDemoAttitude) {
     auto* cube = new TView_3D_Form(form.get()); // owned by the main window
     auto* chart = new T_3D_Chart_Form(form.get());
-    form->attachCube(cube);
-    form->attach3DChart(chart);
+    form->attachWindows({.cube = cube});
+    form->attachWindows({.chart3D = chart});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->menus->Show_3D_Item->trigger();
-    form->menus->Show_3D_Chart_Item->trigger();
+    form->mainMenus()->Show_3D_Item->trigger();
+    form->mainMenus()->Show_3D_Chart_Item->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(cube));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
     ASSERT_NE(cube->glView(), nullptr);

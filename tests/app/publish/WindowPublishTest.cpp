@@ -29,9 +29,9 @@ TEST_F(WindowPublishTest, FramesTakenInArePublishedAtTheTickAndTheSwitchIsRememb
     tl::PublishChoice c;
     c.server = QStringLiteral("mqtt://127.0.0.1:%1").arg(broker.port());
     c.prefix = QStringLiteral("lab/w1");
-    form->publishing->setChoice(c);
-    form->publishing->Publish_Item->setChecked(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->publishing->publisher().connected(); }, 5000));
+    form->publishing()->setChoice(c);
+    form->publishing()->Publish_Item->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->publishing()->publisher().connected(); }, 5000));
     feed(makeFrame({1.0f, 2.0f}));
     feed(makeFrame({3.5f, -4.0f}));
     form->refreshDisplays();
@@ -46,9 +46,9 @@ TEST_F(WindowPublishTest, FramesTakenInArePublishedAtTheTickAndTheSwitchIsRememb
     EXPECT_TRUE(form->linkHealthText().contains(QStringLiteral("已发布：2")));
 
     restart();
-    EXPECT_TRUE(form->publishing->Publish_Item->isChecked());
-    EXPECT_EQ(form->publishing->choice().server, c.server);
-    EXPECT_EQ(form->publishing->choice().prefix, c.prefix);
+    EXPECT_TRUE(form->publishing()->Publish_Item->isChecked());
+    EXPECT_EQ(form->publishing()->choice().server, c.server);
+    EXPECT_EQ(form->publishing()->choice().prefix, c.prefix);
     sub.kill();
     sub.waitForFinished();
 }

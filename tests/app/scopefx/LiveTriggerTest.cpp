@@ -20,7 +20,7 @@ protected:
     /// The plot area of the chart as the screen shows it now.
     QImage plotArea() {
         form->refreshDisplays();
-        return form->Chart1->grab(form->Chart1->axisRect()->rect()).toImage();
+        return form->chart()->grab(form->chart()->axisRect()->rect()).toImage();
     }
     static int differingPixels(const QImage& a, const QImage& b) {
         if (a.size() != b.size())

@@ -44,8 +44,8 @@ TEST_F(ScopeAnalysisTest, WindowsOpenFromBothMenusAndTheKey) {
     for (auto [item, window] : {std::pair{"Trigger_Item", static_cast<QWidget*>(analysis->triggerPanel())},
                                 std::pair{"Spectrum_Item", static_cast<QWidget*>(analysis->spectrumWindow())},
                                 std::pair{"XY_Item", static_cast<QWidget*>(analysis->xyWindow())}}) {
-        QAction* main = menuItem(form->menus->Extensions_Menu, item);
-        QAction* chart = menuItem(form->menus->Chart_Menu, (std::string(item) + "_Chart").c_str());
+        QAction* main = menuItem(form->mainMenus()->Extensions_Menu, item);
+        QAction* chart = menuItem(form->mainMenus()->Chart_Menu, (std::string(item) + "_Chart").c_str());
         ASSERT_TRUE(main && chart) << item;
         main->trigger();
         EXPECT_TRUE(window->isVisible()) << item;
@@ -57,7 +57,7 @@ TEST_F(ScopeAnalysisTest, WindowsOpenFromBothMenusAndTheKey) {
     form->activateWindow();
     QTest::keyClick(form.get(), Qt::Key_F6);
     EXPECT_TRUE(analysis->triggerPanel()->isVisible()) << "F6 opens the trigger panel";
-    EXPECT_EQ(menuItem(form->menus->Extensions_Menu, "Trigger_Item")->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(menuItem(form->mainMenus()->Extensions_Menu, "Trigger_Item")->shortcut(), QKeySequence(Qt::Key_F6));
 }
 
 TEST_F(ScopeAnalysisTest, StatusBarShowsTheStateAndTheChartShowsTheTriggeredWindow) {
@@ -80,9 +80,9 @@ TEST_F(ScopeAnalysisTest, StatusBarShowsTheStateAndTheChartShowsTheTriggeredWind
     EXPECT_EQ(analysis->triggerStatus()->text(), " Trigger: triggered");
     const auto w = analysis->triggerPanel()->window();
     ASSERT_TRUE(w);
-    EXPECT_FALSE(form->Chart1->bottomAutomatic());
-    EXPECT_DOUBLE_EQ(form->Chart1->xAxis->range().lower, double(w->start));
-    EXPECT_DOUBLE_EQ(form->Chart1->xAxis->range().upper, double(w->end() - 1));
+    EXPECT_FALSE(form->chart()->bottomAutomatic());
+    EXPECT_DOUBLE_EQ(form->chart()->xAxis->range().lower, double(w->start));
+    EXPECT_DOUBLE_EQ(form->chart()->xAxis->range().upper, double(w->end() - 1));
     // Every trigger point of a 40-sample sine lies at the same phase: 25 samples into the window.
     EXPECT_EQ(w->triggerPoint - w->start, 25);
     EXPECT_EQ(w->triggerPoint % 40, 2) << "sin(2 pi i / 40) first reaches 0.3 at i = 2";
@@ -97,18 +97,18 @@ TEST_F(ScopeAnalysisTest, StatusBarShowsTheStateAndTheChartShowsTheTriggeredWind
     EXPECT_EQ(points(1), 733u);
 
     // A new level re-arms; until its first window the chart keeps the last one.
-    const QCPRange shown = form->Chart1->xAxis->range();
+    const QCPRange shown = form->chart()->xAxis->range();
     s.level = 0.9f;
     analysis->triggerPanel()->setSettings(s);
     form->refreshDisplays();
     EXPECT_FALSE(analysis->triggerPanel()->window());
-    EXPECT_EQ(form->Chart1->xAxis->range(), shown);
-    EXPECT_FALSE(form->Chart1->bottomAutomatic());
+    EXPECT_EQ(form->chart()->xAxis->range(), shown);
+    EXPECT_FALSE(form->chart()->bottomAutomatic());
 
     analysis->triggerPanel()->setTriggerOn(false);
     form->refreshDisplays();
     EXPECT_TRUE(analysis->triggerStatus()->isHidden());
-    EXPECT_TRUE(form->Chart1->bottomAutomatic()) << "the automatic axis is back";
+    EXPECT_TRUE(form->chart()->bottomAutomatic()) << "the automatic axis is back";
 }
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
     void start() {
         form->show();
         control = new tl::TimeAxisControl(*form);
-        chart = form->Chart1;
+        chart = form->chart();
     }
     void restartWindow() {
         restart();
@@ -37,7 +37,7 @@ protected:
         chart->replot();
     }
     QAction* chartItem(const char* name) const {
-        for (QAction* a : form->menus->Chart_Menu->actions())
+        for (QAction* a : form->mainMenus()->Chart_Menu->actions())
             if (a->objectName() == QLatin1String(name))
                 return a;
         return nullptr;
@@ -94,8 +94,8 @@ TEST_F(TimeAxisFormTest, ReadoutAndHorizontalBandSpeakSeconds) {
     fixBottom(0, 1000);
     form->model().setSamplePeriod(0.001);
     control->setMode(tl::TimeAxis::Mode::Seconds);
-    form->menus->Horizontal_Axis_Cal_Item->trigger();
-    const tl::measure::BandEdges e = form->measurementTools->horizontalEdges();
+    form->mainMenus()->Horizontal_Axis_Cal_Item->trigger();
+    const tl::measure::BandEdges e = form->measurementTools()->horizontalEdges();
     const double d = (e.end - e.start) * 0.001;
     const QString title = chart->titleText();
     EXPECT_TRUE(title.contains(QStringLiteral("ΔX：%1 s").arg(d, 0, 'g', 6))) << title.toStdString();
@@ -103,7 +103,7 @@ TEST_F(TimeAxisFormTest, ReadoutAndHorizontalBandSpeakSeconds) {
 
     const QPoint at = chart->axisRect()->rect().center() + QPoint(37, 0);
     QTest::mouseMove(chart, at);
-    const QString x = form->StatusBar->Current_X_data_Show->text();
+    const QString x = form->statusBar()->Current_X_data_Show->text();
     ASSERT_TRUE(x.startsWith(QStringLiteral(" X："))) << x.toStdString();
     EXPECT_NEAR(x.mid(3).toDouble(), chart->xAxis->pixelToCoord(at.x()) * 0.001, 1e-5) << x.toStdString();
 
@@ -111,8 +111,8 @@ TEST_F(TimeAxisFormTest, ReadoutAndHorizontalBandSpeakSeconds) {
     chartItem("Sample_Index_Axis_Item")->trigger();
     EXPECT_EQ(chart->titleText(), QString::fromStdString(tl::measure::horizontalMeasureText(e)));
     QTest::mouseMove(chart, at + QPoint(1, 0));
-    EXPECT_NEAR(form->StatusBar->Current_X_data_Show->text().mid(3).toDouble(), chart->xAxis->pixelToCoord(at.x() + 1),
-                0.005);
+    EXPECT_NEAR(form->statusBar()->Current_X_data_Show->text().mid(3).toDouble(),
+                chart->xAxis->pixelToCoord(at.x() + 1), 0.005);
 }
 
 TEST_F(TimeAxisFormTest, ThePeriodDialogTakesSecondsOrHertzAndBothAreRemembered) {

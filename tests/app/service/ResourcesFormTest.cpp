@@ -12,18 +12,18 @@ namespace tl::test {
 TEST_F(LiveFormTest, HelpKeyCommandClosesThePortAndOpensTheResourcesWindow) {
     QStringList captions;
     MessageSeam::install([&](const QString& caption, const QString&) { captions << caption; });
-    auto* window = new TRes_Updata_Form(form->resources, form->resourceLinks(), form.get());
-    form->attachResourcesWindow(window);
+    auto* window = new TRes_Updata_Form(form->resources(), form->resourceLinks(), form.get());
+    form->attachWindows({.resources = window});
     selectAndOpen(startSimulator({"--rate", "200"}));
     ASSERT_TRUE(form->portOpen());
-    form->StatusBar->OnTop_Button->setChecked(true);
+    form->statusBar()->OnTop_Button->setChecked(true);
     form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     ASSERT_FALSE(form->paused());
 
     form->CHeck_Updata_ItemClick();
     EXPECT_FALSE(form->portOpen());
     EXPECT_TRUE(form->paused());
-    EXPECT_FALSE(form->StatusBar->OnTop_Button->isChecked());
+    EXPECT_FALSE(form->statusBar()->OnTop_Button->isChecked());
     EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(captions, QStringList{"Orbvex  最新资源浏览"});
 

@@ -39,7 +39,7 @@ protected:
         copy = programs.filePath("tracelynx");
         ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
         delMe = new TDel_Me_Form(form.get());
-        form->attachUninstallWindow(delMe);
+        form->attachWindows({.uninstall = delMe});
         form->uninstaller().setProgramFile(copy);
         form->uninstaller().setPackageLookup([](const QString&) { return QString(); });
         form->uninstaller().setEnd([this] { ++ends; });
@@ -54,10 +54,10 @@ protected:
 
 TEST_F(UninstallFormTest, MenuItemPausesAndAsksForConfirmation) {
     Seam seam;
-    ASSERT_TRUE(form->menus->Del_Me->isEnabled());
-    EXPECT_EQ(form->menus->Del_Me->text(), "卸载");
+    ASSERT_TRUE(form->mainMenus()->Del_Me->isEnabled());
+    EXPECT_EQ(form->mainMenus()->Del_Me->text(), "卸载");
     ASSERT_FALSE(form->paused());
-    form->menus->Del_Me->trigger();
+    form->mainMenus()->Del_Me->trigger();
     EXPECT_TRUE(form->paused());
     EXPECT_EQ(seam.shown, QStringList{"卸载 Tracelynx|"});
     form->Del_MeClick(); // already paused: stays paused

@@ -32,8 +32,8 @@ protected:
         beforeWindows();
         form = std::make_unique<TForm1>();
         dialog = new TSet_Sub_Chart_Labels_Form(form.get());
-        view = new TChart_Alone_Form(dialog, &titleStore, form->Chart1, form.get());
-        form->attachChannelView(view);
+        view = new TChart_Alone_Form(dialog, &titleStore, form->chart(), form.get());
+        form->attachWindows({.channelView = view});
     }
     /// Runs before any window exists (settings a test wants stored at start).
     virtual void beforeWindows() {}

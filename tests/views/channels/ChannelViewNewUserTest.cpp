@@ -24,7 +24,7 @@ bool menuOpensOver(TChart_Alone_Form* view, QWidget* target, QPoint at) {
 }
 
 TEST_F(ChannelViewTest, ARightClickAnywhereInTheWindowOpensItsMenu) {
-    form->menus->Channel_Alone_Item->trigger();
+    form->mainMenus()->Channel_Alone_Item->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     struct Case {
         const char* where;

@@ -13,10 +13,10 @@
 namespace {
 
 TEST_F(ChannelViewTest, MenuItemOpensTheWindowWithItsMenu) {
-    QAction* item = form->menus->Channel_Alone_Item;
+    QAction* item = form->mainMenus()->Channel_Alone_Item;
     EXPECT_TRUE(item->isEnabled());
     EXPECT_EQ(item->text(), QStringLiteral("通道独立"));
-    EXPECT_TRUE(form->menus->Extensions_Menu->actions().contains(item)) << "in 扩展功能";
+    EXPECT_TRUE(form->mainMenus()->Extensions_Menu->actions().contains(item)) << "in 扩展功能";
     EXPECT_FALSE(view->viewShowing());
     item->trigger();
     EXPECT_TRUE(view->isVisible());
@@ -149,7 +149,7 @@ TEST_F(ChannelViewTest, ClearingTheMainChartEmptiesTheViewAndRebuildsTheBars) {
         const tl::ChannelBarSeries::Bar& b = view->Series1->bar(c - 1);
         EXPECT_EQ(b.value, 0.0);
         EXPECT_EQ(b.label, QStringLiteral("CH%1").arg(c));
-        EXPECT_EQ(b.colour, form->Chart1->series(c - 1)->pen().color());
+        EXPECT_EQ(b.colour, form->chart()->series(c - 1)->pen().color());
     }
     EXPECT_EQ(view->sampleAxis().range(), (tl::TrackedRange{0, 50}));
     EXPECT_TRUE(view->Series1->marksVisible());
@@ -271,7 +271,7 @@ TEST_F(ChannelViewTest, PlotsDrawTheirChannelInItsTraceColour) {
     view->refreshView();
     for (int c : {1, 4, 10}) {
         const QImage img = plot(c).toPixmap().toImage().convertToFormat(QImage::Format_RGB32);
-        const QColor colour = form->Chart1->series(c - 1)->pen().color();
+        const QColor colour = form->chart()->series(c - 1)->pen().color();
         int lit = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)

@@ -26,7 +26,7 @@ protected:
         qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8());
         form = std::make_unique<TForm1>();
         air = new TAir_Form(form.get());
-        form->attachAirForm(air);
+        form->attachWindows({.airForm = air});
     }
     void feed(const std::vector<float>& values) {
         const auto f = makeFrame(values);
@@ -40,10 +40,10 @@ protected:
 };
 
 TEST_F(AirFormTest, MenuItemOpensTheWindowAndSetsItsFlag) {
-    QAction* item = form->menus->Show_Air_Form_Item;
+    QAction* item = form->mainMenus()->Show_Air_Form_Item;
     EXPECT_TRUE(item->isEnabled());
     EXPECT_EQ(item->text(), QStringLiteral("地平仪"));
-    EXPECT_TRUE(form->menus->Extensions_Menu->actions().contains(item)) << "in 扩展功能";
+    EXPECT_TRUE(form->mainMenus()->Extensions_Menu->actions().contains(item)) << "in 扩展功能";
     EXPECT_FALSE(air->viewShowing());
     item->trigger();
     EXPECT_TRUE(air->isVisible());
