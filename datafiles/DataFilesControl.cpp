@@ -147,57 +147,63 @@ void DataFilesControl::runSaveDialog(const std::function<QString(int, const QStr
     }
 }
 
-QString DataFilesControl::writeSource(const ChannelSource& source, QCustomPlot& picture, int index,
-                                      const QString& path) {
+namespace {
+
+/// What one save writes: the samples, how its pictures are made, and what the HDF5 layout is given.
+struct SaveContent {
+    const ChannelSource& source;
+    std::function<QString(const QString& path, PictureFormat format)> picture;
+    std::function<std::string(const std::string& path)> hdf5; ///< empty when written, else the reason
+    columncsv::Titles titles{};
+};
+
+/// Writes the layout of save filter `index` (1 to 7); empty when done, else the reason.
+QString writeLayout(const SaveContent& c, int index, const QString& path) {
     switch (index) {
     case 1: {
         const LocalMinute now = minuteNow();
-        return writeFileSafely(path, [&](ByteSink& sink) { return writeTxt(source, now, sink); });
+        return writeFileSafely(path, [&](ByteSink& sink) { return writeTxt(c.source, now, sink); });
     }
     case 2:
-        return writeFileSafely(path, [&](ByteSink& sink) { return writeCsv(source, sink); });
+        return writeFileSafely(path, [&](ByteSink& sink) { return writeCsv(c.source, sink); });
     case 3:
-        return savePlotPicture(picture, path, PictureFormat::Bmp);
+        return c.picture(path, PictureFormat::Bmp);
     case 4:
-        return savePlotPicture(picture, path, PictureFormat::Jpg);
+        return c.picture(path, PictureFormat::Jpg);
     case kHdf5Filter:
-        return replaceFileSafely(path, [&](const QString& temp) {
-            return hdf5::write(source, CaptureDescription{}, QFile::encodeName(temp).toStdString()).empty();
-        });
+        return replaceFileSafely(
+            path, [&](const QString& temp) { return c.hdf5(QFile::encodeName(temp).toStdString()).empty(); });
     case kColumnCsvFilter:
-        return writeFileSafely(path, [&](ByteSink& sink) { return columncsv::write(source, {}, sink); });
+        return writeFileSafely(path, [&](ByteSink& sink) { return columncsv::write(c.source, c.titles, sink); });
     default:
-        return savePlotPicture(picture, path, PictureFormat::Png);
+        return c.picture(path, PictureFormat::Png);
     }
+}
+
+} // namespace
+
+QString DataFilesControl::writeSource(const ChannelSource& source, QCustomPlot& picture, int index,
+                                      const QString& path) {
+    const SaveContent content{
+        .source = source,
+        .picture = [&](const QString& to, PictureFormat format) { return savePlotPicture(picture, to, format); },
+        .hdf5 = [&](const std::string& to) { return hdf5::write(source, CaptureDescription{}, to); },
+    };
+    return writeLayout(content, index, path);
 }
 
 QString DataFilesControl::writeChosen(int index, const QString& path) {
     ScopeChart& chart = *host_.chart();
-    const TraceSource source(host_.model());
-    switch (index) {
-    case 1: {
-        const LocalMinute now = minuteNow();
-        return writeFileSafely(path, [&](ByteSink& sink) { return writeTxt(source, now, sink); });
-    }
-    case 2:
-        return writeFileSafely(path, [&](ByteSink& sink) { return writeCsv(source, sink); });
-    case 3:
-        return saveChartPicture(chart, path, PictureFormat::Bmp);
-    case 4:
-        return saveChartPicture(chart, path, PictureFormat::Jpg);
-    case kHdf5Filter:
-        return replaceFileSafely(path, [&](const QString& temp) {
-            return hdf5::write(host_.model(), std::string(), QFile::encodeName(temp).toStdString()).empty();
-        });
-    case kColumnCsvFilter: {
-        columncsv::Titles titles;
-        for (int k = 0; k < SampleModel::kChannels; ++k)
-            titles[static_cast<std::size_t>(k)] = host_.model().title(k);
-        return writeFileSafely(path, [&](ByteSink& sink) { return columncsv::write(source, titles, sink); });
-    }
-    default:
-        return saveChartPicture(chart, path, PictureFormat::Png);
-    }
+    const SampleModel& model = host_.model();
+    const TraceSource source(model);
+    SaveContent content{
+        .source = source,
+        .picture = [&](const QString& to, PictureFormat format) { return saveChartPicture(chart, to, format); },
+        .hdf5 = [&](const std::string& to) { return hdf5::write(model, std::string(), to); },
+    };
+    for (int k = 0; k < SampleModel::kChannels; ++k)
+        content.titles[static_cast<std::size_t>(k)] = model.title(k);
+    return writeLayout(content, index, path);
 }
 
 // ---------------------------------------------------------------- quick save
