@@ -43,11 +43,9 @@ void report(benchmark::State& state, const CountingSink& sink, std::size_t bytes
     benchmark::DoNotOptimize(sink.checksum);
 }
 
-// A continuous stream read in full 1024-byte blocks: frames straddle every block end.
-void BM_TenChannels_1024ByteBlocks(benchmark::State& state) {
-    const auto stream = tenChannelStream(24 * 1024);
-    tl::FrameDecoder decoder;
-    CountingSink sink;
+/// Feeds `stream` in full 1024-byte blocks each round (frames straddle every block end) and reports.
+void feedInFullBlocks(benchmark::State& state, tl::FrameDecoder& decoder, const std::vector<std::uint8_t>& stream,
+                      CountingSink& sink) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         for (std::size_t at = 0; at + tl::frame::kMaxBlock <= stream.size(); at += tl::frame::kMaxBlock) {
@@ -56,6 +54,14 @@ void BM_TenChannels_1024ByteBlocks(benchmark::State& state) {
         bytes += stream.size() / tl::frame::kMaxBlock * tl::frame::kMaxBlock;
     }
     report(state, sink, bytes);
+}
+
+// A continuous stream read in full 1024-byte blocks: frames straddle every block end.
+void BM_TenChannels_1024ByteBlocks(benchmark::State& state) {
+    const auto stream = tenChannelStream(24 * 1024);
+    tl::FrameDecoder decoder;
+    CountingSink sink;
+    feedInFullBlocks(state, decoder, stream, sink);
     if (decoder.stats().resyncs != 0) {
         state.SkipWithError("decoder lost the stream");
     }
@@ -68,14 +74,7 @@ void BM_TenChannels_1024ByteBlocks_TextLinesOn(benchmark::State& state) {
     tl::FrameDecoder decoder;
     decoder.setTextLines(true);
     CountingSink sink;
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        for (std::size_t at = 0; at + tl::frame::kMaxBlock <= stream.size(); at += tl::frame::kMaxBlock) {
-            decoder.feed(stream.data() + at, tl::frame::kMaxBlock, sink);
-        }
-        bytes += stream.size() / tl::frame::kMaxBlock * tl::frame::kMaxBlock;
-    }
-    report(state, sink, bytes);
+    feedInFullBlocks(state, decoder, stream, sink);
     if (decoder.stats().resyncs != 0) {
         state.SkipWithError("decoder lost the stream");
     }
@@ -95,14 +94,7 @@ void BM_TenChannels_TextAfterEveryFrame(benchmark::State& state) {
     tl::FrameDecoder decoder;
     decoder.setTextLines(true);
     CountingSink sink;
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        for (std::size_t at = 0; at + tl::frame::kMaxBlock <= stream.size(); at += tl::frame::kMaxBlock) {
-            decoder.feed(stream.data() + at, tl::frame::kMaxBlock, sink);
-        }
-        bytes += stream.size() / tl::frame::kMaxBlock * tl::frame::kMaxBlock;
-    }
-    report(state, sink, bytes);
+    feedInFullBlocks(state, decoder, stream, sink);
     state.counters["text lines"] = static_cast<double>(decoder.textStats().lines);
 }
 BENCHMARK(BM_TenChannels_TextAfterEveryFrame);
