@@ -45,6 +45,10 @@ public:
         (void)bytes;
         return false;
     }
+    /// True while send() can succeed: the link is open and its kind sends.
+    virtual bool canSend() const { return false; }
+    /// Why an open link cannot send, to show beside the disabled controls; empty when no reason is known.
+    virtual QString sendRefusal() const { return {}; }
 
 signals:
     /// One block of received bytes; `arrivalUs` is steady-clock microseconds when it was read.

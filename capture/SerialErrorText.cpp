@@ -34,6 +34,10 @@ QString SerialErrorText::portLost() {
     return TL_PHRASE("tl::SerialErrorText", "端口连接已断开，端口已关闭。").text();
 }
 
+QString SerialErrorText::writeRefused() {
+    return TL_PHRASE("tl::SerialErrorText", "该端口不允许写入，已以只读方式打开：照常接收，不能发送。").text();
+}
+
 QString SerialErrorText::forOpenFailure(const OpenFailure& failure) {
     const QString newline = QStringLiteral("\n");
     if (failure.error == QSerialPort::DeviceNotFoundError || !failure.exists)

@@ -22,6 +22,8 @@ public:
     static QString noPermission(const QString& group);
     static QString busy();
     static QString portLost();
+    /// The port was opened read-only because the device refused writing: receiving goes on.
+    static QString writeRefused();
 
     /// The message for a failed open: the open error, with a second line where the reason is known.
     static QString forOpenFailure(const OpenFailure& failure);

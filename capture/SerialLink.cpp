@@ -1,7 +1,9 @@
 #include "SerialLink.h"
 
 #include "RecordingSlot.h"
+#include "SerialErrorText.h"
 #include "SerialReader.h"
+#include "SerialWriter.h"
 
 #include <QMetaObject>
 #include <QThread>
@@ -72,6 +74,8 @@ SerialLink::OpenResult SerialLink::open() {
         joinReader();
         return {false, error};
     }
+    readOnly_ = reader_->writeRefused();
+    writer_ = std::make_unique<SerialWriter>(reader_->takeWriteDescriptor());
     open_ = true;
     return {true, {}};
 }
@@ -79,7 +83,20 @@ SerialLink::OpenResult SerialLink::open() {
 void SerialLink::close() {
     ++session_;
     open_ = false;
+    writer_.reset();
     joinReader();
+}
+
+bool SerialLink::send(const QByteArray& bytes) {
+    return canSend() && writer_->send(bytes);
+}
+
+bool SerialLink::canSend() const {
+    return open_ && writer_ && !writer_->failed();
+}
+
+QString SerialLink::sendRefusal() const {
+    return readOnly() ? SerialErrorText::writeRefused() : QString();
 }
 
 bool SerialLink::readerRunning() const {

@@ -1,6 +1,7 @@
 #pragma once
-// The serial link: opens one port read-only with the fixed line settings, reads it on a thread of
-// its own and delivers the received blocks on the thread that owns the link.
+// The serial link: opens one port with the fixed line settings, read-write (read-only when the device
+// refuses writing), reads it on a thread of its own and delivers the received blocks on the thread that
+// owns the link; what is sent is written by a thread of its own too.
 
 #include "ByteLink.h"
 
@@ -17,6 +18,7 @@ namespace tl {
 
 class RecordingSlot;
 class SerialReader;
+class SerialWriter;
 
 class SerialLink : public ByteLink {
     Q_OBJECT
@@ -42,6 +44,13 @@ public:
     int lineRate() const override { return baud_; }
     /// The raw recording the reader writes every block to before handing it over.
     RecordingSlot& recording() override { return *recording_; }
+    /// Queues the bytes for the port and returns at once; false when closed, read-only, lost or full.
+    bool send(const QByteArray& bytes) override;
+    bool canSend() const override;
+    /// The reason shown when the port was opened read-only.
+    QString sendRefusal() const override;
+    /// True when the open port refused writing and is read only.
+    bool readOnly() const { return open_ && readOnly_; }
     /// True while the reader thread exists and has not finished.
     bool readerRunning() const;
     const QString& portName() const { return portName_; }
@@ -55,6 +64,8 @@ private:
     std::unique_ptr<RecordingSlot> recording_; ///< outlives every reader
     std::unique_ptr<SerialReader> reader_;     ///< used by thread_ only while it runs
     std::unique_ptr<QThread> thread_;
+    std::unique_ptr<SerialWriter> writer_; ///< while open read-write
+    bool readOnly_ = false;
     std::uint64_t session_ = 0; ///< tells blocks of the current open from those of an earlier one
     bool open_ = false;
     QString portName_;

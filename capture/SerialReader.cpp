@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 #endif
@@ -51,13 +52,22 @@ QString SerialReader::openPort(QSerialPort& port) {
     port.setDataBits(QSerialPort::Data8);
     port.setBaudRate(baud_);
     port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!port.open(QIODevice::ReadOnly))
-        return SerialErrorText::forOpenFailure(SerialErrorText::probe(portName_, port.error()));
+    // Read-write where the device allows it; a device that refuses writing (permissions) still captures.
+    if (!port.open(QIODevice::ReadWrite)) {
+        if (port.error() != QSerialPort::PermissionError || !port.open(QIODevice::ReadOnly))
+            return SerialErrorText::forOpenFailure(SerialErrorText::probe(portName_, port.error()));
+        writeRefused_ = true;
+    }
     // Pseudo-terminals have no modem lines and refuse both calls; that is no reason to fail.
     port.setDataTerminalReady(false);
     port.setRequestToSend(false);
     port.clearError();
     port.clear(QSerialPort::Input);
+#ifndef Q_OS_WIN
+    // Its own descriptor, so that the writer never writes to a number the reader has closed and reused.
+    if (!writeRefused_)
+        writeFd_ = ::fcntl(static_cast<int>(port.handle()), F_DUPFD_CLOEXEC, 0);
+#endif
     return {};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The reading side of one open port. Runs entirely on the reader thread: the QSerialPort is made,
-// opened, read and closed there. Nothing is ever written to the port.
+// opened, read and closed there. Writing goes through a descriptor of its own (SerialWriter).
 
 #include <QByteArray>
 #include <QList>
@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <future>
+#include <utility>
 
 class QSerialPort;
 
@@ -42,6 +43,12 @@ public:
     /// Asks run() to end; it returns within one poll period. Any thread may call it.
     void stop() { stop_.store(true, std::memory_order_relaxed); }
 
+    /// After a successful open (the promise fulfilled): a duplicate descriptor of the port for writing,
+    /// for the caller to own, or -1 when the port was opened read-only because writing was refused.
+    int takeWriteDescriptor() { return std::exchange(writeFd_, -1); }
+    /// True when the port refused to open for writing and was opened read-only.
+    bool writeRefused() const { return writeRefused_; }
+
 private:
     QString openPort(QSerialPort& port);
     void readLoop(QSerialPort& port);
@@ -58,6 +65,8 @@ private:
     QList<TimedBlock> batch_; ///< completed blocks not handed over yet
     RecordingSlot* const recording_;
     std::atomic<bool> stop_{false};
+    int writeFd_ = -1;          ///< set on the reader thread before the open is reported
+    bool writeRefused_ = false; ///< likewise
 };
 
 } // namespace tl

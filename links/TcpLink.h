@@ -35,6 +35,7 @@ public:
     RecordingSlot& recording() override { return *recording_; }
     /// Queues the bytes for the peer; false when closed or while reconnecting.
     bool send(const QByteArray& bytes) override;
+    bool canSend() const override { return open_; }
 
     /// Counters the reader thread keeps; read from any thread.
     struct Counters {

@@ -1,5 +1,6 @@
 #include "PtyMaster.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -45,6 +46,23 @@ qsizetype PtyMaster::tryWrite(const QByteArray& bytes, int timeoutMs) {
     const ssize_t n = ::write(fd_, bytes.constData(), static_cast<size_t>(bytes.size()));
     ::fcntl(fd_, F_SETFL, flags);
     return n > 0 ? n : 0;
+}
+
+QByteArray PtyMaster::read(qsizetype count, int timeoutMs) {
+    QByteArray got;
+    char buffer[4096];
+    while (fd_ >= 0 && got.size() < count) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) != 1 || (p.revents & POLLIN) == 0)
+            break;
+        const ssize_t n = ::read(fd_, buffer, static_cast<size_t>(std::min<qsizetype>(count - got.size(), 4096)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got.append(buffer, n);
+    }
+    return got;
 }
 
 void PtyMaster::close() {
