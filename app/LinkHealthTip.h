@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -17,9 +18,14 @@ class LinkHealthTip : public QObject {
 public:
     LinkHealthTip(QWidget* panel, std::function<QString()> text, QObject* parent = nullptr);
 
+    /// Lines appended to the text when they are not empty (a further part's counters).
+    void addText(std::function<QString()> more);
+
     /// Display refresh tick.
     void refresh();
     bool shown() const;
+    /// What the tooltip shows now.
+    QString text() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,6 +33,7 @@ protected:
 private:
     QWidget* panel_;
     std::function<QString()> text_;
+    std::vector<std::function<QString()>> more_;
     QString lastText_;
 };
 

@@ -1,6 +1,8 @@
 // Program entry: one running copy, every window created once in its order, then the event loop.
+#include "ChannelPlot.h"
 #include "CommandLine.h"
 #include "ConfigTitleStore.h"
+#include "DeviceLinkControl.h"
 #include "Language.h"
 #include "LanguageMenu.h"
 #include "MessageSeam.h"
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
                         .channelView = channelView});
     new tl::ScopeAnalysis(form);   // trigger, spectrum and XY: they read the model at the display refresh
     new tl::TimeAxisControl(form); // sample numbers or seconds on the bottom axis
+    // the device's names, units and period; the send and variables panels
+    new tl::DeviceLinkControl(form, [channelView](int c) { return channelView->Plot(c)->title(); });
 
     form.show();
     return QApplication::exec();

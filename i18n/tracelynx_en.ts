@@ -480,6 +480,29 @@ Remove it?</translation>
         <source>端口连接已断开，端口已关闭。</source>
         <translation>The port connection was lost; the port is closed.</translation>
     </message>
+    <message>
+        <source>该端口不允许写入，已以只读方式打开：照常接收，不能发送。</source>
+        <translation>The port does not allow writing and was opened read-only: receiving goes on, sending is off.</translation>
+    </message>
+</context>
+<context>
+    <name>tl::DeviceLinkControl</name>
+    <message>
+        <source>发送面板</source>
+        <translation>Send panel</translation>
+    </message>
+    <message>
+        <source>设备变量</source>
+        <translation>Device variables</translation>
+    </message>
+    <message>
+        <source>设备：%1 个通道已命名，%2 个变量</source>
+        <translation>Device: %1 channels named, %2 variables</translation>
+    </message>
+    <message>
+        <source>，采样周期 %1 s（%2 µs）</source>
+        <translation>, sample period %1 s (%2 µs)</translation>
+    </message>
 </context>
 <context>
     <name>tl::ShortcutKeys</name>

@@ -33,6 +33,13 @@ void DeviceControls::linkOpened() {
     session_.reset();
     if (variables_)
         variables_->clear();
+    const ByteLink* link = link_ ? link_() : nullptr;
+    if (link && !link->canSend()) {
+        const QString why = link->sendRefusal();
+        setSendEnabled(false,
+                       why.isEmpty() ? TL_PHRASE("tl::device::DeviceControls", "这个连接不接受发送。").text() : why);
+        return;
+    }
     setSendEnabled(true, {});
 }
 

@@ -1,0 +1,163 @@
+// A device that describes itself, in the real main window over a real pseudo-terminal: its names title
+// the channels (a title the user set wins), its units and period are shown, and the panels opened from the
+// main menu send on the open port.
+#include "DeviceControls.h"
+#include "DeviceLinkControl.h"
+#include "LinkHealthTip.h"
+#include "LiveFixture.h"
+#include "MainMenus.h"
+#include "PtyMaster.h"
+#include "SendPanel.h"
+#include "SevenSegmentDisplay.h"
+#include "TracePlottable.h"
+#include "VariablesPanel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <array>
+#include <filesystem>
+
+namespace tl::test {
+namespace {
+
+using namespace std::chrono_literals;
+using device::SendPanel;
+using device::VariablesPanel;
+namespace fs = std::filesystem;
+
+class DeviceWindowTest : public LiveFormTest {
+protected:
+    void SetUp() override {
+        LiveFormTest::SetUp();
+        userTitles.fill(QString());
+        device = new DeviceLinkControl(*form, [this](int c) {
+            const QString& t = userTitles[static_cast<std::size_t>(c - 1)];
+            return t.isEmpty() ? QStringLiteral("CH%1").arg(c) : t;
+        });
+    }
+    /// Publishes the pty in the port list, opens it in the window and lets the display tick see it.
+    void openPty() {
+        ASSERT_TRUE(pty.valid());
+        fs::create_directories(portDir());
+        ::chmod(portDir().c_str(), 0700);
+        const std::string link = portDir() + "/device-pty";
+        fs::create_symlink(pty.slavePath().toStdString(), link);
+        selectAndOpen(link);
+        ASSERT_TRUE(form->portOpen()) << messages.join(" | ").toStdString();
+        pumpEvents(100);
+    }
+    void lines(std::initializer_list<const char*> text) {
+        for (const char* line : text)
+            emit form->textLineReceived(QString::fromLatin1(line), 0);
+        pumpEvents(100); // the display tick shows what changed
+    }
+    QAction* menuItem(const char* name) const {
+        return form->mainMenus()->Menu_PopupMenu->findChild<QAction*>(QLatin1String(name));
+    }
+
+    PtyMaster pty;
+    std::array<QString, 10> userTitles;
+    DeviceLinkControl* device = nullptr;
+};
+
+TEST_F(DeviceWindowTest, DescriptionTitlesTheChannelsWithTheirUnitsAndPeriod) {
+    openPty();
+    userTitles[1] = QStringLiteral("Motor"); // the user's title wins over the device's name
+    lines({"booting", "#TLX ch=1 name=temp unit=degC", "#TLX ch=2 name=speed unit=rpm", "#TLX ch=3 unit=V",
+           "#TLX period_us=1000", "#TLX var=1 name=gain value=1"});
+
+    const auto& displays = form->digitDisplays();
+    EXPECT_EQ(displays[0]->toolTip(), "temp [degC]");
+    EXPECT_EQ(displays[1]->toolTip(), "Motor [rpm]");
+    EXPECT_EQ(displays[2]->toolTip(), "CH3 [V]");
+    EXPECT_EQ(displays[3]->toolTip(), "");
+    EXPECT_EQ(form->model().title(0), "temp");
+    EXPECT_EQ(form->model().title(1), "Motor");
+    EXPECT_TRUE(form->chart()->legend->visible());
+    EXPECT_EQ(form->chart()->legend->itemCount(), 3);
+    EXPECT_EQ(form->chart()->series(0)->name(), "temp [degC]");
+    EXPECT_DOUBLE_EQ(form->model().samplePeriod(), 0.001);
+    const QString health = form->linkHealthTip()->text();
+    EXPECT_TRUE(health.contains("1000 µs")) << health.toStdString();
+    EXPECT_TRUE(health.startsWith(form->linkHealthText())) << "the capture's own lines come first";
+
+    // the user renames channel 1 later: the next display tick shows it
+    userTitles[0] = QStringLiteral("Oven");
+    pumpEvents(100);
+    EXPECT_EQ(displays[0]->toolTip(), "Oven [degC]");
+    EXPECT_EQ(form->chart()->series(0)->name(), "Oven [degC]");
+
+    // a port opened again may hold another device: its variables are forgotten, the model keeps its titles
+    pressPortButton();
+    pumpEvents(100);
+    EXPECT_TRUE(device->controls().variablesPanel()->field(1)) << "closing alone forgets nothing";
+    pressPortButton();
+    pumpEvents(100);
+    ASSERT_TRUE(form->portOpen());
+    EXPECT_FALSE(device->controls().variablesPanel()->field(1));
+    EXPECT_EQ(form->model().title(0), "Oven");
+}
+
+TEST_F(DeviceWindowTest, VariablesPanelFromTheMenuSetsAGainOnThePortAndShowsTheAck) {
+    openPty();
+    lines({"#TLX var=1 name=gain value=1", "#TLX var=2 name=kp value=0.5"});
+    QAction* item = menuItem("Device_Variables_Item");
+    ASSERT_TRUE(item);
+    // the raw recording switch stays the last item of the menu
+    EXPECT_EQ(form->mainMenus()->Menu_PopupMenu->actions().last()->objectName(), "Raw_Record_Item");
+    item->trigger();
+    VariablesPanel* panel = device->controls().variablesPanel();
+    ASSERT_TRUE(panel->isVisible());
+    QLineEdit* gain = panel->field(1);
+    ASSERT_TRUE(gain);
+    EXPECT_FALSE(gain->isReadOnly());
+    gain->clear();
+    QTest::keyClicks(gain, "2.5");
+    QTest::keyClick(gain, Qt::Key_Return);
+    EXPECT_EQ(pty.read(7, 5000), QByteArray("\x40\x01\x00\x00\x20\x40\x29", 7));
+    lines({"#TLX ack var=1 value=2.5"});
+    EXPECT_EQ(panel->acknowledged(1)->text(), "2.5");
+    EXPECT_FALSE(panel->isMarked(1));
+
+    // a command the device never answers marks its field after the wait
+    QLineEdit* kp = panel->field(2);
+    kp->clear();
+    QTest::keyClicks(kp, "-1");
+    QTest::keyClick(kp, Qt::Key_Return);
+    EXPECT_EQ(pty.read(7, 5000).size(), 7);
+    EXPECT_TRUE(waitUntil([&] { return panel->isMarked(2); }, 5s));
+    EXPECT_FALSE(panel->isMarked(1));
+}
+
+TEST_F(DeviceWindowTest, SendPanelFromTheMenuSendsTextWithItsLineEndingAndIsOffWhenClosed) {
+    QAction* item = menuItem("Send_Panel_Item");
+    ASSERT_TRUE(item);
+    item->trigger();
+    SendPanel* panel = device->controls().sendPanel();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->sendButton()->isEnabled()) << "no port open yet";
+    EXPECT_FALSE(panel->status()->text().isEmpty());
+
+    openPty();
+    EXPECT_TRUE(panel->sendButton()->isEnabled());
+    panel->lineEnding()->setCurrentIndex(3); // CR LF
+    panel->input()->setEditText("AT+GAIN?");
+    ASSERT_TRUE(panel->sendNow());
+    EXPECT_EQ(pty.read(10, 5000), "AT+GAIN?\r\n");
+
+    pressPortButton();
+    pumpEvents(100);
+    EXPECT_FALSE(form->portOpen());
+    EXPECT_FALSE(panel->sendButton()->isEnabled());
+}
+
+} // namespace
+} // namespace tl::test
