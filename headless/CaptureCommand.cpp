@@ -67,7 +67,61 @@ bool CaptureCommand::start() {
     }
     if (options_.seconds > 0)
         QTimer::singleShot(static_cast<int>(options_.seconds * 1000.0), this, [this] { finish(0); });
+    sets_.resize(options_.sets.size());
+    sendDueSets();
     return true;
+}
+
+void CaptureCommand::sendDueSets() {
+    ByteLink* link = capture_->link();
+    for (std::size_t i = 0; i < sets_.size(); ++i) {
+        SetState& state = sets_[i];
+        const SetRequest& set = options_.sets[i];
+        if (state.stage != SetState::Stage::Waiting)
+            continue;
+        const auto id = set.id != 0 ? std::optional<int>(set.id) : device_.description().variableId(set.name);
+        if (!id)
+            continue;
+        state.id = *id;
+        const auto command = device::encodeSetCommand(*id, set.value);
+        const QByteArray bytes(reinterpret_cast<const char*>(command->data()), qsizetype(command->size()));
+        if (link && link->send(bytes)) {
+            state.stage = SetState::Stage::Sent;
+        } else {
+            state.stage = SetState::Stage::NotSent;
+            state.why = link ? link->sendRefusal() : QString();
+        }
+    }
+}
+
+bool CaptureCommand::reportSets() {
+    bool all = true;
+    for (std::size_t i = 0; i < sets_.size(); ++i) {
+        const SetState& state = sets_[i];
+        const char* set = options_.sets[i].text.c_str();
+        switch (state.stage) {
+        case SetState::Stage::Acknowledged:
+            std::fprintf(err_, "tracelynx-capture: --set %s: acknowledged, variable %d holds %.9g\n", set, state.id,
+                         double(state.held));
+            continue;
+        case SetState::Stage::Refused:
+            std::fprintf(err_, "tracelynx-capture: --set %s: the device has no variable %d\n", set, state.id);
+            break;
+        case SetState::Stage::Sent:
+            std::fprintf(err_, "tracelynx-capture: --set %s: sent to variable %d, not acknowledged\n", set, state.id);
+            break;
+        case SetState::Stage::NotSent:
+            std::fprintf(err_, "tracelynx-capture: --set %s: not sent, the link cannot send%s%s\n", set,
+                         state.why.isEmpty() ? "" : ": ", qPrintable(state.why));
+            break;
+        case SetState::Stage::Waiting:
+            std::fprintf(err_, "tracelynx-capture: --set %s: not sent, the device described no variable of that name\n",
+                         set);
+            break;
+        }
+        all = false;
+    }
+    return all;
 }
 
 void CaptureCommand::onSample(std::span<const float> values) {
@@ -94,8 +148,26 @@ std::optional<TriggerWindow> CaptureCommand::triggeredWindow() {
 }
 
 void CaptureCommand::onTextLine(std::string_view line) {
-    if (options_.echoText && !finished_)
+    if (finished_)
+        return;
+    if (options_.echoText)
         std::fprintf(err_, "%.*s\n", int(line.size()), line.data());
+    const auto parsed = device_.takeLine(line, model_);
+    if (!parsed)
+        return;
+    if (std::holds_alternative<device::VariableLine>(*parsed)) {
+        sendDueSets();
+        return;
+    }
+    const auto* ack = std::get_if<device::AckLine>(&*parsed);
+    const auto* nak = std::get_if<device::NakLine>(&*parsed);
+    for (SetState& state : sets_) {
+        if (state.stage != SetState::Stage::Sent || state.id != (ack ? ack->id : nak ? nak->id : -1))
+            continue;
+        state.stage = ack ? SetState::Stage::Acknowledged : SetState::Stage::Refused;
+        if (ack)
+            state.held = ack->value;
+    }
 }
 
 void CaptureCommand::finish(int status, const QString& reason) {
@@ -117,6 +189,8 @@ void CaptureCommand::finish(int status, const QString& reason) {
     } else if (!writeOut()) {
         status_ = 1;
     }
+    if (!reportSets() && status_ == 0)
+        status_ = 3;
     const DecodeCounters c = capture_->counters();
     std::fprintf(err_, "samples %lld, bytes dropped %llu, resyncs %llu, text lines %llu\n", samples_,
                  static_cast<unsigned long long>(c.bytesDropped), static_cast<unsigned long long>(c.resyncs),

@@ -1,5 +1,7 @@
 #include "CaptureOptions.h"
 
+#include "Assignment.h"
+#include "DeviceLine.h"
 #include "Formats.h"
 #include "LinkAddress.h"
 #include "TriggerText.h"
@@ -28,6 +30,21 @@ template <class T> std::optional<T> number(const std::string& text) {
     return v;
 }
 
+std::optional<SetRequest> parseSet(const std::string& text) {
+    const auto assignment = device::parseAssignment(text);
+    if (!assignment)
+        return std::nullopt;
+    SetRequest set{text, assignment->name, 0, assignment->value};
+    if (assignment->name.find_first_not_of("0123456789") == std::string::npos) {
+        const auto id = number<int>(assignment->name);
+        if (!id || *id < 1 || *id > device::kVariables)
+            return std::nullopt;
+        set.name.clear();
+        set.id = *id;
+    }
+    return set;
+}
+
 CaptureOptions failure(const std::string& why) {
     CaptureOptions o;
     o.action = CaptureOptions::Action::Error;
@@ -44,6 +61,7 @@ std::string captureUsage() {
            "]\n"
            "                         (--frames N | --seconds S) --out FILE.csv [--echo-text] [--publish URL/PREFIX]\n"
            "                         [--trigger CH:rising|falling|either:LEVEL[:PRE_PERCENT] --window N]\n"
+           "                         [--set NAME=VALUE]...\n"
            "\n"
            "Captures samples from a device without a window and writes them in Tracelynx's CSV layout,\n"
            "which Tracelynx loads back. Ends after N samples or S seconds; SIGINT or SIGTERM ends it early\n"
@@ -66,10 +84,14 @@ std::string captureUsage() {
            "                  on the edge named, the trigger sample at PRE_PERCENT of the window\n"
            "                  (0..100, default 50); the window starts within the capture\n"
            "  --window N      samples in the triggered window\n"
+           "  --set NAME=VALUE  sets a device variable once (repeatable): by name as soon as the device's\n"
+           "                  description names it, by id (NAME 1..16) right after opening; the answers\n"
+           "                  are reported on stderr. The device's text lines need a format that keeps them\n"
            "  --help          this text\n"
            "\n"
            "Exit status: 0 written, 1 the link could not be opened or was lost, or no triggered window\n"
-           "came before the capture ended (reason on stderr, nothing written), 2 bad options.\n";
+           "came before the capture ended (reason on stderr, nothing written), 2 bad options, 3 written but\n"
+           "a --set was not acknowledged (not sent, refused or unanswered; the reason on stderr).\n";
 }
 
 CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
@@ -92,7 +114,7 @@ CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
         }
         const bool link = a == "--port" || a == "--tcp" || a == "--udp" || a == "--mqtt";
         const bool takesValue = link || a == "--baud" || a == "--format" || a == "--frames" || a == "--seconds" ||
-                                a == "--out" || a == "--publish" || a == "--trigger" || a == "--window";
+                                a == "--out" || a == "--publish" || a == "--trigger" || a == "--window" || a == "--set";
         if (!takesValue)
             return failure("unknown option " + a);
         if (i + 1 >= args.size())
@@ -107,6 +129,13 @@ CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
             if (const auto p = parseMqttUrl(v, TopicUse::Publish); !p)
                 return failure("--publish: " + p.error);
             o.publish = v;
+        } else if (a == "--set") {
+            const auto set = parseSet(v);
+            if (!set)
+                return failure("--set needs NAME=VALUE with a variable name (up to 15 printable characters, "
+                               "no blank, no $) or an id 1..16 and one number, not " +
+                               v);
+            o.sets.push_back(*set);
         } else if (a == "--out") {
             o.out = v;
         } else if (a == "--format") {

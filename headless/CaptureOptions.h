@@ -9,6 +9,14 @@
 
 namespace tl {
 
+/// One --set NAME=VALUE: by the variable's name as the device describes it, or by its id (NAME all digits).
+struct SetRequest {
+    std::string text; ///< as given, for the report
+    std::string name; ///< empty when by id
+    int id = 0;       ///< 1..16 when by id
+    float value = 0;
+};
+
 struct CaptureOptions {
     enum class Action { Run, Help, Error };
     Action action = Action::Run;
@@ -22,7 +30,8 @@ struct CaptureOptions {
     double seconds = 0;   ///< 0: until `frames` samples
     std::string out;
     bool echoText = false;
-    std::string publish; ///< mqtt[s]://HOST[:PORT]/PREFIX: every sample published there; empty: none
+    std::string publish;          ///< mqtt[s]://HOST[:PORT]/PREFIX: every sample published there; empty: none
+    std::vector<SetRequest> sets; ///< device variables to set once, in the order given
 
     /// The address as it may be shown: an MQTT URL without its password.
     std::string shownAddress() const;

@@ -169,3 +169,38 @@ TEST(CaptureOptions, HelpWinsAndNamesEveryOption) {
 
 } // namespace
 } // namespace tl
+
+namespace tl {
+namespace {
+
+TEST(CaptureOptions, SetsAreReadInOrderByNameOrById) {
+    const CaptureOptions o = parseCaptureOptions({"--port", "p", "--out", "a.csv", "--frames", "3", "--set", "gain=2.5",
+                                                  "--set", "3=-1e-3", "--set", "kp_1=0", "--set", "16=7"});
+    ASSERT_EQ(o.action, CaptureOptions::Action::Run) << o.text;
+    ASSERT_EQ(o.sets.size(), 4u);
+    const struct {
+        const char* name;
+        int id;
+        float value;
+    } expected[] = {{"gain", 0, 2.5f}, {"", 3, -1e-3f}, {"kp_1", 0, 0.f}, {"", 16, 7.f}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(o.sets[i].name, expected[i].name) << i;
+        EXPECT_EQ(o.sets[i].id, expected[i].id) << i;
+        EXPECT_EQ(o.sets[i].value, expected[i].value) << i;
+    }
+    EXPECT_EQ(o.sets[1].text, "3=-1e-3");
+    EXPECT_TRUE(parseCaptureOptions({"--port", "p", "--out", "a.csv", "--frames", "3"}).sets.empty());
+}
+
+TEST(CaptureOptions, BadSetsAreRefused) {
+    for (const char* bad : {"gain", "gain=", "=1", "gain=1x", "gain=1 2", "0=1", "17=1", "my gain=1", "g$=1",
+                            "averyveryverylongname=1", "gain=="}) {
+        const CaptureOptions o =
+            parseCaptureOptions({"--port", "p", "--out", "a.csv", "--frames", "3", "--set", bad});
+        EXPECT_EQ(o.action, CaptureOptions::Action::Error) << bad;
+        EXPECT_NE(o.text.find("--set"), std::string::npos) << bad;
+    }
+}
+
+} // namespace
+} // namespace tl

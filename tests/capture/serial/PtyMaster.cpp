@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tl::test {
@@ -51,16 +53,22 @@ qsizetype PtyMaster::tryWrite(const QByteArray& bytes, int timeoutMs) {
 QByteArray PtyMaster::read(qsizetype count, int timeoutMs) {
     QByteArray got;
     char buffer[4096];
-    while (fd_ >= 0 && got.size() < count) {
+    // Until the slave is opened the master reports a hang-up: that is waited out like silence.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (fd_ >= 0 && got.size() < count && std::chrono::steady_clock::now() < deadline) {
         pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) != 1 || (p.revents & POLLIN) == 0)
-            break;
+        if (::poll(&p, 1, 10) != 1 || (p.revents & POLLIN) == 0) {
+            if (p.revents & POLLHUP)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         const ssize_t n = ::read(fd_, buffer, static_cast<size_t>(std::min<qsizetype>(count - got.size(), 4096)));
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
             break;
         got.append(buffer, n);
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     }
     return got;
 }

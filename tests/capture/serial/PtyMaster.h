@@ -20,7 +20,8 @@ public:
     bool write(const QByteArray& bytes);
     /// Writes what fits within `timeoutMs` without blocking longer; returns the bytes written.
     qsizetype tryWrite(const QByteArray& bytes, int timeoutMs);
-    /// Reads what the slave's side sent until `count` bytes came or `timeoutMs` passed without a byte.
+    /// Reads what the slave's side sent until `count` bytes came or `timeoutMs` passed without a byte (a slave
+    /// not opened yet counts as silence).
     QByteArray read(qsizetype count, int timeoutMs);
     /// Closes the master, which hangs up the slave as a pulled-out adapter would.
     void close();
