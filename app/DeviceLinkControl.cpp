@@ -95,7 +95,7 @@ QString DeviceLinkControl::healthText() const {
 void DeviceLinkControl::refreshView() {
     followLink();
     applyTitles(); // the user may have retitled a channel since
-    if (form_.model().descriptionVersion() != shownVersion_)
+    if (form_.model().descriptionVersion() != shownVersion_ || activeTraces() != shownActive_)
         showTitles();
 }
 
@@ -136,15 +136,23 @@ void DeviceLinkControl::showTitles() {
         trace->setName(label.isEmpty() ? defaultTitle(k + 1) : label);
         // The seven segments cannot show a unit: the tooltip names the channel with it.
         form_.digitDisplays()[static_cast<std::size_t>(k)]->setToolTip(label);
-        if (!label.isEmpty()) {
+        if (!label.isEmpty() && chart->traceActive(k)) {
             trace->addToLegend();
             anyTitle = true;
         }
     }
-    // The legend measures its names at every layout update: it is there only while a channel is named.
+    // The legend measures its names at every layout update: it is there only while a shown channel is named.
     chart->legend->setVisible(anyTitle);
     chart->markDirty();
     shownVersion_ = model.descriptionVersion();
+    shownActive_ = activeTraces();
+}
+
+unsigned DeviceLinkControl::activeTraces() const {
+    unsigned mask = 0;
+    for (int k = 0; k < SampleModel::kChannels; ++k)
+        mask |= form_.chart()->traceActive(k) ? 1u << k : 0u;
+    return mask;
 }
 
 } // namespace tl

@@ -56,6 +56,7 @@ private:
     void applyTitles();
     /// The model's titles and units on the digit displays' tooltips and in the chart's legend.
     void showTitles();
+    unsigned activeTraces() const; ///< bit k set while trace k is shown
 
     TForm1& form_;
     std::function<QString(int)> userTitle_;
@@ -64,6 +65,7 @@ private:
     QAction* variablesItem_;
     QPointer<ByteLink> followed_;                    ///< the link last seen open; null while none is
     std::uint64_t shownVersion_ = ~std::uint64_t{0}; ///< the model's description version last shown
+    unsigned shownActive_ = 0;                       ///< the traces shown then
 };
 
 } // namespace tl

@@ -82,7 +82,10 @@ TEST_F(DeviceWindowTest, DescriptionTitlesTheChannelsWithTheirUnitsAndPeriod) {
     EXPECT_EQ(form->model().title(0), "temp");
     EXPECT_EQ(form->model().title(1), "Motor");
     EXPECT_TRUE(form->chart()->legend->visible());
-    EXPECT_EQ(form->chart()->legend->itemCount(), 3);
+    EXPECT_EQ(form->chart()->legend->itemCount(), 3); // channels 1 to 3 are shown at start
+    form->Set_Channel_Shown(3, false);
+    pumpEvents(100);
+    EXPECT_EQ(form->chart()->legend->itemCount(), 2) << "a channel switched off leaves the legend";
     EXPECT_EQ(form->chart()->series(0)->name(), "temp [degC]");
     EXPECT_DOUBLE_EQ(form->model().samplePeriod(), 0.001);
     const QString health = form->linkHealthTip()->text();
