@@ -195,8 +195,7 @@ TEST(CaptureOptions, SetsAreReadInOrderByNameOrById) {
 TEST(CaptureOptions, BadSetsAreRefused) {
     for (const char* bad : {"gain", "gain=", "=1", "gain=1x", "gain=1 2", "0=1", "17=1", "my gain=1", "g$=1",
                             "averyveryverylongname=1", "gain=="}) {
-        const CaptureOptions o =
-            parseCaptureOptions({"--port", "p", "--out", "a.csv", "--frames", "3", "--set", bad});
+        const CaptureOptions o = parseCaptureOptions({"--port", "p", "--out", "a.csv", "--frames", "3", "--set", bad});
         EXPECT_EQ(o.action, CaptureOptions::Action::Error) << bad;
         EXPECT_NE(o.text.find("--set"), std::string::npos) << bad;
     }
