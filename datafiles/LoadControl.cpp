@@ -2,6 +2,7 @@
 
 #include "DataHost.h"
 #include "PeriodMark.h"
+#include "Phrase.h"
 #include "TData_In_Form.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,7 @@ bool LoadControl::chooseFile() {
 
 std::shared_ptr<CsvDocument> LoadControl::readChosen(bool report) {
     file_.reset();
+    refusal_.clear();
     auto doc = std::make_shared<CsvDocument>();
     const std::string path = QFile::encodeName(chosenPath_).toStdString();
     // An HDF5 capture or a column CSV is fed from its own reader; its preview is shown in the row layout.
@@ -70,8 +72,9 @@ std::shared_ptr<CsvDocument> LoadControl::readChosen(bool report) {
     if (hdf5::isHdf5File(path)) {
         file_ = SampleFile::openHdf5(path, refusal);
         if (!file_) {
+            refusal_ = QString::fromStdString(refusal);
             if (report)
-                host_.showMessage(kLoadFailed + QStringLiteral("\r\n") + QString::fromStdString(refusal));
+                host_.showMessage(kLoadFailed + QStringLiteral("\r\n") + refusal_);
             return nullptr;
         }
         doc->setBytes(file_->previewText());
@@ -79,12 +82,15 @@ std::shared_ptr<CsvDocument> LoadControl::readChosen(bool report) {
     }
     const CsvDocument::ReadResult r = doc->readFile(QFile::encodeName(chosenPath_).toStdString());
     if (r.status == CsvDocument::Status::TooLarge) {
+        refusal_ = QStringLiteral("文件大于 %1 MB。").arg(CsvDocument::kMaxFileBytes >> 20);
         if (report)
-            host_.showMessage(kLoadFailed +
-                              QStringLiteral("\r\n文件大于 %1 MB。").arg(CsvDocument::kMaxFileBytes >> 20));
+            host_.showMessage(kLoadFailed + QStringLiteral("\r\n") + refusal_);
         return nullptr;
     }
     if (r.status != CsvDocument::Status::Ok) {
+        refusal_ = TL_PHRASE("tl::LoadControl", "无法读取 %1：%2")
+                       .text()
+                       .arg(QFileInfo(chosenPath_).fileName(), QString::fromStdString(r.reason));
         if (report)
             host_.showMessage(kLoadFailed);
         return nullptr;
@@ -92,8 +98,9 @@ std::shared_ptr<CsvDocument> LoadControl::readChosen(bool report) {
     if (!doc->headerMarked() && doc->keptRows() > 0 && columncsv::isHeader(doc->line(0))) {
         file_ = SampleFile::fromColumns(doc->text(), refusal);
         if (!file_) {
+            refusal_ = QString::fromStdString(refusal);
             if (report)
-                host_.showMessage(kLoadFailed + QStringLiteral("\r\n") + QString::fromStdString(refusal));
+                host_.showMessage(kLoadFailed + QStringLiteral("\r\n") + refusal_);
             return nullptr;
         }
         auto preview = std::make_shared<CsvDocument>();
@@ -124,20 +131,23 @@ void LoadControl::Normal_Load_ItemClick() {
         host_.showMessage(QStringLiteral("文件格式错误！"));
         return;
     }
-    host_.clearChart();
-    // The file read for the checks fills the preview; it is not read a second time.
+    // The file read for the checks fills the preview; it is not read a second time. The capture
+    // stays until the load is confirmed: a preview left without loading changes nothing.
     document_ = std::move(doc);
     if (!preview_)
         return;
     preview_->showDocument(document_);
     preview_->Label2->setText(QString::number(sampleCount()));
-    preview_->exec();
+    if (preview_->exec() != QDialog::Accepted) {
+        preview_->showDocument(nullptr);
+        document_.reset();
+        file_.reset();
+    }
 }
 
 void LoadControl::Reload_ButtonClick() {
     if (!chooseFile())
         return;
-    host_.clearChart();
     document_.reset();
     if (preview_)
         preview_->showDocument(nullptr);
@@ -148,10 +158,43 @@ void LoadControl::Reload_ButtonClick() {
     }
 }
 
+QString LoadControl::rowCountRefusal() const {
+    if (!document_)
+        return refusal_;
+    const std::size_t rows = document_->lineCount();
+    if (rows == 0)
+        return TL_PHRASE("tl::LoadControl", "文件是空的。").text();
+    if (rows == 1)
+        return TL_PHRASE("tl::LoadControl", "第 1 行之后没有通道数据行。").text();
+    if (rows > 11)
+        return TL_PHRASE("tl::LoadControl", "第 12 行：最多 10 个通道（标题行之后 10 行），此文件有 %1 行。")
+            .text()
+            .arg(rows);
+    return {};
+}
+
+std::size_t LoadControl::firstUnreadableChannel() const {
+    if (file_ || !document_ || sampleCount() == 0)
+        return 0;
+    const std::size_t channels = document_->lineCount() - 1;
+    for (std::size_t k = 1; k <= channels; ++k)
+        if (!csv::parseNumber(document_->field(k, 1)))
+            return k;
+    return 0;
+}
+
 void LoadControl::Load_ButtonClick() {
     const std::size_t rows = document_ ? document_->lineCount() : 0;
     if (rows < 2 || rows > 11) {
-        host_.showMessage(QStringLiteral("载入数据错误！"));
+        host_.showMessage(QStringLiteral("载入数据错误！\r\n") + rowCountRefusal());
+        return;
+    }
+    // A first sample that cannot be read would load nothing: the capture is left as it is.
+    if (const std::size_t channel = firstUnreadableChannel()) {
+        if (preview_)
+            preview_->accept();
+        host_.showMessage(TL_PHRASE("tl::LoadControl", "未载入任何数据！").text() + QStringLiteral("\r\n") +
+                          TL_PHRASE("tl::LoadControl", "通道 %1 的第 1 个数据不是数字。").text().arg(channel));
         return;
     }
     // Counted as the row layout's columns, the label column included, whatever the file's layout.
@@ -184,6 +227,7 @@ void LoadControl::Loading_Data_Pro() {
         finish();
         return;
     }
+    host_.clearChart();
     for (std::size_t c = 1; c <= 10; ++c)
         host_.setChannelShown(static_cast<int>(c), c <= channels_);
     host_.setRateTimer(true);

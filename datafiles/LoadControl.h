@@ -38,7 +38,8 @@ public:
     TData_In_Form* preview() const { return preview_; }
 
     void Normal_Load_ItemClick();
-    /// "确定载入": checks the row count, prepares the chart and starts the feeding once the preview closed.
+    /// "确定载入": checks the row count and the first sample, and starts the feeding (which clears the
+    /// chart first) once the preview closed.
     void Load_ButtonClick();
     /// "重新载入": another file into the preview, without the load command's checks.
     void Reload_ButtonClick();
@@ -67,6 +68,10 @@ private:
     /// False when the feeding must stop before this sample.
     bool feedOne();
     void finish();
+    /// Why a confirmed file cannot be loaded as channels (the second line of "载入数据错误！").
+    QString rowCountRefusal() const;
+    /// The first channel (1-based) whose first cell is not a number in a row-layout CSV; 0: none.
+    std::size_t firstUnreadableChannel() const;
     /// Samples the feeding will give: the file's, or the CSV document's columns after the labels.
     std::size_t sampleCount() const;
 
@@ -77,6 +82,7 @@ private:
     std::shared_ptr<CsvDocument> document_;
     std::unique_ptr<SampleFile> file_; ///< an HDF5 or column CSV file; document_ then holds its preview
     QString chosenPath_;
+    QString refusal_; ///< why the chosen file was not read, for a confirm after a failed reload
 
     bool feeding_ = false;
     bool aborted_ = false;

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 TData_In_Form::TData_In_Form(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Data_In_Form"));
     setWindowTitle(QStringLiteral("待载入通道数据浏览"));
     setFixedSize(kClientWidth, kClientHeight);

@@ -18,7 +18,7 @@ class LoadControl;
 
 /// "待载入通道数据浏览": the file's cells in a grid, the number of samples, the replay toggle with its
 /// rate, and the confirm and load-again buttons. Created once and reused; the toggle and the rate
-/// keep their state between uses. It has no title-bar buttons: it is left by confirming a load.
+/// keep their state between uses. Escape and the title bar's close button leave it without loading.
 class TData_In_Form : public QDialog {
     Q_OBJECT
 public:
@@ -43,10 +43,6 @@ public:
     QPushButton* Load_Button;
     QPushButton* Reload_Button;
     tl::CsvTableModel* model() const { return model_; }
-
-public Q_SLOTS:
-    /// Escape does not leave the window; only a confirmed load closes it.
-    void reject() override {}
 
 private:
     tl::CsvTableModel* model_;

@@ -318,6 +318,33 @@ Remove it?</translation>
     </message>
 </context>
 <context>
+    <name>tl::LoadControl</name>
+    <message>
+        <source>无法读取 %1：%2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>文件是空的。</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>第 1 行之后没有通道数据行。</source>
+        <translation>No channel line follows line 1.</translation>
+    </message>
+    <message>
+        <source>第 12 行：最多 10 个通道（标题行之后 10 行），此文件有 %1 行。</source>
+        <translation>Line 12: at most 10 channels (10 lines after the header); this file has %1 lines.</translation>
+    </message>
+    <message>
+        <source>未载入任何数据！</source>
+        <translation>Nothing was loaded!</translation>
+    </message>
+    <message>
+        <source>通道 %1 的第 1 个数据不是数字。</source>
+        <translation>The first value of channel %1 is not a number.</translation>
+    </message>
+</context>
+<context>
     <name>tl::MainMenus</name>
     <message>
         <source>语言</source>

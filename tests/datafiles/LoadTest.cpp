@@ -177,14 +177,16 @@ TEST_F(LoadTest, AFileWithoutChannelTwoFeedsChannelThreeIntoChannelTwo) {
 struct CellCase {
     const char* name;
     QByteArray channel2; ///< the CH2 line after its label
-    std::size_t fed;     ///< samples fed before the feeding stopped
+    std::size_t fed;     ///< samples fed before the feeding stopped (on the chart afterwards)
     const char* stop;    ///< second line of the message, empty when complete
+    const char* first = "数据载入完毕！";
 };
 
 TEST_F(LoadTest, ACellThatIsNotANumberEndsTheFeedingThere) {
     const CellCase cases[] = {
         {"text", ",1,2,abc,4", 2, "通道 2 的第 3 个数据不是数字，载入停在此处。"},
-        {"hex", ",0x10,2,3,4", 0, "通道 2 的第 1 个数据不是数字，载入停在此处。"},
+        // Nothing loaded: the text case's two samples stay.
+        {"hex", ",0x10,2,3,4", 2, "通道 2 的第 1 个数据不是数字。", "未载入任何数据！"},
         {"too large for a double", ",1,1e999,3,4", 1, "通道 2 的第 2 个数据不是数字，载入停在此处。"},
         {"short line", ",1,2,3", 3, "通道 2 的第 4 个数据不是数字，载入停在此处。"},
         {"a comma splits a value", ",1,5,2,3", 4, ""},
@@ -196,7 +198,7 @@ TEST_F(LoadTest, ACellThatIsNotANumberEndsTheFeedingThere) {
         load(writeFile(QStringLiteral("cells.csv"), "Tracelynx,1,2,3,4\r\nCH1:,1,2,3,4\r\nCH2:" + c.channel2 + "\r\n"));
         EXPECT_EQ(points(1), c.fed);
         EXPECT_EQ(points(2), c.fed);
-        QString want = QStringLiteral("数据载入完毕！");
+        QString want = QString::fromUtf8(c.first);
         if (*c.stop)
             want += QStringLiteral("\r\n") + QString::fromUtf8(c.stop);
         EXPECT_EQ(messages, QStringList{want});
@@ -263,7 +265,11 @@ TEST_F(LoadTest, RowCountsOutsideOneToTenChannelsStayInThePreview) {
         form->Normal_Load_ItemClick();
         waitForFeeding();
         EXPECT_TRUE(stayed);
-        EXPECT_EQ(messages, (QStringList{QStringLiteral("载入数据错误！"), QStringLiteral("数据载入完毕！")}));
+        const QString why = lines == 1
+                                ? QStringLiteral("第 1 行之后没有通道数据行。")
+                                : QStringLiteral("第 12 行：最多 10 个通道（标题行之后 10 行），此文件有 12 行。");
+        EXPECT_EQ(messages,
+                  (QStringList{QStringLiteral("载入数据错误！\r\n") + why, QStringLiteral("数据载入完毕！")}));
         EXPECT_EQ(points(2), 7u);
     }
 }
@@ -327,10 +333,9 @@ TEST_F(LoadTest, ThePreviewShowsTheCellsThroughAModel) {
     });
     form->Normal_Load_ItemClick();
     waitForFeeding();
-    // The empty cell of channel 2 ends the feeding before the first sample.
+    // The empty cell of channel 2 leaves nothing to load.
     EXPECT_EQ(points(1), 0u);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("通道 2 的第 1 个数据不是数字，载入停在此处。")));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("未载入任何数据！\r\n通道 2 的第 1 个数据不是数字。")});
 }
 
 TEST_F(LoadTest, UtfSixteenFilesLoad) {
