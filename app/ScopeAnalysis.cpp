@@ -10,18 +10,32 @@
 #include "ScopeChart.h"
 #include "StatusPanel.h"
 #include "TForm1.h"
+#include "TimeAxisControl.h"
 #include "TriggerPanel.h"
 #include "XyWindow.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPointer>
 
 namespace tl {
 
+namespace {
+
+ChannelTraces withPeriod(const SampleModel& model, std::shared_ptr<std::function<double()>> period) {
+    ChannelTraces traces = ChannelTraces::of(model);
+    traces.samplePeriod = [period = std::move(period)] { return (*period)(); };
+    return traces;
+}
+
+} // namespace
+
 ScopeAnalysis::ScopeAnalysis(TForm1& form)
-    : QObject(&form), chart_(form.chart()), horizontal_(form.horizontalAxis()),
-      trigger_(new TriggerPanel(ChannelTraces::of(form.model()), &form)),
+    : QObject(&form),
+      triggerPeriod_(std::make_shared<std::function<double()>>(ChannelTraces::of(form.model()).samplePeriod)),
+      chart_(form.chart()), horizontal_(form.horizontalAxis()),
+      trigger_(new TriggerPanel(withPeriod(form.model(), triggerPeriod_), &form)),
       spectrum_(new FourierWindow(ChannelTraces::of(form.model()), &form)),
       xy_(new XyWindow(ChannelTraces::of(form.model()), &form)),
       status_(new StatusPanel(tr(" Trigger: off"), tr(" Trigger: triggered "), form.statusBar())) {
@@ -85,6 +99,12 @@ ScopeAnalysis::ScopeAnalysis(TForm1& form)
 }
 
 ScopeAnalysis::~ScopeAnalysis() = default;
+
+void ScopeAnalysis::followTimeAxis(const TimeAxisControl& axis) {
+    *triggerPeriod_ = [axis = QPointer<const TimeAxisControl>(&axis), fallback = *triggerPeriod_] {
+        return axis ? axis->periodInForce() : fallback();
+    };
+}
 
 void ScopeAnalysis::showWindow(QWidget* w) {
     w->show();

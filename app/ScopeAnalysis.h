@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -18,6 +20,7 @@ namespace tl {
 class HorizontalAxisControl;
 class ScopeChart;
 class FourierWindow;
+class TimeAxisControl;
 class StatusPanel;
 class TriggerPanel;
 class XyWindow;
@@ -42,6 +45,9 @@ public:
     QAction* triggerAction() const { return triggerItem_; }
     QAction* spectrumAction() const { return spectrumItem_; }
     QAction* xyAction() const { return xyItem_; }
+    /// The trigger panel and its pinned windows speak seconds with the period the time axis uses
+    /// (the arrival estimate included) instead of the model's alone.
+    void followTimeAxis(const TimeAxisControl& axis);
 
     // SampleView
     bool viewShowing() const override { return false; } // no per-sample feed: the model is read at the tick
@@ -53,6 +59,8 @@ private:
     void alignChart();
     void showTriggerState();
 
+    /// Seconds per sample for the trigger panel, shared with its traces (the panel may outlive this object).
+    std::shared_ptr<std::function<double()>> triggerPeriod_;
     ScopeChart* chart_;
     HorizontalAxisControl* horizontal_;
     TriggerPanel* trigger_;

@@ -115,11 +115,32 @@ void TimeAxisControl::followLink() {
         return;
     watchedLink_ = link;
     arrival_.reset();
+    arrivalInUse_ = 0;
     if (!link)
         return;
     // Connected after the capture's own slot: the block's samples are in the model when this runs.
-    connect(link, &ByteLink::blockReceived, this,
-            [this](const QByteArray&, qint64 arrivalUs) { arrival_.observe(arrivalUs, form_.model().longestTrace()); });
+    connect(link, &ByteLink::blockReceived, this, [this](const QByteArray&, qint64 arrivalUs) {
+        arrival_.observe(arrivalUs, form_.model().longestTrace());
+        followArrival();
+    });
+}
+
+void TimeAxisControl::followArrival() {
+    // The estimate wanders with the link's timing: what shows seconds follows it by whole percents only.
+    constexpr double kArrivalStep = 0.01;
+    const double estimate = arrival_.period();
+    if (estimate <= 0 || arrivalInUse_ <= 0 || std::abs(estimate - arrivalInUse_) >= kArrivalStep * arrivalInUse_)
+        arrivalInUse_ = estimate;
+}
+
+void TimeAxisControl::mainChartCleared() {
+    arrival_.reset();
+    arrivalInUse_ = 0;
+}
+
+double TimeAxisControl::periodInForce() const {
+    const double own = form_.model().samplePeriod();
+    return own > 0 ? own : arrivalInUse_;
 }
 
 void TimeAxisControl::refreshView() {
@@ -128,14 +149,8 @@ void TimeAxisControl::refreshView() {
 }
 
 void TimeAxisControl::apply() {
-    const double own = form_.model().samplePeriod();
-    const TimeAxis axis(mode_, own > 0 ? own : arrival_.period());
+    const TimeAxis axis(mode_, periodInForce());
     if (axis.mode() == applied_.mode() && axis.period() == applied_.period())
-        return;
-    // The arrival estimate wanders with the link's timing: the axis follows it by whole percents only.
-    constexpr double kArrivalStep = 0.01;
-    if (own <= 0 && axis.mode() == applied_.mode() && axis.period() > 0 && applied_.period() > 0 &&
-        std::abs(axis.period() - applied_.period()) < kArrivalStep * applied_.period())
         return;
     applied_ = axis;
     ticker_->setTimeAxis(axis);

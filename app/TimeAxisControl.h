@@ -40,6 +40,9 @@ public:
     void setSamplePeriod(double seconds);
     /// The axis as the chart, readout and bands speak it now.
     const TimeAxis& timeAxis() const { return applied_; }
+    /// Seconds per sample as the axis takes them, in either mode: the model's period, else the arrival
+    /// estimate (followed by whole percents); 0 while neither is known. The estimate stays out of the model.
+    double periodInForce() const;
     /// The dialog of "采样周期…": seconds, or a rate in Hz.
     void askSamplePeriod();
 
@@ -47,12 +50,13 @@ public:
     bool viewShowing() const override { return false; }
     void takeSample(std::int32_t, const std::array<float, 10>&) override {}
     void refreshView() override;
-    void mainChartCleared() override { arrival_.reset(); }
+    void mainChartCleared() override;
 
 private:
     void apply();
     void remember();
     void followLink();
+    void followArrival();
 
     TForm1& form_;
     QSharedPointer<SecondsTicker> ticker_;
@@ -63,6 +67,7 @@ private:
     double ownPeriod_ = 0; ///< the period set here; a device's or a loaded file's is not remembered
     TimeAxis applied_;
     ArrivalPeriod arrival_;
+    double arrivalInUse_ = 0;        ///< the estimate as the axis uses it: moved only by whole percents
     QPointer<ByteLink> watchedLink_; ///< the capture's link whose arrival times are observed
 };
 

@@ -76,8 +76,10 @@ int main(int argc, char** argv) {
                         .airForm = airForm,
                         .chart3D = chart3D,
                         .channelView = channelView});
-    new tl::ScopeAnalysis(form);   // trigger, spectrum and XY: they read the model at the display refresh
-    new tl::TimeAxisControl(form); // sample numbers or seconds on the bottom axis
+    // Trigger, spectrum and XY read the model at the display refresh; the time axis puts sample
+    // numbers or seconds on the bottom axis, and the trigger panel speaks its seconds.
+    auto* analysis = new tl::ScopeAnalysis(form);
+    analysis->followTimeAxis(*new tl::TimeAxisControl(form));
     // the device's names, units and period; the send and variables panels
     new tl::DeviceLinkControl(form, [channelView](int c) { return channelView->Plot(c)->title(); });
 
