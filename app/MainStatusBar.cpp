@@ -4,11 +4,14 @@
 #include "StatusPanel.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace tl {
 
@@ -34,6 +37,13 @@ const QString kMakerLinkText = QStringLiteral("    Orbvex");
 template <typename W> W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
+}
+
+/// The width a panel takes in the row: its fixed width, else what its content asks for.
+int rowWidth(const QWidget* w) {
+    if (w->minimumWidth() == w->maximumWidth())
+        return w->minimumWidth();
+    return std::max({w->sizeHint().width(), w->minimumSizeHint().width(), w->minimumWidth()});
 }
 
 } // namespace
@@ -120,6 +130,40 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
                        static_cast<QWidget*>(Link_Address_Edit), static_cast<QWidget*>(Format_ComboBox),
                        static_cast<QWidget*>(Open_Port_Button)})
         w->setFixedHeight(kHeight);
+    givingWay_ = {{URLLabel2, spSkinStatusPanel7}, {spSkinStatusPanel1}, {spSkinStatusPanel3}};
+}
+
+bool MainStatusBar::event(QEvent* e) {
+    // A panel shown, hidden or widened asks for a new layout; so does a new width of the bar.
+    if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize)
+        fitRow();
+    return QWidget::event(e);
+}
+
+void MainStatusBar::fitRow() {
+    const auto givesWay = [this](const QWidget* w) {
+        for (const auto& group : givingWay_)
+            if (std::find(group.begin(), group.end(), w) != group.end())
+                return true;
+        return false;
+    };
+    int needed = 0;
+    for (const QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isHidden() && !givesWay(w) && layout()->indexOf(w) >= 0)
+            needed += rowWidth(w);
+    for (const auto& group : givingWay_)
+        for (const QWidget* w : group)
+            needed += rowWidth(w);
+    const int available = contentsRect().width();
+    for (const auto& group : givingWay_) {
+        const bool hide = needed > available;
+        for (QWidget* w : group) {
+            if (hide)
+                needed -= rowWidth(w);
+            if (w->isHidden() != hide)
+                w->setHidden(hide);
+        }
+    }
 }
 
 void MainStatusBar::setLinks(const QString& shopUrl, const QString& makerUrl) {

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QComboBox;
 class QLineEdit;
 class QLabel;
@@ -13,7 +15,11 @@ namespace tl {
 
 class StatusPanel;
 
-/// Holds the port, counter, pause, readout and link controls; the main window wires them.
+/// Holds the port, counter, pause, readout and link controls; the main window wires them. Panels
+/// shown for a while (the trigger state, the frames dropped while paused) take their room from the
+/// panels that can give way, in this order: the maker's link with the blank panel before the shop
+/// link, then the captions " 选择波特率：" and " 选择端口号：". Those are hidden only while the row
+/// would not fit otherwise; every shown panel keeps its designed width.
 class MainStatusBar : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +53,15 @@ public:
 Q_SIGNALS:
     /// The port list is about to drop down (the window rescans the ports then).
     void portListAboutToOpen();
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    /// Hides as many giving-way groups as the row needs, and shows the others again.
+    void fitRow();
+
+    std::vector<std::vector<QWidget*>> givingWay_; ///< groups, in the order they give way
 };
 
 } // namespace tl

@@ -40,6 +40,7 @@ ScopeAnalysis::ScopeAnalysis(TForm1& form)
       xy_(new XyWindow(ChannelTraces::of(form.model()), &form)),
       status_(new StatusPanel(tr(" Trigger: off"), tr(" Trigger: triggered "), form.statusBar())) {
     status_->setObjectName("Trigger_Status_Label");
+    status_->setGrowsToFit(true); // its width was measured in the language of the start
     // After the frame-rate panel: the other counters of the capture sit there.
     if (auto* row = qobject_cast<QHBoxLayout*>(form.statusBar()->layout()))
         row->insertWidget(row->indexOf(form.statusBar()->Fps_Count_Label) + 1, status_);
@@ -120,12 +121,23 @@ void ScopeAnalysis::refreshView() {
     showTriggerState();
 }
 
+QString ScopeAnalysis::stateText(TriggerState state) {
+    switch (state) {
+    case TriggerState::Armed:
+        return tr("armed");
+    case TriggerState::Triggered:
+        return tr("triggered");
+    case TriggerState::Held:
+        return tr("held");
+    }
+    return QString::fromLatin1(triggerStateName(state));
+}
+
 void ScopeAnalysis::showTriggerState() {
     // Shown only while the trigger is on: the status bar has no room to spare in its usual layout.
     status_->setVisible(trigger_->triggerOn());
-    status_->setText(trigger_->triggerOn()
-                         ? tr(" Trigger: %1").arg(QString::fromLatin1(triggerStateName(trigger_->state())))
-                         : tr(" Trigger: off"));
+    status_->setText(trigger_->triggerOn() ? tr(" Trigger: %1").arg(stateText(trigger_->state()))
+                                           : tr(" Trigger: off"));
 }
 
 void ScopeAnalysis::alignChart() {

@@ -488,6 +488,18 @@ Remove it?</translation>
         <source> Trigger: %1</source>
         <translation> Trigger: %1</translation>
     </message>
+    <message>
+        <source>armed</source>
+        <translation>armed</translation>
+    </message>
+    <message>
+        <source>triggered</source>
+        <translation>triggered</translation>
+    </message>
+    <message>
+        <source>held</source>
+        <translation>held</translation>
+    </message>
 </context>
 <context>
     <name>tl::SerialErrorText</name>

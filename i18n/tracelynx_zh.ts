@@ -459,6 +459,18 @@
         <source> Trigger: %1</source>
         <translation> 触发：%1</translation>
     </message>
+    <message>
+        <source>armed</source>
+        <translation>等待</translation>
+    </message>
+    <message>
+        <source>triggered</source>
+        <translation>已触发</translation>
+    </message>
+    <message>
+        <source>held</source>
+        <translation>已保持</translation>
+    </message>
 </context>
 <context>
     <name>tl::SerialErrorText</name>

@@ -7,10 +7,12 @@
 #include "XyWindow.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 namespace {
@@ -109,6 +111,80 @@ TEST_F(ScopeAnalysisTest, StatusBarShowsTheStateAndTheChartShowsTheTriggeredWind
     form->refreshDisplays();
     EXPECT_TRUE(analysis->triggerStatus()->isHidden());
     EXPECT_TRUE(form->chart()->bottomAutomatic()) << "the automatic axis is back";
+}
+
+// At the designed width the trigger's state and the frames dropped while paused take their room from
+// the panels that give way (the maker's link first), never from the pause button or the shop link:
+// those show their whole text, and every panel still shown keeps its designed width.
+TEST_F(ScopeAnalysisTest, TemporaryPanelsFitTheStatusBarAtTheDesignedWidth) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    tl::MainStatusBar* bar = form->StatusBar;
+    ASSERT_EQ(form->width(), TForm1::kClientWidth + 2);
+    const auto panels = [bar] {
+        std::map<QString, int> widths; // shown panels and their widths
+        for (QWidget* c : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (c->isVisible())
+                widths[c->objectName()] = c->width();
+        return widths;
+    };
+    const auto settle = [this] {
+        for (int i = 0; i < 3; ++i) {
+            form->refreshDisplays();
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto expectWhole = [bar](const char* when) {
+        SCOPED_TRACE(when);
+        QToolButton* pause = bar->Pause_All_Button;
+        EXPECT_GE(pause->width(), pause->sizeHint().width()) << pause->text().toStdString();
+        QLabel* shop = bar->URLLabel1;
+        EXPECT_GE(shop->width(), shop->sizeHint().width());
+        EXPECT_LE(shop->geometry().right(), bar->contentsRect().right()) << "inside the window";
+        int right = 0;
+        for (int i = 0; i < bar->layout()->count(); ++i)
+            if (QWidget* c = bar->layout()->itemAt(i)->widget(); c && c->isVisible()) {
+                EXPECT_GE(c->x(), right) << c->objectName().toStdString() << " overlaps the panel before it";
+                right = c->geometry().right() + 1;
+            }
+    };
+    settle();
+    const std::map<QString, int> designed = panels();
+    ASSERT_TRUE(designed.count(QStringLiteral("URLLabel2")));
+    expectWhole("as designed");
+
+    analysis->triggerPanel()->setTriggerOn(true);
+    feedSine(400, 40.0);
+    settle();
+    ASSERT_TRUE(analysis->triggerStatus()->isVisible());
+    bar->grab().save(QStringLiteral(TL_BINARY_DIR "/tests/app/scopefx/status_bar_trigger_on.png"));
+    expectWhole("trigger on");
+    tl::StatusPanel* state = analysis->triggerStatus();
+    EXPECT_GE(state->width(), state->fontMetrics().horizontalAdvance(state->text())) << "its own text shows whole";
+    std::map<QString, int> shown = panels();
+    EXPECT_FALSE(shown.count(QStringLiteral("URLLabel2"))) << "the maker's link gave way";
+    for (const auto& [name, width] : shown)
+        if (designed.count(name)) {
+            EXPECT_EQ(width, designed.at(name)) << name.toStdString();
+        }
+
+    // Paused with frames dropped as well: the captions give way too.
+    form->Pause_All_ItemClick();
+    feedSine(5, 40.0);
+    settle();
+    ASSERT_TRUE(bar->Paused_Drop_Label->isVisible());
+    bar->grab().save(QStringLiteral(TL_BINARY_DIR "/tests/app/scopefx/status_bar_trigger_on_paused.png"));
+    expectWhole("trigger on, paused");
+    shown = panels();
+    for (const auto& [name, width] : shown)
+        if (designed.count(name)) {
+            EXPECT_EQ(width, designed.at(name)) << name.toStdString();
+        }
+
+    form->Pause_All_ItemClick();
+    analysis->triggerPanel()->setTriggerOn(false);
+    settle();
+    EXPECT_EQ(panels(), designed) << "all back as designed";
 }
 
 } // namespace
