@@ -149,7 +149,7 @@ void MainStatusBar::fitRow() {
     };
     int needed = 0;
     for (const QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!w->isHidden() && !givesWay(w) && layout()->indexOf(w) >= 0)
+        if ((!w->isHidden() || w->sizePolicy().retainSizeWhenHidden()) && !givesWay(w) && layout()->indexOf(w) >= 0)
             needed += rowWidth(w);
     for (const auto& group : givingWay_)
         for (const QWidget* w : group)
