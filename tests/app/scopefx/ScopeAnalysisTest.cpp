@@ -119,7 +119,7 @@ TEST_F(ScopeAnalysisTest, StatusBarShowsTheStateAndTheChartShowsTheTriggeredWind
 TEST_F(ScopeAnalysisTest, TemporaryPanelsFitTheStatusBarAtTheDesignedWidth) {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    tl::MainStatusBar* bar = form->StatusBar;
+    tl::MainStatusBar* bar = form->statusBar();
     ASSERT_EQ(form->width(), TForm1::kClientWidth + 2);
     const auto panels = [bar] {
         std::map<QString, int> widths; // shown panels and their widths
