@@ -47,8 +47,10 @@ DeviceLinkControl::DeviceLinkControl(TForm1& form, std::function<QString(int)> u
     connect(sendItem_, &QAction::triggered, controls_, &device::DeviceControls::showSendPanel);
     connect(variablesItem_, &QAction::triggered, controls_, &device::DeviceControls::showVariablesPanel);
 
-    connect(&form, &TForm1::textLineReceived, this,
-            [this](const QString& line) { controls_->takeTextLine(line.toStdString()); });
+    connect(&form, &TForm1::textLineReceived, this, [this](const QString& line) {
+        followLink(); // a device describes itself at once after an open, before the next display tick
+        controls_->takeTextLine(line.toStdString());
+    });
     connect(controls_, &device::DeviceControls::descriptionChanged, this, &DeviceLinkControl::applyTitles);
     QCPLegend* legend = form.chart()->legend;
     legend->setBrush(QColor(0, 0, 0, 170));

@@ -107,6 +107,14 @@ TEST_F(DeviceWindowTest, DescriptionTitlesTheChannelsWithTheirUnitsAndPeriod) {
     ASSERT_TRUE(form->portOpen());
     EXPECT_FALSE(device->controls().variablesPanel()->field(1));
     EXPECT_EQ(form->model().title(0), "Oven");
+
+    // lines that come right after an open, before any display tick, belong to the new device
+    pressPortButton();
+    pressPortButton();
+    ASSERT_TRUE(form->portOpen());
+    emit form->textLineReceived(QStringLiteral("#TLX var=4 name=ki value=3"), 0);
+    pumpEvents(100);
+    EXPECT_TRUE(device->controls().variablesPanel()->field(4));
 }
 
 TEST_F(DeviceWindowTest, VariablesPanelFromTheMenuSetsAGainOnThePortAndShowsTheAck) {
