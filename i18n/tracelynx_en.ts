@@ -959,6 +959,10 @@ Remove it?</translation>
         <source>这个连接不接受发送。</source>
         <translation>This link does not take writes.</translation>
     </message>
+    <message>
+        <source>发送队列已满，这次没有发出。</source>
+        <translation>Too much is waiting to be sent: this was not sent.</translation>
+    </message>
 </context>
 <context>
     <name>tl::device::SendPanel</name>

@@ -4,6 +4,8 @@
 #include "Phrase.h"
 #include "SampleModel.h"
 
+#include <QLabel>
+
 namespace tl::device {
 
 DeviceControls::DeviceControls(SampleModel& model, std::function<ByteLink*()> link, QWidget* window)
@@ -63,8 +65,16 @@ void DeviceControls::send(const QByteArray& bytes) {
         linkClosed();
         return;
     }
-    if (!link->send(bytes)) // a read-only port or a link kind that cannot send: capture goes on
-        setSendEnabled(false, TL_PHRASE("tl::device::DeviceControls", "这个连接不接受发送。").text());
+    if (link->send(bytes))
+        return;
+    if (link->canSend()) { // still open and writable, only too much waiting: this one is dropped
+        if (send_)
+            send_->status()->setText(TL_PHRASE("tl::device::DeviceControls", "发送队列已满，这次没有发出。").text());
+        return;
+    }
+    // a read-only port or a link kind that cannot send: capture goes on
+    const QString why = link->sendRefusal();
+    setSendEnabled(false, why.isEmpty() ? TL_PHRASE("tl::device::DeviceControls", "这个连接不接受发送。").text() : why);
 }
 
 void DeviceControls::setSendEnabled(bool enabled, const QString& reason) {

@@ -164,6 +164,13 @@ TEST_F(DeviceWindowTest, SendPanelFromTheMenuSendsTextWithItsLineEndingAndIsOffW
     ASSERT_TRUE(panel->sendNow());
     EXPECT_EQ(pty.read(10, 5000), "AT+GAIN?\r\n");
 
+    // a device that stops reading: once too much waits a send is dropped and said so, the panel stays on
+    panel->input()->setEditText(QString(4000, QLatin1Char('x')));
+    for (int i = 0; i < 200 && panel->status()->text().isEmpty(); ++i)
+        ASSERT_TRUE(panel->sendNow());
+    EXPECT_FALSE(panel->status()->text().isEmpty()) << "the terminal buffer and 64 KiB of queue are full long before";
+    EXPECT_TRUE(panel->sendButton()->isEnabled());
+
     pressPortButton();
     pumpEvents(100);
     EXPECT_FALSE(form->portOpen());
