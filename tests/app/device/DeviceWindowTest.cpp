@@ -3,11 +3,14 @@
 // main menu send on the open port.
 #include "DeviceControls.h"
 #include "DeviceLinkControl.h"
+#include "FrameBytes.h"
 #include "LinkHealthTip.h"
 #include "LiveFixture.h"
 #include "MainMenus.h"
 #include "PtyMaster.h"
 #include "SendPanel.h"
+#include "SerialErrorText.h"
+#include "SerialLink.h"
 #include "SevenSegmentDisplay.h"
 #include "TracePlottable.h"
 #include "VariablesPanel.h"
@@ -20,9 +23,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <array>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace tl::test {
@@ -44,12 +52,13 @@ protected:
         });
     }
     /// Publishes the pty in the port list, opens it in the window and lets the display tick see it.
-    void openPty() {
+    void openPty() { openPort(pty.slavePath().toStdString()); }
+    void openPort(const std::string& path) {
         ASSERT_TRUE(pty.valid());
         fs::create_directories(portDir());
         ::chmod(portDir().c_str(), 0700);
         const std::string link = portDir() + "/device-pty";
-        fs::create_symlink(pty.slavePath().toStdString(), link);
+        fs::create_symlink(path, link);
         selectAndOpen(link);
         ASSERT_TRUE(form->portOpen()) << messages.join(" | ").toStdString();
         pumpEvents(100);
@@ -175,6 +184,57 @@ TEST_F(DeviceWindowTest, SendPanelFromTheMenuSendsTextWithItsLineEndingAndIsOffW
     pumpEvents(100);
     EXPECT_FALSE(form->portOpen());
     EXPECT_FALSE(panel->sendButton()->isEnabled());
+}
+
+// A port the user may read but not write. Root may write any device, so the window runs in a child process
+// of this test as an unprivileged user; this test is both: the parent plays the device, the child the user.
+TEST_F(DeviceWindowTest, AReadOnlyPortCapturesWithSendingOffAndTheReasonShown) {
+    if (const QByteArray slave = qgetenv("TL_READONLY_PTY"); !slave.isEmpty()) {
+        openPort(slave.toStdString());
+        auto* serial = qobject_cast<SerialLink*>(form->link());
+        ASSERT_TRUE(serial && serial->readOnly());
+        EXPECT_FALSE(device->controls().sendPanel()->sendButton()->isEnabled());
+        EXPECT_EQ(device->controls().sendPanel()->status()->text(), SerialErrorText::writeRefused());
+        lines({"#TLX var=1 name=gain value=1"});
+        EXPECT_TRUE(device->controls().variablesPanel()->field(1)->isReadOnly());
+        std::printf("OPEN\n");
+        std::fflush(stdout);
+        EXPECT_TRUE(waitUntil([&] { return points(1) >= 100; }, 20s)) << points(1) << " samples";
+        return;
+    }
+    ASSERT_TRUE(pty.valid());
+    const std::string slave = pty.slavePath().toStdString();
+    {
+        // raw and without echo, so that no frame comes back to the master before the window opens the port
+        const int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        termios t{};
+        ::tcgetattr(fd, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(fd, TCSANOW, &t);
+        ::close(fd);
+    }
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(slave.c_str(), kNobody, kNobody), 0) << std::strerror(errno);
+    ASSERT_EQ(::chmod(slave.c_str(), 0400), 0);
+    ChildProcess child({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                        fs::read_symlink("/proc/self/exe").string(),
+                        "--gtest_filter=DeviceWindowTest.AReadOnlyPortCapturesWithSendingOffAndTheReasonShown"},
+                       {{"TL_READONLY_PTY", slave}, {"HOME", "/tmp"}});
+    bool open = false;
+    while (const auto line = child.readStdoutLine(deadlineIn(60s)))
+        if ((open = *line == "OPEN"))
+            break;
+    ASSERT_TRUE(open) << child.drainStderr(deadlineIn(2s));
+    for (int i = 0; i < 100; ++i) {
+        const auto f = makeFrame({float(i)});
+        ASSERT_TRUE(pty.write(QByteArray(reinterpret_cast<const char*>(f.data()), qsizetype(f.size()))));
+    }
+    std::string rest;
+    while (const auto line = child.readStdoutLine(deadlineIn(30s)))
+        rest += *line + "\n";
+    EXPECT_EQ(child.wait(deadlineIn(10s)), 0) << rest << child.drainStderr(deadlineIn(2s));
+    EXPECT_NE(rest.find("[  PASSED  ] 1 test."), std::string::npos) << rest;
 }
 
 } // namespace
