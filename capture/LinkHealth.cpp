@@ -1,7 +1,8 @@
 #include "LinkHealth.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
-#include <cstdio>
 
 namespace tl {
 
@@ -12,23 +13,24 @@ double achievableFrameRate(int baud, int frameLength, double silenceS) {
 }
 
 std::string linkHealthText(const LinkStats& stats, int baud, int frameLength) {
-    char buf[512];
-    std::string t;
-    std::snprintf(buf, sizeof buf, "已接收帧：%llu\n丢弃字节：%llu\n重新同步：%llu\n数据块：%llu\n",
-                  static_cast<unsigned long long>(stats.framesAccepted),
-                  static_cast<unsigned long long>(stats.bytesDropped), static_cast<unsigned long long>(stats.resyncs),
-                  static_cast<unsigned long long>(stats.blocks));
-    t += buf;
-    if (frameLength <= 0 || baud <= 0) {
-        t += "帧长度：尚无";
-        return t;
-    }
+    // In the interface language: the translators are the application's (none: the Chinese source).
+    QString t = QCoreApplication::translate("tl::LinkHealth", "已接收帧：%1\n丢弃字节：%2\n重新同步：%3\n数据块：%4\n")
+                    .arg(stats.framesAccepted)
+                    .arg(stats.bytesDropped)
+                    .arg(stats.resyncs)
+                    .arg(stats.blocks);
+    if (frameLength <= 0 || baud <= 0)
+        return (t + QCoreApplication::translate("tl::LinkHealth", "帧长度：尚无")).toStdString();
     const long backToBack = std::lround(std::floor(achievableFrameRate(baud, frameLength)));
     const long silenced = std::lround(std::floor(achievableFrameRate(baud, frameLength, 0.001)));
-    std::snprintf(buf, sizeof buf, "帧长度：%d 字节（%d 通道）\n%d 波特最高帧率：%ld 帧/秒（帧间静默 1 ms：%ld 帧/秒）",
-                  frameLength, (frameLength - 2) / 4, baud, backToBack, silenced);
-    t += buf;
-    return t;
+    t += QCoreApplication::translate("tl::LinkHealth",
+                                     "帧长度：%1 字节（%2 通道）\n%3 波特最高帧率：%4 帧/秒（帧间静默 1 ms：%5 帧/秒）")
+             .arg(frameLength)
+             .arg((frameLength - 2) / 4)
+             .arg(baud)
+             .arg(backToBack)
+             .arg(silenced);
+    return t.toStdString();
 }
 
 } // namespace tl

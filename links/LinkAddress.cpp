@@ -7,16 +7,21 @@
 namespace tl {
 namespace {
 
-const char* const kNoAddress = "请输入地址。";
-const char* const kBadPort = "端口号必须是 1 到 65535 之间的数字。";
-const char* const kNoHost = "缺少主机名或 IP 地址。";
-const char* const kBadHost = "主机名中有不允许的字符。";
-const char* const kBareV6 = "IPv6 地址需写在方括号中，例如 [::1]:5000。";
-const char* const kBadScheme = "地址须以 mqtt:// 或 mqtts:// 开头。";
-const char* const kNoTopic = "缺少主题，例如 mqtt://127.0.0.1:1883/lab/#。";
-const char* const kBadFilter = "主题中的 + 和 # 必须单独占一级，# 只能在最后一级。";
-const char* const kWildcardPrefix = "发布前缀中不能有 + 或 #。";
-const char* const kBadEscape = "用户名或密码中的 % 编码无效。";
+// Marked for lupdate without Qt here; shown translated by linkAddressErrorText (NetworkLinks.h).
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, source) source
+#endif
+const char* const kNoAddress = QT_TRANSLATE_NOOP("tl::LinkAddress", "请输入地址。");
+const char* const kBadPort = QT_TRANSLATE_NOOP("tl::LinkAddress", "端口号必须是 1 到 65535 之间的数字。");
+const char* const kNoHost = QT_TRANSLATE_NOOP("tl::LinkAddress", "缺少主机名或 IP 地址。");
+const char* const kBadHost = QT_TRANSLATE_NOOP("tl::LinkAddress", "主机名中有不允许的字符。");
+const char* const kBareV6 = QT_TRANSLATE_NOOP("tl::LinkAddress", "IPv6 地址需写在方括号中，例如 [::1]:5000。");
+const char* const kBadScheme = QT_TRANSLATE_NOOP("tl::LinkAddress", "地址须以 mqtt:// 或 mqtts:// 开头。");
+const char* const kNoTopic = QT_TRANSLATE_NOOP("tl::LinkAddress", "缺少主题，例如 mqtt://127.0.0.1:1883/lab/#。");
+const char* const kBadFilter =
+    QT_TRANSLATE_NOOP("tl::LinkAddress", "主题中的 + 和 # 必须单独占一级，# 只能在最后一级。");
+const char* const kWildcardPrefix = QT_TRANSLATE_NOOP("tl::LinkAddress", "发布前缀中不能有 + 或 #。");
+const char* const kBadEscape = QT_TRANSLATE_NOOP("tl::LinkAddress", "用户名或密码中的 % 编码无效。");
 
 std::optional<std::uint16_t> parsePort(std::string_view s) {
     if (s.empty() || s.size() > 5 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))

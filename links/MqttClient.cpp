@@ -1,5 +1,7 @@
 #include "MqttClient.h"
 
+#include <QCoreApplication>
+
 #include <mosquitto.h>
 
 #include <cerrno>
@@ -42,7 +44,7 @@ void MqttClient::setWill(const std::string& topic, const std::string& payload) {
 
 std::string MqttClient::start(const MqttAddress& broker) {
     if (!mosq_)
-        return "无法创建 MQTT 客户端";
+        return QCoreApplication::translate("tl::MqttClient", "无法创建 MQTT 客户端").toStdString();
     stop();
     if (!broker.user.empty())
         mosquitto_username_pw_set(mosq_, broker.user.c_str(),

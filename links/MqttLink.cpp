@@ -4,6 +4,7 @@
 #include "MqttClient.h"
 #include "RecordingSlot.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <chrono>
@@ -68,7 +69,8 @@ ByteLink::OpenResult MqttLink::open() {
         if (rc == 0 || *outage)
             return;
         *outage = true;
-        post(session, [this] { emit interrupted(QStringLiteral("与代理服务器的连接已断开")); });
+        post(session,
+             [this] { emit interrupted(QCoreApplication::translate("tl::MqttLink", "与代理服务器的连接已断开")); });
     };
     events.message = [this, session](const char*, const void* payload, std::size_t length) {
         const QByteArray block(static_cast<const char*>(payload), qsizetype(length));
@@ -86,19 +88,21 @@ ByteLink::OpenResult MqttLink::open() {
     const std::string error = client_->start(address_);
     if (!error.empty()) {
         client_.reset();
-        return {false, QStringLiteral("无法连接 MQTT 代理服务器 %1：%2").arg(where, QString::fromStdString(error))};
+        return {false, QCoreApplication::translate("tl::MqttLink", "无法连接 MQTT 代理服务器 %1：%2")
+                           .arg(where, QString::fromStdString(error))};
     }
     if (answered.wait_for(kAnswerTimeout) != std::future_status::ready) {
         client_.reset();
-        return {false, QStringLiteral("MQTT 代理服务器 %1 无应答").arg(where)};
+        return {false, QCoreApplication::translate("tl::MqttLink", "MQTT 代理服务器 %1 无应答").arg(where)};
     }
     if (const int rc = answered.get(); rc == kDroppedBeforeAnswer) {
         client_.reset();
-        return {false,
-                QStringLiteral("MQTT 代理服务器 %1 在应答前断开了连接（TLS 证书不受信任或协议不符？）").arg(where)};
+        return {false, QCoreApplication::translate(
+                           "tl::MqttLink", "MQTT 代理服务器 %1 在应答前断开了连接（TLS 证书不受信任或协议不符？）")
+                           .arg(where)};
     } else if (rc != 0) {
         client_.reset();
-        return {false, QStringLiteral("MQTT 代理服务器 %1 拒绝连接：%2")
+        return {false, QCoreApplication::translate("tl::MqttLink", "MQTT 代理服务器 %1 拒绝连接：%2")
                            .arg(where, QString::fromStdString(MqttClient::connackText(rc)))};
     }
     open_ = true;
@@ -117,10 +121,10 @@ QString MqttLink::description() const {
 }
 
 QString MqttLink::healthText() const {
-    const QString state = !open_                ? QStringLiteral("未连接")
-                          : counters_.connected ? QStringLiteral("已连接")
-                                                : QStringLiteral("连接中断，正在重连");
-    return QStringLiteral("%1：%2\n接收：%3 条消息，%4 字节\n重连：%5 次")
+    const QString state = !open_                ? QCoreApplication::translate("tl::MqttLink", "未连接")
+                          : counters_.connected ? QCoreApplication::translate("tl::MqttLink", "已连接")
+                                                : QCoreApplication::translate("tl::MqttLink", "连接中断，正在重连");
+    return QCoreApplication::translate("tl::MqttLink", "%1：%2\n接收：%3 条消息，%4 字节\n重连：%5 次")
         .arg(description(), state)
         .arg(counters_.messages.load())
         .arg(counters_.bytes.load())

@@ -2,6 +2,8 @@
 
 #include "MqttClient.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -83,8 +85,13 @@ void MqttPublisher::setSource(std::string port, std::string format) {
 }
 
 std::string MqttPublisher::healthText() const {
-    return "MQTT 发布 " + where_ + "：" + (connected_ ? "已连接" : "未连接") + "\n已发布：" +
-           std::to_string(published_.load()) + " 个样本，未发布：" + std::to_string(notPublished_.load()) + " 个样本";
+    const QString state = connected_ ? QCoreApplication::translate("tl::MqttPublisher", "已连接")
+                                     : QCoreApplication::translate("tl::MqttPublisher", "未连接");
+    return QCoreApplication::translate("tl::MqttPublisher", "MQTT 发布 %1：%2\n已发布：%3 个样本，未发布：%4 个样本")
+        .arg(QString::fromStdString(where_), state)
+        .arg(published_.load())
+        .arg(notPublished_.load())
+        .toStdString();
 }
 
 void MqttPublisher::send(MqttClient& client, const std::string& topic, const Tick& tick, std::string& text) {

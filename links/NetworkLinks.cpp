@@ -5,6 +5,8 @@
 #include "TcpLink.h"
 #include "UdpLink.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace tl {
@@ -12,13 +14,15 @@ namespace {
 
 const std::array<NetworkKindInfo, 3>& table() {
     static const std::array<NetworkKindInfo, 3> kinds{{
-        {NetworkKind::Tcp, QStringLiteral("TCP 客户端"), QStringLiteral("主机:端口，例如 192.168.1.50:5000"),
+        {NetworkKind::Tcp, QString::fromUtf8(QT_TRANSLATE_NOOP("tl::NetworkLinks", "TCP 客户端")),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("tl::NetworkLinks", "主机:端口，例如 192.168.1.50:5000")),
          QStringLiteral("TcpAddress"), QStringLiteral("--tcp")},
-        {NetworkKind::Udp, QStringLiteral("UDP 监听"), QStringLiteral("[地址:]端口，例如 5000"),
+        {NetworkKind::Udp, QString::fromUtf8(QT_TRANSLATE_NOOP("tl::NetworkLinks", "UDP 监听")),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("tl::NetworkLinks", "[地址:]端口，例如 5000")),
          QStringLiteral("UdpAddress"), QStringLiteral("--udp")},
-        {NetworkKind::Mqtt, QStringLiteral("MQTT 订阅"),
-         QStringLiteral("mqtt://主机:端口/主题，例如 mqtt://127.0.0.1/lab/#"), QStringLiteral("MqttAddress"),
-         QStringLiteral("--mqtt")},
+        {NetworkKind::Mqtt, QString::fromUtf8(QT_TRANSLATE_NOOP("tl::NetworkLinks", "MQTT 订阅")),
+         QString::fromUtf8(QT_TRANSLATE_NOOP("tl::NetworkLinks", "mqtt://主机:端口/主题，例如 mqtt://127.0.0.1/lab/#")),
+         QStringLiteral("MqttAddress"), QStringLiteral("--mqtt")},
     }};
     return kinds;
 }
@@ -33,9 +37,21 @@ const NetworkKindInfo& networkKind(NetworkKind kind) {
     return table()[static_cast<std::size_t>(kind)];
 }
 
+QString networkEntryText(const NetworkKindInfo& kind) {
+    return QCoreApplication::translate("tl::NetworkLinks", kind.listEntry.toUtf8().constData());
+}
+
+QString networkPlaceholderText(const NetworkKindInfo& kind) {
+    return QCoreApplication::translate("tl::NetworkLinks", kind.placeholder.toUtf8().constData());
+}
+
+QString linkAddressErrorText(const std::string& error) {
+    return QCoreApplication::translate("tl::LinkAddress", error.c_str());
+}
+
 const NetworkKindInfo* networkKindForEntry(const QString& entry) {
     for (const NetworkKindInfo& k : table())
-        if (k.listEntry == entry)
+        if (k.listEntry == entry || networkEntryText(k) == entry)
             return &k;
     return nullptr;
 }
@@ -46,19 +62,19 @@ MadeLink makeNetworkLink(NetworkKind kind, const QString& address, const QString
     case NetworkKind::Tcp: {
         auto r = parseHostPort(text);
         if (!r)
-            return {nullptr, QString::fromStdString(r.error)};
+            return {nullptr, linkAddressErrorText(r.error)};
         return {std::make_unique<TcpLink>(*r.value), {}};
     }
     case NetworkKind::Udp: {
         auto r = parseListenAddress(text);
         if (!r)
-            return {nullptr, QString::fromStdString(r.error)};
+            return {nullptr, linkAddressErrorText(r.error)};
         return {std::make_unique<UdpLink>(*r.value), {}};
     }
     case NetworkKind::Mqtt: {
         auto r = parseMqttUrl(text, TopicUse::Subscribe);
         if (!r)
-            return {nullptr, QString::fromStdString(r.error)};
+            return {nullptr, linkAddressErrorText(r.error)};
         if (r.value->password.empty() && !password.isEmpty())
             r.value->password = password.toStdString();
         return {std::make_unique<MqttLink>(*r.value), {}};

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 
 namespace tl {
 
@@ -15,8 +16,8 @@ enum class NetworkKind { Tcp, Udp, Mqtt };
 
 struct NetworkKindInfo {
     NetworkKind kind;
-    QString listEntry;    ///< the port list's entry
-    QString placeholder;  ///< the address field's hint
+    QString listEntry;    ///< the port list's entry in Chinese (remembered so in the settings)
+    QString placeholder;  ///< the address field's hint in Chinese
     QString settingsName; ///< value name of the remembered address
     QString option;       ///< tracelynx-capture's option
 };
@@ -24,7 +25,12 @@ struct NetworkKindInfo {
 /// TCP, UDP, MQTT in the port list's order.
 std::span<const NetworkKindInfo> networkKinds();
 const NetworkKindInfo& networkKind(NetworkKind kind);
-/// The kind whose list entry is `entry`, if it is one.
+/// The list entry and the address hint in the interface language.
+QString networkEntryText(const NetworkKindInfo& kind);
+QString networkPlaceholderText(const NetworkKindInfo& kind);
+/// An address parser's error (LinkAddress.h) in the interface language.
+QString linkAddressErrorText(const std::string& error);
+/// The kind whose list entry is `entry` in Chinese or the interface language, if it is one.
 const NetworkKindInfo* networkKindForEntry(const QString& entry);
 
 struct MadeLink {

@@ -3,6 +3,7 @@
 #include "LinkClock.h"
 #include "RecordingSlot.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QTcpSocket>
 #include <QThread>
@@ -102,10 +103,11 @@ private:
             return;
         timeout_->stop();
         onReadyRead(); // bytes that came with the peer's goodbye
-        const QString reason = timeoutHit_ ? QStringLiteral("连接超时") : socket_->errorString();
+        const QString reason =
+            timeoutHit_ ? QCoreApplication::translate("tl::TcpLink", "连接超时") : socket_->errorString();
         counters_.connected = false;
         if (first_) {
-            first_->set_value(reason.isEmpty() ? QStringLiteral("连接失败") : reason);
+            first_->set_value(reason.isEmpty() ? QCoreApplication::translate("tl::TcpLink", "连接失败") : reason);
             first_.reset();
             return;
         }
@@ -193,7 +195,8 @@ ByteLink::OpenResult TcpLink::open() {
     const QString error = result.get();
     if (!error.isEmpty()) {
         stopWorker();
-        return {false, QStringLiteral("无法连接 %1：%2").arg(QString::fromStdString(peer_.text()), error)};
+        return {false, QCoreApplication::translate("tl::TcpLink", "无法连接 %1：%2")
+                           .arg(QString::fromStdString(peer_.text()), error)};
     }
     open_ = true;
     return {true, {}};
@@ -223,10 +226,10 @@ QString TcpLink::description() const {
 }
 
 QString TcpLink::healthText() const {
-    const QString state = !open_                ? QStringLiteral("未连接")
-                          : counters_.connected ? QStringLiteral("已连接")
-                                                : QStringLiteral("连接中断，正在重连");
-    return QStringLiteral("%1：%2\n接收：%3 字节，%4 块\n重连：%5 次")
+    const QString state = !open_                ? QCoreApplication::translate("tl::TcpLink", "未连接")
+                          : counters_.connected ? QCoreApplication::translate("tl::TcpLink", "已连接")
+                                                : QCoreApplication::translate("tl::TcpLink", "连接中断，正在重连");
+    return QCoreApplication::translate("tl::TcpLink", "%1：%2\n接收：%3 字节，%4 块\n重连：%5 次")
         .arg(description(), state)
         .arg(counters_.bytes.load())
         .arg(counters_.blocks.load())

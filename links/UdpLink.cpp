@@ -3,6 +3,7 @@
 #include "LinkClock.h"
 #include "RecordingSlot.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QList>
 #include <QMetaObject>
@@ -33,7 +34,8 @@ public:
         const QHostAddress address =
             local_.host.empty() ? QHostAddress(QHostAddress::Any) : QHostAddress(QString::fromStdString(local_.host));
         if (address.isNull()) {
-            outcome->set_value(QStringLiteral("不是 IP 地址：%1").arg(QString::fromStdString(local_.host)));
+            outcome->set_value(QCoreApplication::translate("tl::UdpLink", "不是 IP 地址：%1")
+                                   .arg(QString::fromStdString(local_.host)));
             return;
         }
         if (!socket_->bind(address, local_.port)) {
@@ -111,7 +113,8 @@ ByteLink::OpenResult UdpLink::open() {
     if (!error.isEmpty()) {
         stopWorker();
         boundPort_ = 0;
-        return {false, QStringLiteral("无法监听 UDP %1：%2").arg(QString::fromStdString(local_.text()), error)};
+        return {false, QCoreApplication::translate("tl::UdpLink", "无法监听 UDP %1：%2")
+                           .arg(QString::fromStdString(local_.text()), error)};
     }
     open_ = true;
     return {true, {}};
@@ -144,8 +147,9 @@ QString UdpLink::description() const {
 }
 
 QString UdpLink::healthText() const {
-    return QStringLiteral("%1：%2\n接收：%3 个数据报，%4 字节")
-        .arg(description(), open_ ? QStringLiteral("正在监听") : QStringLiteral("未打开"))
+    return QCoreApplication::translate("tl::UdpLink", "%1：%2\n接收：%3 个数据报，%4 字节")
+        .arg(description(), open_ ? QCoreApplication::translate("tl::UdpLink", "正在监听")
+                                  : QCoreApplication::translate("tl::UdpLink", "未打开"))
         .arg(counters_.datagrams.load())
         .arg(counters_.bytes.load());
 }
