@@ -5,6 +5,7 @@
 #include "MainMenus.h"
 #include "MainStatusBar.h"
 #include "MessageSeam.h"
+#include "Retranslation.h"
 #include "TForm1.h"
 
 #include <QAction>
@@ -87,7 +88,8 @@ void FormDataHost::setFeedingControls(bool feeding) {
     form_.statusBar()->Open_Port_Button->setEnabled(!feeding);
     form_.mainMenus()->Normal_Load_Item->setEnabled(!feeding);
     form_.mainMenus()->Menu_Save_Item->setEnabled(!feeding);
-    form_.statusBar()->Pause_All_Button->setText(feeding ? QStringLiteral("终止载入") : QStringLiteral("暂停更新"));
+    tl::bindText(form_.statusBar()->Pause_All_Button,
+                 feeding ? TL_PHRASE("tl::MainStatusBar", "终止载入") : TL_PHRASE("tl::MainStatusBar", "暂停更新"));
 }
 
 void FormDataHost::setRateTimer(bool running) {

@@ -1,6 +1,7 @@
 #include "MainStatusBar.h"
 
 #include "PortComboBox.h"
+#include "Retranslation.h"
 #include "StatusPanel.h"
 
 #include <QButtonGroup>
@@ -31,7 +32,7 @@ QLabel* linkLabel(const char* name, const QString& text, const QString& url, QWi
     return l;
 }
 
-const QString kShopLinkText = QStringLiteral("    官方淘宝店铺");
+const Phrase kShopLinkText = TL_PHRASE("tl::MainStatusBar", "    官方淘宝店铺");
 const QString kMakerLinkText = QStringLiteral("    Orbvex");
 
 template <typename W> W* named(W* w, const char* name) {
@@ -46,6 +47,22 @@ int rowWidth(const QWidget* w) {
     return std::max({w->sizeHint().width(), w->minimumSizeHint().width(), w->minimumWidth()});
 }
 
+/// A panel as wide as `widthText` in the language shown; its text is set by its owner.
+StatusPanel* sizedPanel(Phrase text, Phrase widthText, const char* name, QWidget* parent) {
+    auto* panel = named(new StatusPanel(text.text(), widthText.text(), parent), name);
+    Retranslation::instance().onChange(
+        panel, [panel, widthText] { panel->setWidthText(widthText.text()); }, "width");
+    return panel;
+}
+
+/// A panel whose text and width follow the language.
+StatusPanel* captionPanel(Phrase text, const char* name, QWidget* parent) {
+    StatusPanel* panel = sizedPanel(text, text, name, parent);
+    Retranslation::instance().bind(
+        panel, text, [panel](const QString& t) { panel->setText(t); }, "text");
+    return panel;
+}
+
 } // namespace
 
 MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QWidget* parent) : QWidget(parent) {
@@ -56,19 +73,16 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    Port_Status_Label = named(new StatusPanel(QStringLiteral(" 端口未开启 "), QStringLiteral(" 端口未开启 "), this),
-                              "Port_Status_Label");
+    Port_Status_Label = captionPanel(TL_PHRASE("tl::MainStatusBar", " 端口未开启 "), "Port_Status_Label", this);
     Port_Status_Label->setTextColor(Qt::red);
-    spSkinStatusPanel1 = named(new StatusPanel(QStringLiteral(" 选择波特率："), QStringLiteral(" 选择波特率："), this),
-                               "spSkinStatusPanel1");
+    spSkinStatusPanel1 = captionPanel(TL_PHRASE("tl::MainStatusBar", " 选择波特率："), "spSkinStatusPanel1", this);
     Baud_ComboBox = named(new QComboBox(this), "Baud_ComboBox");
     Baud_ComboBox->addItems({QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("19200"),
                              QStringLiteral("38400"), QStringLiteral("57600"), QStringLiteral("115200"),
                              QStringLiteral("128000"), QStringLiteral("256000")});
     Baud_ComboBox->setCurrentIndex(6);
     Baud_ComboBox->setFixedWidth(76);
-    spSkinStatusPanel3 = named(new StatusPanel(QStringLiteral(" 选择端口号："), QStringLiteral(" 选择端口号："), this),
-                               "spSkinStatusPanel3");
+    spSkinStatusPanel3 = captionPanel(TL_PHRASE("tl::MainStatusBar", " 选择端口号："), "spSkinStatusPanel3", this);
     auto* ports = named(new PortComboBox(this), "Chose_COM_Port_BOX");
     ports->setFixedWidth(140);
     ports->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -81,12 +95,13 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
     Format_ComboBox = named(new QComboBox(this), "Format_ComboBox");
     Format_ComboBox->setFixedWidth(70);
     Format_ComboBox->setAccessibleName(QStringLiteral("Format"));
-    Open_Port_Button = named(new QPushButton(QStringLiteral("打开端口"), this), "Open_Port_Button");
+    Open_Port_Button =
+        named(new QPushButton(TL_PHRASE("tl::PortControls", "打开端口").text(), this), "Open_Port_Button");
     Open_Port_Button->setFixedWidth(72);
-    Rcv_Count_Label =
-        named(new StatusPanel(QStringLiteral(" R：0"), QStringLiteral(" R：00000000"), this), "Rcv_Count_Label");
-    Fps_Count_Label =
-        named(new StatusPanel(QStringLiteral(" FPS：0"), QStringLiteral(" FPS：00000"), this), "Fps_Count_Label");
+    Rcv_Count_Label = sizedPanel(TL_PHRASE("tl::MainStatusBar", " R：0"),
+                                 TL_PHRASE("tl::MainStatusBar", " R：00000000"), "Rcv_Count_Label", this);
+    Fps_Count_Label = sizedPanel(TL_PHRASE("tl::MainStatusBar", " FPS：0"),
+                                 TL_PHRASE("tl::MainStatusBar", " FPS：00000"), "Fps_Count_Label", this);
     Fps_Count_Label->setGrowsToFit(true); // a load counts frames by the hundred thousand
     spSkinStatusPanel4 = named(new QWidget(this), "spSkinStatusPanel4");
     spSkinStatusPanel4->setFixedWidth(1);
@@ -96,28 +111,33 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
     // A latching button: a click presses it, a click never releases it (the group may not be left
     // with every button up); only the pause command releases it.
     Pause_All_Button = named(new QToolButton(this), "Pause_All_Button");
-    Pause_All_Button->setText(QStringLiteral("暂停更新"));
+    bindText(Pause_All_Button, TL_PHRASE("tl::MainStatusBar", "暂停更新"));
     Pause_All_Button->setCheckable(true);
     Pause_All_Button->setAutoRaise(true);
-    Paused_Drop_Label =
-        named(new StatusPanel(QStringLiteral(" 暂停丢弃：0"), QStringLiteral(" 暂停丢弃：0000000"), this),
-              "Paused_Drop_Label");
+    Paused_Drop_Label = sizedPanel(TL_PHRASE("tl::MainStatusBar", " 暂停丢弃：0"),
+                                   TL_PHRASE("tl::MainStatusBar", " 暂停丢弃：0000000"), "Paused_Drop_Label", this);
     Paused_Drop_Label->setVisible(false);
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     group->addButton(Pause_All_Button, 1);
 
-    Current_X_data_Show =
-        named(new StatusPanel(QStringLiteral(" X：0.0"), QStringLiteral(" X：-0000.00"), this), "Current_X_data_Show");
-    Current_Y_data_Show =
-        named(new StatusPanel(QStringLiteral(" Y：0.0"), QStringLiteral(" Y：-0000.00"), this), "Current_Y_data_Show");
+    Current_X_data_Show = sizedPanel(TL_PHRASE("tl::MainStatusBar", " X：0.0"),
+                                     TL_PHRASE("tl::MainStatusBar", " X：-0000.00"), "Current_X_data_Show", this);
+    Current_Y_data_Show = sizedPanel(TL_PHRASE("tl::MainStatusBar", " Y：0.0"),
+                                     TL_PHRASE("tl::MainStatusBar", " Y：-0000.00"), "Current_Y_data_Show", this);
+    for (auto [panel, text] : {std::pair{Current_X_data_Show, TL_PHRASE("tl::MainStatusBar", " X：0.0")},
+                               std::pair{Current_Y_data_Show, TL_PHRASE("tl::MainStatusBar", " Y：0.0")}})
+        Retranslation::instance().bind(
+            panel, text, [panel](const QString& t) { panel->setText(t); }, "text");
     OnTop_Button = named(new QToolButton(this), "OnTop_Button");
-    OnTop_Button->setText(QStringLiteral(" 窗口置顶"));
+    bindText(OnTop_Button, TL_PHRASE("tl::MainStatusBar", " 窗口置顶"));
     OnTop_Button->setCheckable(true);
     OnTop_Button->setAutoRaise(true);
     URLLabel2 = linkLabel("URLLabel2", kMakerLinkText, makerUrl, this);
     spSkinStatusPanel7 = named(new StatusPanel(QStringLiteral(" "), QStringLiteral(" "), this), "spSkinStatusPanel7");
-    URLLabel1 = linkLabel("URLLabel1", kShopLinkText, shopUrl, this);
+    URLLabel1 = linkLabel("URLLabel1", kShopLinkText.text(), shopUrl, this);
+    Retranslation::instance().onChange(
+        URLLabel1, [label = URLLabel1] { pointLink(label, kShopLinkText.text(), label->toolTip()); }, "text");
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              Port_Status_Label, spSkinStatusPanel1, Baud_ComboBox, spSkinStatusPanel3, Chose_COM_Port_BOX,
@@ -167,7 +187,7 @@ void MainStatusBar::fitRow() {
 }
 
 void MainStatusBar::setLinks(const QString& shopUrl, const QString& makerUrl) {
-    pointLink(URLLabel1, kShopLinkText, shopUrl);
+    pointLink(URLLabel1, kShopLinkText.text(), shopUrl);
     pointLink(URLLabel2, kMakerLinkText, makerUrl);
 }
 

@@ -7,6 +7,7 @@
 #include "MainStatusBar.h"
 #include "NetworkLinks.h"
 #include "PortScanner.h"
+#include "Retranslation.h"
 #include "SerialSettings.h"
 #include "SettingsStore.h"
 #include "StatusPanel.h"
@@ -28,6 +29,16 @@ PortControls::PortControls(MainStatusBar* bar, Capture* capture, QObject* parent
         if (const NetworkKindInfo* k = chosenNetworkKind())
             addresses_[static_cast<std::size_t>(k->kind)] = text;
     });
+    Retranslation::instance().onChange(this, [this] { retranslateNetworkEntries(); });
+}
+
+void PortControls::retranslateNetworkEntries() {
+    QComboBox* box = bar_->Chose_COM_Port_BOX;
+    for (int i = 0; i < box->count(); ++i)
+        if (const NetworkKindInfo* k = networkKindForEntry(box->itemText(i)))
+            box->setItemText(i, networkEntryText(*k));
+    if (const NetworkKindInfo* k = chosenNetworkKind())
+        bar_->Link_Address_Edit->setPlaceholderText(networkPlaceholderText(*k));
 }
 
 const NetworkKindInfo* PortControls::chosenNetworkKind() const {
@@ -41,7 +52,7 @@ void PortControls::showAddressField() {
     bar_->Baud_ComboBox->setVisible(k == nullptr);
     if (!k)
         return;
-    edit->setPlaceholderText(k->placeholder);
+    edit->setPlaceholderText(networkPlaceholderText(*k));
     edit->setText(addresses_[static_cast<std::size_t>(k->kind)]);
 }
 
@@ -77,7 +88,7 @@ void PortControls::scan() {
     box->clear();
     box->addItems(ports_.entries());
     for (const NetworkKindInfo& k : networkKinds())
-        box->addItem(k.listEntry);
+        box->addItem(networkEntryText(k));
     box->setCurrentIndex(0);
 }
 
@@ -113,16 +124,22 @@ QString PortControls::toggle() {
 }
 
 void PortControls::showState(bool open) {
-    bar_->Open_Port_Button->setText(open ? QStringLiteral("关闭端口") : QStringLiteral("打开端口"));
+    bindText(bar_->Open_Port_Button,
+             open ? TL_PHRASE("tl::PortControls", "关闭端口") : TL_PHRASE("tl::PortControls", "打开端口"));
     bar_->Chose_COM_Port_BOX->setEnabled(!open);
     bar_->Baud_ComboBox->setEnabled(!open);
     bar_->Format_ComboBox->setEnabled(!open);
     bar_->Link_Address_Edit->setEnabled(!open);
     bar_->Port_Status_Label->setTextColor(open ? Qt::blue : Qt::red);
     const bool network = open && chosenNetworkKind() && capture_->link();
-    bar_->Port_Status_Label->setText(network ? QStringLiteral(" 已连接 ") + capture_->link()->description()
-                                     : open  ? QStringLiteral(" 端口已开启")
-                                             : QStringLiteral(" 端口未开启"));
+    StatusPanel* status = bar_->Port_Status_Label;
+    const QString suffix = network ? capture_->link()->description() : QString();
+    Retranslation::instance().bind(
+        status,
+        network ? TL_PHRASE("tl::PortControls", " 已连接 ")
+        : open  ? TL_PHRASE("tl::PortControls", " 端口已开启")
+                : TL_PHRASE("tl::PortControls", " 端口未开启"),
+        [status, suffix](const QString& t) { status->setText(t + suffix); }, "text");
     open_ = open;
 }
 

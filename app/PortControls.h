@@ -48,6 +48,7 @@ public:
 
 private:
     void showAddressField();
+    void retranslateNetworkEntries();
 
     MainStatusBar* bar_;
     Capture* capture_;

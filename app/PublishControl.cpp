@@ -1,6 +1,8 @@
 #include "PublishControl.h"
 
+#include "NetworkLinks.h"
 #include "PublishAddress.h"
+#include "Retranslation.h"
 #include "SettingsStore.h"
 
 #include <QAction>
@@ -19,10 +21,12 @@ const QString kUser = QStringLiteral("PublishUser");
 } // namespace
 
 PublishControl::PublishControl(QMenu* mainMenu, QWidget* window, QObject* parent) : QObject(parent), window_(window) {
-    Publish_Item = mainMenu->addAction(QStringLiteral("发布到 MQTT"));
+    Publish_Item = mainMenu->addAction(QString());
+    bindText(Publish_Item, TL_PHRASE("tl::PublishControl", "发布到 MQTT"));
     Publish_Item->setObjectName(QStringLiteral("Publish_Item"));
     Publish_Item->setCheckable(true);
-    Publish_Settings_Item = mainMenu->addAction(QStringLiteral("MQTT 发布设置…"));
+    Publish_Settings_Item = mainMenu->addAction(QString());
+    bindText(Publish_Settings_Item, TL_PHRASE("tl::PublishControl", "MQTT 发布设置…"));
     Publish_Settings_Item->setObjectName(QStringLiteral("Publish_Settings_Item"));
     connect(Publish_Item, &QAction::toggled, this, &PublishControl::onToggled);
     connect(Publish_Settings_Item, &QAction::triggered, this, &PublishControl::editSettings);
@@ -54,7 +58,7 @@ void PublishControl::start() {
         const QSignalBlocker quiet(Publish_Item);
         Publish_Item->setChecked(false);
         publisher_.stop();
-        emit failed(QStringLiteral("MQTT 发布"), QString::fromStdString(address.error));
+        emit failed(TL_PHRASE("tl::PublishControl", "MQTT 发布").text(), linkAddressErrorText(address.error));
         return;
     }
     MqttPublisher::Settings s;

@@ -1,5 +1,7 @@
 #include "PublishSettingsDialog.h"
 
+#include "NetworkLinks.h"
+#include "Phrase.h"
 #include "PublishAddress.h"
 
 #include <QDialogButtonBox>
@@ -21,12 +23,14 @@ QLineEdit* field(QWidget* parent, const char* name, const QString& text) {
 
 PublishSettingsDialog::PublishSettingsDialog(const PublishChoice& choice, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PublishSettingsDialog"));
-    setWindowTitle(QStringLiteral("MQTT 发布设置"));
+    // Modal: the language cannot change while it is open, so its texts are taken once.
+    setWindowTitle(TL_PHRASE("tl::PublishSettingsDialog", "MQTT 发布设置").text());
     Server_Edit = field(this, "Server_Edit", choice.server);
-    Server_Edit->setPlaceholderText(QStringLiteral("mqtt://主机:端口 或 mqtts://主机:端口"));
+    Server_Edit->setPlaceholderText(
+        TL_PHRASE("tl::PublishSettingsDialog", "mqtt://主机:端口 或 mqtts://主机:端口").text());
     Prefix_Edit = field(this, "Prefix_Edit", choice.prefix);
     Client_Id_Edit = field(this, "Client_Id_Edit", choice.clientId);
-    Client_Id_Edit->setPlaceholderText(QStringLiteral("留空则自动生成"));
+    Client_Id_Edit->setPlaceholderText(TL_PHRASE("tl::PublishSettingsDialog", "留空则自动生成").text());
     User_Edit = field(this, "User_Edit", choice.user);
     Password_Edit = field(this, "Password_Edit", choice.password);
     Password_Edit->setEchoMode(QLineEdit::Password);
@@ -35,11 +39,11 @@ PublishSettingsDialog::PublishSettingsDialog(const PublishChoice& choice, QWidge
     Error_Label->setStyleSheet(QStringLiteral("color:#c01c28;"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("代理服务器："), Server_Edit);
-    form->addRow(QStringLiteral("主题前缀："), Prefix_Edit);
-    form->addRow(QStringLiteral("客户端 ID："), Client_Id_Edit);
-    form->addRow(QStringLiteral("用户名："), User_Edit);
-    form->addRow(QStringLiteral("密码："), Password_Edit);
+    form->addRow(TL_PHRASE("tl::PublishSettingsDialog", "代理服务器：").text(), Server_Edit);
+    form->addRow(TL_PHRASE("tl::PublishSettingsDialog", "主题前缀：").text(), Prefix_Edit);
+    form->addRow(TL_PHRASE("tl::PublishSettingsDialog", "客户端 ID：").text(), Client_Id_Edit);
+    form->addRow(TL_PHRASE("tl::PublishSettingsDialog", "用户名：").text(), User_Edit);
+    form->addRow(TL_PHRASE("tl::PublishSettingsDialog", "密码：").text(), Password_Edit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &PublishSettingsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &PublishSettingsDialog::reject);
@@ -57,7 +61,7 @@ PublishChoice PublishSettingsDialog::choice() const {
 void PublishSettingsDialog::accept() {
     const auto r = publishAddress(choice());
     if (!r) {
-        Error_Label->setText(QString::fromStdString(r.error));
+        Error_Label->setText(linkAddressErrorText(r.error));
         return;
     }
     QDialog::accept();

@@ -2,6 +2,7 @@
 
 #include "Capture.h"
 #include "RawRecording.h"
+#include "Retranslation.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -15,7 +16,8 @@ namespace tl {
 
 RawRecordingControl::RawRecordingControl(QMenu* mainMenu, Capture* capture, QString folder, QObject* parent)
     : QObject(parent), capture_(capture), folder_(std::move(folder)) {
-    Raw_Record_Item = mainMenu->addAction(QStringLiteral("记录原始数据"));
+    Raw_Record_Item = mainMenu->addAction(QString());
+    bindText(Raw_Record_Item, TL_PHRASE("tl::RawRecordingControl", "记录原始数据"));
     Raw_Record_Item->setObjectName(QStringLiteral("Raw_Record_Item"));
     Raw_Record_Item->setCheckable(true);
     connect(Raw_Record_Item, &QAction::toggled, this, &RawRecordingControl::onToggled);
@@ -51,13 +53,14 @@ QString RawRecordingControl::newFilePath() const {
 
 void RawRecordingControl::start() {
     if (!QDir().mkpath(folder_)) {
-        emit failed(QStringLiteral("Tracelynx"), QStringLiteral("原始数据记录失败：无法创建文件夹 ") + folder_);
+        emit failed(QStringLiteral("Tracelynx"),
+                    TL_PHRASE("tl::RawRecordingControl", "原始数据记录失败：无法创建文件夹 ").text() + folder_);
         return;
     }
     const QString path = newFilePath();
     if (const QString error = capture_->startRecording(path); !error.isEmpty()) {
-        emit failed(QStringLiteral("Tracelynx"),
-                    QStringLiteral("原始数据记录失败：") + path + QLatin1Char('\n') + error);
+        emit failed(QStringLiteral("Tracelynx"), TL_PHRASE("tl::RawRecordingControl", "原始数据记录失败：").text() +
+                                                     path + QLatin1Char('\n') + error);
         return;
     }
     current_ = path;
@@ -70,10 +73,10 @@ void RawRecordingControl::stop() {
         return;
     const QString path = QFile::decodeName(QByteArray::fromStdString(s.path));
     if (!s.ok)
-        emit failed(QStringLiteral("Tracelynx"),
-                    QStringLiteral("原始数据记录失败：") + path + QLatin1Char('\n') + QString::fromStdString(s.error));
+        emit failed(QStringLiteral("Tracelynx"), TL_PHRASE("tl::RawRecordingControl", "原始数据记录失败：").text() +
+                                                     path + QLatin1Char('\n') + QString::fromStdString(s.error));
     else
-        emit finished(QStringLiteral("原始数据已记录：") + QFileInfo(path).fileName());
+        emit finished(TL_PHRASE("tl::RawRecordingControl", "原始数据已记录：").text() + QFileInfo(path).fileName());
 }
 
 } // namespace tl

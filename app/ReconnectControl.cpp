@@ -1,6 +1,7 @@
 #include "ReconnectControl.h"
 
 #include "ByteLink.h"
+#include "Retranslation.h"
 #include "SettingsStore.h"
 
 #include <QAction>
@@ -13,7 +14,8 @@ const QString kAutoReconnect = QStringLiteral("AutoReconnect");
 
 ReconnectControl::ReconnectControl(QMenu* mainMenu, QString byIdDir, QObject* parent)
     : QObject(parent), byIdDir_(std::move(byIdDir)) {
-    Auto_Reconnect_Item = mainMenu->addAction(QStringLiteral("自动重连"));
+    Auto_Reconnect_Item = mainMenu->addAction(QString());
+    bindText(Auto_Reconnect_Item, TL_PHRASE("tl::ReconnectControl", "自动重连"));
     Auto_Reconnect_Item->setObjectName(QStringLiteral("Auto_Reconnect_Item"));
     Auto_Reconnect_Item->setCheckable(true);
     Auto_Reconnect_Item->setChecked(true);

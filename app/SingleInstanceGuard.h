@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Phrase.h"
+
 #include <QLockFile>
 #include <QString>
 
 namespace tl {
 
 /// Shown in a plain message box by a second copy, which then ends without creating a window.
-inline const QString kAlreadyRunningText = QStringLiteral("Tracelynx 已经在运行，无需重复启动。");
+inline const Phrase kAlreadyRunningText = TL_PHRASE("tl::SingleInstanceGuard", "Tracelynx 已经在运行，无需重复启动。");
 
 /// Keeps a second copy of the program from running: a lock file named after the guard in the user's runtime
 /// folder (the temporary folder when there is none), held until the guard is destroyed or the process ends.

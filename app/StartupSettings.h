@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdint>
@@ -10,13 +11,18 @@ namespace tl {
 class SettingsStore;
 
 /// Shown in a plain message box when the configuration key cannot be opened or created at start.
-inline const QString kConfigurationFailedText = QStringLiteral("Tracelynx 因无法建立必要的配置信息而无法正常启动！") +
+inline const char* const kConfigurationFailedLines[] = {
+    QT_TRANSLATE_NOOP("tl::StartupSettings", "Tracelynx 因无法建立必要的配置信息而无法正常启动！"),
+    QT_TRANSLATE_NOOP("tl::StartupSettings", "请尝试以管理员身份运行Tracelynx")};
+inline const QString kConfigurationFailedText = QString::fromUtf8(kConfigurationFailedLines[0]) +
                                                 QStringLiteral("\r\n") +
-                                                QStringLiteral("请尝试以管理员身份运行Tracelynx");
+                                                QString::fromUtf8(kConfigurationFailedLines[1]);
 
-/// The two designed lines, then the settings file and the system's reason ("path: reason").
+/// The two designed lines in the interface language, then the settings file and the system's reason ("path: reason").
 inline QString configurationFailedText(const QString& settingsFile, const QString& reason) {
-    return kConfigurationFailedText + QStringLiteral("\r\n") + settingsFile + QStringLiteral(": ") + reason;
+    const auto line = [](const char* source) { return QCoreApplication::translate("tl::StartupSettings", source); };
+    return line(kConfigurationFailedLines[0]) + QStringLiteral("\r\n") + line(kConfigurationFailedLines[1]) +
+           QStringLiteral("\r\n") + settingsFile + QStringLiteral(": ") + reason;
 }
 
 /// Shown by the port list when no port is present; never remembered as a port.

@@ -25,6 +25,11 @@ void StatusPanel::setText(const QString& text) {
     announce();
 }
 
+void StatusPanel::setWidthText(const QString& widthText) {
+    setFixedWidth(fontMetrics().horizontalAdvance(widthText) + 8);
+    growToFit();
+}
+
 void StatusPanel::setCount(const QString& prefix, qint64 count) {
     if (counting_ && count == count_ && prefix == prefix_)
         return;

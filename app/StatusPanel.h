@@ -19,9 +19,13 @@ public:
     StatusPanel(const QString& text, const QString& widthText, QWidget* parent = nullptr);
 
     void setText(const QString& text);
+    /// A new width from `widthText` (the width text of another language).
+    void setWidthText(const QString& widthText);
     /// Shows prefix + count in decimal; the count may change at any rate.
     void setCount(const QString& prefix, qint64 count);
     QString text() const;
+    /// The count last shown by setCount().
+    qint64 count() const { return count_; }
 
     /// On: a longer text or count widens the panel (it never narrows again); off (as designed): clipped.
     void setGrowsToFit(bool on);

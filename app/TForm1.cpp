@@ -20,11 +20,13 @@
 #include "MainStatusBar.h"
 #include "MeasurementTools.h"
 #include "MessageSeam.h"
+#include "NetworkLinks.h"
 #include "PortControls.h"
 #include "PublishControl.h"
 #include "RawRecordingControl.h"
 #include "ReconnectControl.h"
 #include "ResourceCatalog.h"
+#include "Retranslation.h"
 #include "SampleView.h"
 #include "ScopeChart.h"
 #include "SerialLink.h"
@@ -68,8 +70,21 @@
 
 namespace {
 
-const QString kRcvPrefix = QStringLiteral(" R：");
-const QString kFpsPrefix = QStringLiteral(" FPS：");
+QString rcvPrefix() {
+    return TL_PHRASE("TForm1", " R：").text();
+}
+QString fpsPrefix() {
+    return TL_PHRASE("TForm1", " FPS：").text();
+}
+QString pausedDropPrefix() {
+    return TL_PHRASE("TForm1", " 暂停丢弃：").text();
+}
+
+/// Shows prefix + value, the prefix in the interface language now and after a switch.
+void showPrefixed(tl::StatusPanel* panel, tl::Phrase prefix, const QString& value) {
+    tl::Retranslation::instance().bind(
+        panel, prefix, [panel, value](const QString& p) { panel->setText(p + value); }, "text");
+}
 const QString kDefaultMakerUrl = QStringLiteral("https://www.orbvex.example/");
 
 /// The sample index wraps like the 32-bit counter it is instead of overflowing.
@@ -160,6 +175,12 @@ void TForm1::buildWindow() {
     // Raw recordings go to the data folder, beside quick saves and captures; the switch ends the menu.
     rawRecording_ = new tl::RawRecordingControl(menus->Menu_PopupMenu, capture_.get(), tl::defaultDataFolder(), this);
     chartAnnouncer = std::make_unique<tl::ChartTextAnnouncer>(Chart1);
+    tl::Retranslation::instance().onChange(this, [this] {
+        for (auto [panel, prefix] :
+             {std::pair{StatusBar->Rcv_Count_Label, rcvPrefix()}, std::pair{StatusBar->Fps_Count_Label, fpsPrefix()},
+              std::pair{StatusBar->Paused_Drop_Label, pausedDropPrefix()}})
+            panel->setCount(prefix, panel->count());
+    });
     linkHealthTip_ = new tl::LinkHealthTip(
         StatusBar->Rcv_Count_Label, [this] { return linkHealthText(); }, this);
     horizontalAxis_ = new tl::HorizontalAxisControl(Chart1, this);
@@ -392,6 +413,8 @@ void TForm1::writeSettings() {
     tl::ShutdownValues v;
     v.baudIndex = StatusBar->Baud_ComboBox->currentIndex();
     v.portListText = StatusBar->Chose_COM_Port_BOX->currentText();
+    if (const tl::NetworkKindInfo* k = tl::networkKindForEntry(v.portListText))
+        v.portListText = k->listEntry; // remembered in Chinese whatever the interface language
     v.reserved = reserved_;
     v.horizontalMode = horizontalAxis_->storedMode();
     v.pointsPerPage = horizontalAxis_->storedPointsPerPage();
@@ -522,7 +545,7 @@ void TForm1::onPortLost(const QString& reason) {
     Timerx1->stop();
     rawRecording_->portStateChanged(false);
     if (reconnect_->watching()) {
-        StatusBar->Port_Status_Label->setText(QStringLiteral(" 端口已断开，等待设备重新连接…"));
+        showPrefixed(StatusBar->Port_Status_Label, TL_PHRASE("TForm1", " 端口已断开，等待设备重新连接…"), {});
         return;
     }
     My_Showmessage(QStringLiteral("Tracelynx"), reason);
@@ -637,9 +660,9 @@ void TForm1::Clear_Chart_ItemClick() {
         // a failed step skips the rest of the block; the counters below are reset regardless
     }
     frameRateCount_ = 0;
-    StatusBar->Fps_Count_Label->setCount(kFpsPrefix, 0);
+    StatusBar->Fps_Count_Label->setCount(fpsPrefix(), 0);
     sampleIndex_ = 0;
-    StatusBar->Rcv_Count_Label->setCount(kRcvPrefix, 0);
+    StatusBar->Rcv_Count_Label->setCount(rcvPrefix(), 0);
     Clearing_Chart = false;
     Chart1->markDirty();
 }
@@ -648,12 +671,12 @@ void TForm1::Clear_Chart_ItemClick() {
 
 void TForm1::Rcv_Count_LabelDblClick() {
     sampleIndex_ = 0;
-    StatusBar->Rcv_Count_Label->setCount(kRcvPrefix, 0);
+    StatusBar->Rcv_Count_Label->setCount(rcvPrefix(), 0);
 }
 
 void TForm1::Fps_Count_LabelDblClick() {
     frameRateCount_ = 0;
-    StatusBar->Fps_Count_Label->setCount(kFpsPrefix, 0);
+    StatusBar->Fps_Count_Label->setCount(fpsPrefix(), 0);
 }
 
 bool TForm1::paused() const {
@@ -677,7 +700,7 @@ void TForm1::Pause_All_ItemClick() {
 }
 
 void TForm1::TimerxTimer1() {
-    StatusBar->Fps_Count_Label->setCount(kFpsPrefix, frameRateCount_);
+    StatusBar->Fps_Count_Label->setCount(fpsPrefix(), frameRateCount_);
     frameRateCount_ = 0;
 }
 
@@ -688,13 +711,13 @@ void TForm1::TimerxTimer3() {
 
 void TForm1::refreshDisplays() {
     if (countersDirty_) {
-        StatusBar->Rcv_Count_Label->setCount(kRcvPrefix, sampleIndex_);
+        StatusBar->Rcv_Count_Label->setCount(rcvPrefix(), sampleIndex_);
         countersDirty_ = false;
     }
     const bool still = paused();
     QWidget* dropped = StatusBar->Paused_Drop_Label;
     if (still && droppedWhilePaused_ > 0)
-        StatusBar->Paused_Drop_Label->setCount(QStringLiteral(" 暂停丢弃："), droppedWhilePaused_);
+        StatusBar->Paused_Drop_Label->setCount(pausedDropPrefix(), droppedWhilePaused_);
     if (const bool show = still && droppedWhilePaused_ > 0; dropped->isHidden() == show)
         dropped->setVisible(show);
     if (still && menus->Keep_Receiving_Item->isChecked())
@@ -838,8 +861,8 @@ bool TForm1::Chart1MouseDown(QMouseEvent* e) {
 bool TForm1::Chart1MouseMove(QMouseEvent* e) {
     chartMenuTrigger_->mouseMove();
     const bool taken = measurementTools_->mouseMove(e);
-    StatusBar->Current_X_data_Show->setText(QStringLiteral(" X：") + measurementTools_->readoutX());
-    StatusBar->Current_Y_data_Show->setText(QStringLiteral(" Y：") + measurementTools_->readoutY());
+    showPrefixed(StatusBar->Current_X_data_Show, TL_PHRASE("TForm1", " X："), measurementTools_->readoutX());
+    showPrefixed(StatusBar->Current_Y_data_Show, TL_PHRASE("TForm1", " Y："), measurementTools_->readoutY());
     return taken;
 }
 

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
 
     tl::SingleInstanceGuard guard;
     if (!guard.tryAcquire()) {
-        tl::showPlainMessage(nullptr, tl::kAlreadyRunningText);
+        tl::showPlainMessage(nullptr, tl::kAlreadyRunningText.text());
         return 0;
     }
 

@@ -16,4 +16,4 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp PROPERTIES
   COMPILE_DEFINITIONS TL_VERSION="${PROJECT_VERSION}")
 add_library(tl::appcore ALIAS tl_appcore)
 target_include_directories(tl_appcore PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(tl_appcore PUBLIC tl::options Qt6::Core Qt6::Widgets)
+target_link_libraries(tl_appcore PUBLIC tl::options tl::phrase Qt6::Core Qt6::Widgets)
