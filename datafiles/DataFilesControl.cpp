@@ -8,6 +8,7 @@
 #include "Hdf5Capture.h"
 #include "LayoutWriter.h"
 #include "LoadControl.h"
+#include "Retranslation.h"
 #include "SafeFileWrite.h"
 #include "SampleModel.h"
 #include "ScopeChart.h"
@@ -24,9 +25,9 @@ namespace tl {
 
 namespace {
 
-const QString kNothingToSave = QStringLiteral("没有数据可以保存！");
-const QString kSaved = QStringLiteral("数据保存完毕！");
-const QString kSaveFailed = QStringLiteral("数据保存失败！");
+const Phrase kNothingToSave = TL_PHRASE("tl::DataFilesControl", "没有数据可以保存！");
+const Phrase kSaved = TL_PHRASE("tl::DataFilesControl", "数据保存完毕！");
+const Phrase kSaveFailed = TL_PHRASE("tl::DataFilesControl", "数据保存失败！");
 const char* const kExtensions[] = {"txt", "csv", "bmp", "jpg", "png", "h5", "csv"};
 constexpr int kHdf5Filter = 6;
 constexpr int kColumnCsvFilter = 7;
@@ -42,14 +43,16 @@ std::int32_t next(std::int32_t n) {
 
 } // namespace
 
-const QStringList& DataFilesControl::saveFilters() {
-    static const QStringList filters = {
-        QStringLiteral("文本文件(.txt) (*.txt)"),     QStringLiteral("文本表格(.csv) (*.csv)"),
-        QStringLiteral("BMP图片(.bmp) (*.bmp)"),      QStringLiteral("JPG图片(.jpg) (*.jpg)"),
-        QStringLiteral("PNG图片(.png) (*.png)"),      QStringLiteral("HDF5数据(.h5) (*.h5 *.hdf5)"),
-        QStringLiteral("按列文本表格(.csv) (*.csv)"),
+QStringList DataFilesControl::saveFilters() {
+    return {
+        TL_PHRASE("tl::DataFilesControl", "文本文件(.txt) (*.txt)").text(),
+        TL_PHRASE("tl::DataFilesControl", "文本表格(.csv) (*.csv)").text(),
+        TL_PHRASE("tl::DataFilesControl", "BMP图片(.bmp) (*.bmp)").text(),
+        TL_PHRASE("tl::DataFilesControl", "JPG图片(.jpg) (*.jpg)").text(),
+        TL_PHRASE("tl::DataFilesControl", "PNG图片(.png) (*.png)").text(),
+        TL_PHRASE("tl::DataFilesControl", "HDF5数据(.h5) (*.h5 *.hdf5)").text(),
+        TL_PHRASE("tl::DataFilesControl", "按列文本表格(.csv) (*.csv)").text(),
     };
-    return filters;
 }
 
 DataFilesControl::DataFilesControl(DataHost& host, QObject* parent) : QObject(parent), host_(host) {
@@ -59,7 +62,8 @@ DataFilesControl::DataFilesControl(DataHost& host, QObject* parent) : QObject(pa
 QFileDialog* DataFilesControl::saveDialog() {
     // Made on first use: a file dialog starts watching and listing its folder in the background.
     if (!SaveDialog) {
-        SaveDialog = new QFileDialog(host_.mainWindow(), QStringLiteral("保存通道数据"));
+        SaveDialog = new QFileDialog(host_.mainWindow());
+        bindWindowTitle(SaveDialog, TL_PHRASE("tl::DataFilesControl", "保存通道数据"));
         SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
         SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
         SaveDialog->setFileMode(QFileDialog::AnyFile);
@@ -96,7 +100,7 @@ QString DataFilesControl::stemNow(std::int32_t counter) const {
 void DataFilesControl::Menu_Save_ItemClick() {
     host_.leaveOnTop();
     if (TraceSource(host_.model()).total() == 0) {
-        host_.showMessage(kNothingToSave);
+        host_.showMessage(kNothingToSave.text());
         return;
     }
     if (!host_.paused())
@@ -112,7 +116,7 @@ void DataFilesControl::Menu_Save_ItemClick() {
 void DataFilesControl::saveChannels(const ChannelSource& source, QCustomPlot& picture) {
     host_.leaveOnTop();
     if (source.total() == 0) {
-        host_.showMessage(kNothingToSave);
+        host_.showMessage(kNothingToSave.text());
         return;
     }
     runSaveDialog([&](int index, const QString& path) { return writeSource(source, picture, index, path); });
@@ -141,9 +145,9 @@ void DataFilesControl::runSaveDialog(const std::function<QString(int, const QStr
             path += QLatin1Char('.') + QLatin1String(kExtensions[saveFilterIndex_ - 1]);
         const QString failure = write(saveFilterIndex_, path);
         if (!failure.isEmpty())
-            host_.showMessage(kSaveFailed + QStringLiteral("\r\n") + failure);
+            host_.showMessage(kSaveFailed.text() + QStringLiteral("\r\n") + failure);
         else if (saveFilterIndex_ <= 2 || saveFilterIndex_ >= kHdf5Filter)
-            host_.showPlainMessage(kSaved);
+            host_.showPlainMessage(kSaved.text());
     }
 }
 
@@ -223,10 +227,10 @@ void DataFilesControl::Save_Channel_Data() {
     const QString path = dataFolder_ + stemNow(quickFileCounter_) + QStringLiteral(".csv");
     const QString failure = writeFileSafely(path, [&](ByteSink& sink) { return writeCsv(source, sink); });
     if (!failure.isEmpty()) {
-        host_.showMessage(kSaveFailed + QStringLiteral("\r\n") + failure);
+        host_.showMessage(kSaveFailed.text() + QStringLiteral("\r\n") + failure);
         return;
     }
-    host_.showNotice(QStringLiteral("数据已保存在：") + dataFolder_ + QStringLiteral(" 目录下"));
+    host_.showNotice(TL_PHRASE("tl::DataFilesControl", "数据已保存在：%1 目录下").text().arg(dataFolder_));
 }
 
 // ---------------------------------------------------------------- quick capture
@@ -253,7 +257,7 @@ void DataFilesControl::snapscreen(int left, int top, int right, int bottom) {
                                 ? QStringLiteral("no picture")
                                 : replaceFileSafely(path, [&](const QString& temp) { return shot.save(temp, "BMP"); });
     if (failure.isEmpty())
-        host_.showNotice(QStringLiteral("图像已保存在：") + dataFolder_ + QStringLiteral(" 目录下"));
+        host_.showNotice(TL_PHRASE("tl::DataFilesControl", "图像已保存在：%1 目录下").text().arg(dataFolder_));
     captureGuard_ = false;
 }
 

@@ -22,7 +22,7 @@ class DataFilesControl : public QObject {
     Q_OBJECT
 public:
     /// Names of the save dialog's filters, index 1 to 7 (6: HDF5, 7: the column CSV).
-    static const QStringList& saveFilters();
+    static QStringList saveFilters();
 
     explicit DataFilesControl(DataHost& host, QObject* parent = nullptr);
     ~DataFilesControl() override;

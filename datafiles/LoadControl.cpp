@@ -2,7 +2,7 @@
 
 #include "DataHost.h"
 #include "PeriodMark.h"
-#include "Phrase.h"
+#include "Retranslation.h"
 #include "TData_In_Form.h"
 
 #include <QCoreApplication>
@@ -23,7 +23,16 @@ constexpr qint64 kSliceMs = 15;         // a normal load's work between two turn
 constexpr int kReplayTickMs = 10;       // the replay's pacing tick
 constexpr qint64 kReplayCatchUpMs = 50; // after a stall at most this much is fed at once
 
-const QString kLoadFailed = QStringLiteral("载入失败！");
+const Phrase kLoadFailed = TL_PHRASE("tl::LoadControl", "载入失败！");
+
+/// The open dialog's filters in the interface language, keeping the chosen one.
+void translateOpenFilters(QFileDialog* dialog) {
+    const QStringList filters{TL_PHRASE("tl::LoadControl", "文本表格(*.csv) (*.csv)").text(),
+                              TL_PHRASE("tl::LoadControl", "HDF5数据(*.h5) (*.h5 *.hdf5)").text()};
+    const qsizetype chosen = std::max<qsizetype>(0, dialog->nameFilters().indexOf(dialog->selectedNameFilter()));
+    dialog->setNameFilters(filters);
+    dialog->selectNameFilter(filters.at(std::min<qsizetype>(chosen, filters.size() - 1)));
+}
 
 } // namespace
 
@@ -44,13 +53,15 @@ void LoadControl::attachPreview(TData_In_Form* preview) {
 bool LoadControl::chooseFile() {
     // Made on first use: a file dialog starts watching and listing its folder in the background.
     if (!OpenDialog) {
-        OpenDialog = new QFileDialog(host_.mainWindow(), QStringLiteral("打开数据文件"));
+        OpenDialog = new QFileDialog(host_.mainWindow());
+        bindWindowTitle(OpenDialog, TL_PHRASE("tl::LoadControl", "打开数据文件"));
         OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
         OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
         OpenDialog->setFileMode(QFileDialog::ExistingFile);
         OpenDialog->setOptions(QFileDialog::DontUseNativeDialog);
-        OpenDialog->setNameFilters(
-            {QStringLiteral("文本表格(*.csv) (*.csv)"), QStringLiteral("HDF5数据(*.h5) (*.h5 *.hdf5)")});
+        Retranslation::instance().onChange(
+            OpenDialog, [dialog = OpenDialog] { translateOpenFilters(dialog); }, "nameFilters");
+        translateOpenFilters(OpenDialog);
     }
     if (chosenPath_.isEmpty()) {
         const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -74,7 +85,7 @@ std::shared_ptr<CsvDocument> LoadControl::readChosen(bool report) {
         if (!file_) {
             refusal_ = QString::fromStdString(refusal);
             if (report)
-                host_.showMessage(kLoadFailed + QStringLiteral("\r\n") + refusal_);
+                host_.showMessage(kLoadFailed.text() + QStringLiteral("\r\n") + refusal_);
             return nullptr;
         }
         doc->setBytes(file_->previewText());
@@ -82,9 +93,9 @@ std::shared_ptr<CsvDocument> LoadControl::readChosen(bool report) {
     }
     const CsvDocument::ReadResult r = doc->readFile(QFile::encodeName(chosenPath_).toStdString());
     if (r.status == CsvDocument::Status::TooLarge) {
-        refusal_ = QStringLiteral("文件大于 %1 MB。").arg(CsvDocument::kMaxFileBytes >> 20);
+        refusal_ = TL_PHRASE("tl::LoadControl", "文件大于 %1 MB。").text().arg(CsvDocument::kMaxFileBytes >> 20);
         if (report)
-            host_.showMessage(kLoadFailed + QStringLiteral("\r\n") + refusal_);
+            host_.showMessage(kLoadFailed.text() + QStringLiteral("\r\n") + refusal_);
         return nullptr;
     }
     if (r.status != CsvDocument::Status::Ok) {
@@ -92,7 +103,7 @@ std::shared_ptr<CsvDocument> LoadControl::readChosen(bool report) {
                        .text()
                        .arg(QFileInfo(chosenPath_).fileName(), QString::fromStdString(r.reason));
         if (report)
-            host_.showMessage(kLoadFailed);
+            host_.showMessage(kLoadFailed.text());
         return nullptr;
     }
     if (!doc->headerMarked() && doc->keptRows() > 0 && columncsv::isHeader(doc->line(0))) {
@@ -100,7 +111,7 @@ std::shared_ptr<CsvDocument> LoadControl::readChosen(bool report) {
         if (!file_) {
             refusal_ = QString::fromStdString(refusal);
             if (report)
-                host_.showMessage(kLoadFailed + QStringLiteral("\r\n") + refusal_);
+                host_.showMessage(kLoadFailed.text() + QStringLiteral("\r\n") + refusal_);
             return nullptr;
         }
         auto preview = std::make_shared<CsvDocument>();
@@ -124,11 +135,11 @@ void LoadControl::Normal_Load_ItemClick() {
     if (!doc)
         return;
     if (doc->textEmpty()) {
-        host_.showMessage(QStringLiteral("不能载入空文件！"));
+        host_.showMessage(TL_PHRASE("tl::LoadControl", "不能载入空文件！").text());
         return;
     }
     if (!doc->headerMarked()) {
-        host_.showMessage(QStringLiteral("文件格式错误！"));
+        host_.showMessage(TL_PHRASE("tl::LoadControl", "文件格式错误！").text());
         return;
     }
     // The file read for the checks fills the preview; it is not read a second time. The capture
@@ -186,7 +197,8 @@ std::size_t LoadControl::firstUnreadableChannel() const {
 void LoadControl::Load_ButtonClick() {
     const std::size_t rows = document_ ? document_->lineCount() : 0;
     if (rows < 2 || rows > 11) {
-        host_.showMessage(QStringLiteral("载入数据错误！\r\n") + rowCountRefusal());
+        host_.showMessage(TL_PHRASE("tl::LoadControl", "载入数据错误！").text() + QStringLiteral("\r\n") +
+                          rowCountRefusal());
         return;
     }
     // A first sample that cannot be read would load nothing: the capture is left as it is.
@@ -319,9 +331,13 @@ void LoadControl::finish() {
         badChannel_ = file_->columnResult().badChannel;
     }
     if (!aborted_) {
-        QString text = QStringLiteral("数据载入完毕！");
+        QString text = TL_PHRASE("tl::LoadControl", "数据载入完毕！").text();
         if (badCell_)
-            text += QStringLiteral("\r\n通道 %1 的第 %2 个数据不是数字，载入停在此处。").arg(badChannel_).arg(fed_ + 1);
+            text +=
+                QStringLiteral("\r\n") + TL_PHRASE("tl::LoadControl", "通道 %1 的第 %2 个数据不是数字，载入停在此处。")
+                                             .text()
+                                             .arg(badChannel_)
+                                             .arg(fed_ + 1);
         host_.showMessage(text);
     }
     Q_EMIT feedingFinished();

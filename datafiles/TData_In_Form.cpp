@@ -3,6 +3,7 @@
 #include "CsvDocument.h"
 #include "CsvTableModel.h"
 #include "LoadControl.h"
+#include "Retranslation.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,10 +16,11 @@
 TData_In_Form::TData_In_Form(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Data_In_Form"));
-    setWindowTitle(QStringLiteral("待载入通道数据浏览"));
+    tl::bindWindowTitle(this, TL_PHRASE("TData_In_Form", "待载入通道数据浏览"));
     setFixedSize(kClientWidth, kClientHeight);
 
-    label1 = new QLabel(QStringLiteral("数据总列数："), this);
+    label1 = new QLabel(this);
+    tl::bindText(label1, TL_PHRASE("TData_In_Form", "数据总列数："));
     Label2 = new QLabel(QStringLiteral("1234565"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFrameShape(QFrame::Panel);
@@ -26,19 +28,24 @@ TData_In_Form::TData_In_Form(QWidget* parent)
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setMinimumWidth(90);
 
-    Message_Button = new QPushButton(QStringLiteral("回放模式载入"), this);
+    Message_Button = new QPushButton(this);
+    tl::bindText(Message_Button, TL_PHRASE("TData_In_Form", "回放模式载入"));
     Message_Button->setObjectName(QStringLiteral("Message_Button"));
     Message_Button->setCheckable(true);
-    Message_Button->setToolTip(
-        QStringLiteral("<b>请谨慎选择此项</b><br>当载入点数大于600点时将强制<br>切换为固定点距模式。"));
+    tl::bindToolTip(
+        Message_Button,
+        TL_PHRASE("TData_In_Form", "<b>请谨慎选择此项</b><br>当载入点数大于600点时将强制<br>切换为固定点距模式。"));
 
     Rate_SpinBox = new QSpinBox(this);
     Rate_SpinBox->setObjectName(QStringLiteral("Rate_SpinBox"));
     Rate_SpinBox->setRange(1, 100000);
     Rate_SpinBox->setValue(tl::LoadControl::kDefaultReplayRate);
-    Rate_SpinBox->setSuffix(QStringLiteral(" 点/秒"));
-    Rate_SpinBox->setToolTip(QStringLiteral("回放模式每秒载入的点数"));
-    auto* rateLabel = new QLabel(QStringLiteral("回放速度："), this);
+    tl::Retranslation::instance().bind(
+        Rate_SpinBox, TL_PHRASE("TData_In_Form", " 点/秒"),
+        [box = Rate_SpinBox](const QString& t) { box->setSuffix(t); }, "suffix");
+    tl::bindToolTip(Rate_SpinBox, TL_PHRASE("TData_In_Form", "回放模式每秒载入的点数"));
+    auto* rateLabel = new QLabel(this);
+    tl::bindText(rateLabel, TL_PHRASE("TData_In_Form", "回放速度："));
 
     model_ = new tl::CsvTableModel(this);
     Grid1 = new QTableView(this);
@@ -54,9 +61,11 @@ TData_In_Form::TData_In_Form(QWidget* parent)
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->setWordWrap(false);
 
-    Load_Button = new QPushButton(QStringLiteral("确定载入"), this);
+    Load_Button = new QPushButton(this);
+    tl::bindText(Load_Button, TL_PHRASE("TData_In_Form", "确定载入"));
     Load_Button->setObjectName(QStringLiteral("Load_Button"));
-    Reload_Button = new QPushButton(QStringLiteral("重新载入"), this);
+    Reload_Button = new QPushButton(this);
+    tl::bindText(Reload_Button, TL_PHRASE("TData_In_Form", "重新载入"));
     Reload_Button->setObjectName(QStringLiteral("Reload_Button"));
     Load_Button->setAutoDefault(false);
     Reload_Button->setAutoDefault(false);
