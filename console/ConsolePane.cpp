@@ -1,5 +1,7 @@
 #include "ConsolePane.h"
 
+#include "Retranslation.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -14,25 +16,39 @@
 
 namespace tl {
 
+namespace {
+QString notFoundText() {
+    return TL_PHRASE("tl::ConsolePane", "未找到").text();
+}
+} // namespace
+
 ConsolePane::ConsolePane(QWidget* parent)
     : QWidget(parent), log_(kMaxLines), view_(new QPlainTextEdit(this)), findText_(new QLineEdit(this)),
-      findButton_(new QPushButton(QStringLiteral("查找下一个"), this)),
-      copyButton_(new QPushButton(QStringLiteral("复制"), this)),
-      clearButton_(new QPushButton(QStringLiteral("清除"), this)), notFound_(new QLabel(this)) {
+      findButton_(new QPushButton(this)), copyButton_(new QPushButton(this)), clearButton_(new QPushButton(this)),
+      notFound_(new QLabel(this)) {
     setObjectName(QStringLiteral("ConsolePane"));
-    setWindowTitle(QStringLiteral("控制台"));
+    bindWindowTitle(this, TL_PHRASE("tl::ConsolePane", "控制台"));
+    bindText(findButton_, TL_PHRASE("tl::ConsolePane", "查找下一个"));
+    bindText(copyButton_, TL_PHRASE("tl::ConsolePane", "复制"));
+    bindText(clearButton_, TL_PHRASE("tl::ConsolePane", "清除"));
     view_->setObjectName(QStringLiteral("ConsoleText"));
     view_->setReadOnly(true);
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
     view_->setMaximumBlockCount(static_cast<int>(kMaxLines));
     view_->setFont(QFont(QStringLiteral("monospace")));
     findText_->setObjectName(QStringLiteral("ConsoleFind"));
-    findText_->setPlaceholderText(QStringLiteral("查找"));
+    Retranslation::instance().bind(
+        findText_, TL_PHRASE("tl::ConsolePane", "查找"),
+        [edit = findText_](const QString& t) { edit->setPlaceholderText(t); }, "placeholderText");
     findText_->setClearButtonEnabled(true);
     findButton_->setObjectName(QStringLiteral("ConsoleFindNext"));
     copyButton_->setObjectName(QStringLiteral("ConsoleCopy"));
     clearButton_->setObjectName(QStringLiteral("ConsoleClear"));
     notFound_->setObjectName(QStringLiteral("ConsoleNotFound"));
+    Retranslation::instance().onChange(notFound_, [this] {
+        if (!notFound_->text().isEmpty())
+            notFound_->setText(notFoundText());
+    });
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(findText_, 1);
@@ -123,7 +139,7 @@ bool ConsolePane::findNext() {
     flush();
     const std::optional<std::size_t> hit = log_.find(findText_->text().toStdString(), findFrom_);
     if (!hit) {
-        notFound_->setText(QStringLiteral("未找到"));
+        notFound_->setText(notFoundText());
         return false;
     }
     notFound_->clear();
