@@ -27,11 +27,12 @@ std::string nonFinite(double v) {
     return v < 0 ? "-INF" : "INF";
 }
 
-std::string edgeText(const char* a, const char* b, const char* d, const BandEdges& e, char decimalPoint) {
+std::string edgeText(const char* a, const char* b, const char* d, const BandEdges& e, char decimalPoint,
+                     std::string_view colon) {
     const double ra = roundCents(e.start);
     const double rb = roundCents(e.end);
-    return std::string(a) + formatCents(ra, decimalPoint) + "    " + b + formatCents(rb, decimalPoint) + "  --> " + d +
-           formatCents(rb - ra, decimalPoint);
+    return std::string(a).append(colon) + formatCents(ra, decimalPoint) + "    " + std::string(b).append(colon) +
+           formatCents(rb, decimalPoint) + "  --> " + std::string(d).append(colon) + formatCents(rb - ra, decimalPoint);
 }
 
 } // namespace
@@ -69,12 +70,12 @@ std::string formatCents(double v, char decimalPoint) {
     return withPoint(s, decimalPoint);
 }
 
-std::string horizontalMeasureText(const BandEdges& e, char decimalPoint) {
-    return edgeText("X1：", "X2：", "ΔX：", e, decimalPoint);
+std::string horizontalMeasureText(const BandEdges& e, char decimalPoint, std::string_view colon) {
+    return edgeText("X1", "X2", "ΔX", e, decimalPoint, colon);
 }
 
-std::string verticalMeasureText(const BandEdges& e, char decimalPoint) {
-    return edgeText("Y1：", "Y2：", "ΔY：", e, decimalPoint);
+std::string verticalMeasureText(const BandEdges& e, char decimalPoint, std::string_view colon) {
+    return edgeText("Y1", "Y2", "ΔY", e, decimalPoint, colon);
 }
 
 std::string readoutNumber(double v, char decimalPoint) {
@@ -95,8 +96,8 @@ std::string readoutNumber(double v, char decimalPoint) {
     return withPoint(s, decimalPoint);
 }
 
-std::string crossHairLabel(const std::string& x, const std::string& y) {
-    return "X：" + x + "\r\nY：" + y;
+std::string crossHairLabel(const std::string& x, const std::string& y, std::string_view colon) {
+    return std::string("X").append(colon) + x + "\r\nY" + std::string(colon) + y;
 }
 
 } // namespace tl::measure

@@ -2,6 +2,7 @@
 // Arithmetic and texts of the measurement tools: band edges, edge texts, the mouse readout.
 
 #include <string>
+#include <string_view>
 
 namespace tl::measure {
 
@@ -22,16 +23,19 @@ double roundCents(double v);
 /// Pattern "0.00": at least one integer digit, exactly two decimals, no grouping.
 std::string formatCents(double v, char decimalPoint = '.');
 
-/// "X1：a    X2：b  --> ΔX：d" with a, b the rounded edges and d = b - a.
-std::string horizontalMeasureText(const BandEdges& e, char decimalPoint = '.');
+/// The separator after a label: the designed fullwidth colon; English shows ": " instead.
+inline constexpr std::string_view kDesignedColon = "：";
+
+/// "X1：a    X2：b  --> ΔX：d" with a, b the rounded edges and d = b - a ("：" being `colon`).
+std::string horizontalMeasureText(const BandEdges& e, char decimalPoint = '.', std::string_view colon = kDesignedColon);
 /// "Y1：a    Y2：b  --> ΔY：d".
-std::string verticalMeasureText(const BandEdges& e, char decimalPoint = '.');
+std::string verticalMeasureText(const BandEdges& e, char decimalPoint = '.', std::string_view colon = kDesignedColon);
 
 /// Fixed notation with two decimals of the value rounded to at most ten significant digits; a value
 /// whose integer part needs more than ten digits comes out as d.dddddddddE+xx.
 std::string readoutNumber(double v, char decimalPoint = '.');
 
 /// Text of the cross-hair label: "X：" + x + CR LF + "Y：" + y.
-std::string crossHairLabel(const std::string& x, const std::string& y);
+std::string crossHairLabel(const std::string& x, const std::string& y, std::string_view colon = kDesignedColon);
 
 } // namespace tl::measure

@@ -2,6 +2,7 @@
 
 #include "MagnifierLens.h"
 #include "MeasurementBand.h"
+#include "Retranslation.h"
 #include "ScopeChart.h"
 
 #include <QLocale>
@@ -24,6 +25,11 @@ QString text(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+/// The separator after the band and readout labels in the interface language.
+std::string colon() {
+    return TL_PHRASE("tl::MeasurementTools", "：").text().toStdString();
+}
+
 /// A straight line through `pixel` across the whole plot, vertical or horizontal.
 void placeCrossLine(QCPItemStraightLine* line, const QPoint& pixel, bool vertical) {
     if (vertical) {
@@ -39,6 +45,12 @@ void placeCrossLine(QCPItemStraightLine* line, const QPoint& pixel, bool vertica
 
 MeasurementTools::MeasurementTools(ScopeChart* chart, QObject* parent) : QObject(parent), chart_(chart) {
     chart->setMouseTracking(true); // the readout follows the mouse without a button held
+    Retranslation::instance().onChange(this, [this] {
+        if (horizontalBandActive())
+            Horizontal_Line_Change();
+        if (verticalBandActive())
+            Vertical_Line_Change();
+    });
 
     // Bands behind the traces and the axes: right above the grid.
     chart->addLayer(QString::fromLatin1(kBandLayer), chart->layer(QStringLiteral("grid")), QCustomPlot::limAbove);
@@ -174,11 +186,11 @@ void MeasurementTools::setTimeAxis(const TimeAxis& axis) {
 }
 
 void MeasurementTools::Horizontal_Line_Change() {
-    chart_->setTitleText(text(timeAxis_.bandText(horizontal_->edges(), decimalPoint())));
+    chart_->setTitleText(text(timeAxis_.bandText(horizontal_->edges(), decimalPoint(), colon())));
 }
 
 void MeasurementTools::Vertical_Line_Change() {
-    chart_->setSubtitleText(text(measure::verticalMeasureText(vertical_->edges(), decimalPoint())));
+    chart_->setSubtitleText(text(measure::verticalMeasureText(vertical_->edges(), decimalPoint(), colon())));
 }
 
 // ---------------------------------------------------------------- mouse
@@ -254,7 +266,7 @@ void MeasurementTools::showCrossHairAt(const QPoint& at) {
     placeCrossLine(crossH_, at, false);
     crossV_->setVisible(true);
     crossH_->setVisible(true);
-    labelText_ = text(measure::crossHairLabel(readoutX_.toStdString(), readoutY_.toStdString()));
+    labelText_ = text(measure::crossHairLabel(readoutX_.toStdString(), readoutY_.toStdString(), colon()));
     labelTopLeft_ = at + QPoint(kLabelOffsetX, kLabelOffsetY);
     label_->setText(QString(labelText_).remove(QLatin1Char('\r'))); // the painter breaks lines at LF
     label_->position->setCoords(labelTopLeft_);

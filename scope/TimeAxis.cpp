@@ -37,16 +37,17 @@ std::string TimeAxis::readout(double x, char decimalPoint) const {
     return inSeconds() ? secondsNumber(value(x), decimalPoint) : measure::readoutNumber(x, decimalPoint);
 }
 
-std::string TimeAxis::bandText(const measure::BandEdges& e, char decimalPoint) const {
+std::string TimeAxis::bandText(const measure::BandEdges& e, char decimalPoint, std::string_view colon) const {
     if (!inSeconds())
-        return measure::horizontalMeasureText(e, decimalPoint);
+        return measure::horizontalMeasureText(e, decimalPoint, colon);
     const double a = value(e.start);
     const double b = value(e.end);
     // The difference of the sample coordinates, so both edges' rounding does not enter it.
     const double d = (e.end - e.start) * period_;
     const std::string f = d != 0 ? secondsNumber(1.0 / std::abs(d), decimalPoint) : std::string("-");
-    return "X1：" + secondsNumber(a, decimalPoint) + " s    X2：" + secondsNumber(b, decimalPoint) + " s  --> ΔX：" +
-           secondsNumber(d, decimalPoint) + " s    1/ΔX：" + f + " Hz";
+    const std::string c(colon);
+    return "X1" + c + secondsNumber(a, decimalPoint) + " s    X2" + c + secondsNumber(b, decimalPoint) + " s  --> ΔX" +
+           c + secondsNumber(d, decimalPoint) + " s    1/ΔX" + c + f + " Hz";
 }
 
 std::optional<double> parsePeriodText(std::string_view text) {

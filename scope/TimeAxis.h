@@ -31,8 +31,9 @@ public:
     /// The status readout of x: readoutNumber() of the sample number, or seconds with six significant digits.
     std::string readout(double x, char decimalPoint = '.') const;
     /// The horizontal band: horizontalMeasureText() in sample numbers; in seconds
-    /// "X1：a s    X2：b s  --> ΔX：d s    1/ΔX：f Hz" (f omitted as "-" when ΔX is 0).
-    std::string bandText(const measure::BandEdges& e, char decimalPoint = '.') const;
+    /// "X1：a s    X2：b s  --> ΔX：d s    1/ΔX：f Hz" (f omitted as "-" when ΔX is 0; "：" being `colon`).
+    std::string bandText(const measure::BandEdges& e, char decimalPoint = '.',
+                         std::string_view colon = measure::kDesignedColon) const;
 
 private:
     Mode mode_ = Mode::SampleIndex;

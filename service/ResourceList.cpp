@@ -104,7 +104,8 @@ ResourceSummary summarizeResources(const std::vector<ResourceRow>& rows) {
     return summary;
 }
 
-std::string resourceHeaderText(int count, float currentVersion, float latestVersion, bool expanded) {
+std::string resourceHeaderText(int count, float currentVersion, float latestVersion, bool expanded,
+                               const ResourceHeaderWords& words) {
     // One decimal with a point in every locale (printf would follow LC_NUMERIC).
     const auto oneDecimal = [](float v) {
         char text[64];
@@ -113,8 +114,8 @@ std::string resourceHeaderText(int count, float currentVersion, float latestVers
     };
     const std::string current = oneDecimal(currentVersion);
     const std::string latest = oneDecimal(latestVersion);
-    return "获取最新资源成功...   共计：" + std::to_string(count) + "条...     " + "当前版本: " + current +
-           " , 最新版本: " + latest + std::string(35, ' ') + (expanded ? "--> 单击隐藏 <--" : "--> 单击显示 <--");
+    return words.fetched + std::to_string(count) + words.items + words.currentVersion + current + words.latestVersion +
+           latest + std::string(35, ' ') + (expanded ? words.hide : words.show);
 }
 
 } // namespace tl

@@ -43,8 +43,19 @@ struct ResourceSummary {
 };
 ResourceSummary summarizeResources(const std::vector<ResourceRow>& rows);
 
+/// The words of the header; the defaults are the designed Chinese ones.
+struct ResourceHeaderWords {
+    std::string fetched = "获取最新资源成功...   共计：";
+    std::string items = "条...     ";
+    std::string currentVersion = "当前版本: ";
+    std::string latestVersion = " , 最新版本: ";
+    std::string hide = "--> 单击隐藏 <--";
+    std::string show = "--> 单击显示 <--";
+};
+
 /// The resource table's panel header: the count, both versions with one decimal, and the hint that ends it
-/// ("单击隐藏" while the panel is expanded, "单击显示" while collapsed). UTF-8.
-std::string resourceHeaderText(int count, float currentVersion, float latestVersion, bool expanded);
+/// (`hide` while the panel is expanded, `show` while collapsed). UTF-8.
+std::string resourceHeaderText(int count, float currentVersion, float latestVersion, bool expanded,
+                               const ResourceHeaderWords& words = {});
 
 } // namespace tl

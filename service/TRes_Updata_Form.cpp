@@ -128,6 +128,10 @@ void TRes_Updata_Form::FormCreate() {
     Res_Download_Links.clear();
     StringGrid->setColumnCount(4);
     StringGrid->setRowCount(1);
+    tl::Retranslation::instance().onChange(FlipPanel1, [this] {
+        if (!FlipPanel1->headerText().isEmpty())
+            setFlipHeader();
+    });
     tl::Retranslation::instance().onChange(StringGrid, [this] {
         StringGrid->setHorizontalHeaderLabels({TL_PHRASE("TRes_Updata_Form", "资源说明   (...双击浏览...)").text(),
                                                TL_PHRASE("TRes_Updata_Form", "版本").text(),
@@ -207,12 +211,26 @@ void TRes_Updata_Form::fillTable() {
     }
 }
 
+namespace {
+
+tl::ResourceHeaderWords headerWords() {
+    const auto word = [](tl::Phrase p) { return p.text().toStdString(); };
+    return {word(TL_PHRASE("TRes_Updata_Form", "获取最新资源成功...   共计：")),
+            word(TL_PHRASE("TRes_Updata_Form", "条...     ")),
+            word(TL_PHRASE("TRes_Updata_Form", "当前版本: ")),
+            word(TL_PHRASE("TRes_Updata_Form", " , 最新版本: ")),
+            word(TL_PHRASE("TRes_Updata_Form", "--> 单击隐藏 <--")),
+            word(TL_PHRASE("TRes_Updata_Form", "--> 单击显示 <--"))};
+}
+
+} // namespace
+
 void TRes_Updata_Form::setFlipHeader() {
     const int count = catalog_ ? catalog_->Res_Count : 0;
     const float current = catalog_ ? catalog_->Res_Current_Version : 1.0f;
     const float latest = catalog_ ? catalog_->Res_Latest_Version : 0.0f;
     FlipPanel1->setHeaderText(
-        QString::fromStdString(tl::resourceHeaderText(count, current, latest, FlipPanel1->expanded())));
+        QString::fromStdString(tl::resourceHeaderText(count, current, latest, FlipPanel1->expanded(), headerWords())));
 }
 
 void TRes_Updata_Form::FlipPanel1Change() {
