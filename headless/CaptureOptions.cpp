@@ -4,6 +4,7 @@
 #include "DeviceLine.h"
 #include "Formats.h"
 #include "LinkAddress.h"
+#include "NetworkLinks.h"
 #include "TriggerText.h"
 
 #include <charconv>
@@ -127,7 +128,7 @@ CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
             o.port = v;
         } else if (a == "--publish") {
             if (const auto p = parseMqttUrl(v, TopicUse::Publish); !p)
-                return failure("--publish: " + p.error);
+                return failure("--publish: " + linkAddressErrorText(p.error).toStdString());
             o.publish = v;
         } else if (a == "--set") {
             const auto set = parseSet(v);

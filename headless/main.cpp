@@ -1,6 +1,7 @@
 // tracelynx-capture: the capture pipeline without a window, for test rigs.
 #include "CaptureCommand.h"
 #include "CaptureOptions.h"
+#include "Language.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +15,10 @@ extern "C" void onStopSignal(int) {
 } // namespace
 
 int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    // The tool speaks English like its help; the links' Chinese messages come translated.
+    tl::LanguageSwitch language;
+    language.apply(tl::Language::English);
     const tl::CaptureOptions options = tl::parseCaptureOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (options.action == tl::CaptureOptions::Action::Help) {
         std::fputs(options.text.c_str(), stdout);
@@ -23,7 +28,6 @@ int main(int argc, char** argv) {
         std::fputs(options.text.c_str(), stderr);
         return 2;
     }
-    QCoreApplication app(argc, argv);
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
     tl::CaptureCommand command(options, stderr);
