@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
     <name>Air_Show</name>
@@ -73,6 +74,45 @@
     </message>
 </context>
 <context>
+    <name>TData_In_Form</name>
+    <message>
+        <source>待载入通道数据浏览</source>
+        <translation>Preview of the data to load</translation>
+    </message>
+    <message>
+        <source>数据总列数：</source>
+        <translation>Total columns:</translation>
+    </message>
+    <message>
+        <source>回放模式载入</source>
+        <translation>Load as replay</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;请谨慎选择此项&lt;/b&gt;&lt;br&gt;当载入点数大于600点时将强制&lt;br&gt;切换为固定点距模式。</source>
+        <translation>&lt;b&gt;Choose this with care&lt;/b&gt;&lt;br&gt;Loading more than 600 points forces&lt;br&gt;the fixed point spacing mode.</translation>
+    </message>
+    <message>
+        <source> 点/秒</source>
+        <translation> points/s</translation>
+    </message>
+    <message>
+        <source>回放模式每秒载入的点数</source>
+        <translation>Points loaded per second in a replay</translation>
+    </message>
+    <message>
+        <source>回放速度：</source>
+        <translation>Replay speed:</translation>
+    </message>
+    <message>
+        <source>确定载入</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>重新载入</source>
+        <translation>Reload</translation>
+    </message>
+</context>
+<context>
     <name>TData_Info_Form</name>
     <message>
         <source>数据来源：</source>
@@ -100,6 +140,33 @@ Remove it?</translation>
     <message>
         <source>卸载 Tracelynx</source>
         <translation>Uninstall Tracelynx</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source> R：</source>
+        <translation> R: </translation>
+    </message>
+    <message>
+        <source> FPS：</source>
+        <translation> FPS: </translation>
+    </message>
+    <message>
+        <source> 暂停丢弃：</source>
+        <translation> Dropped: </translation>
+    </message>
+    <message>
+        <source> 端口已断开，等待设备重新连接…</source>
+        <translation> Port lost, waiting for the device to return…</translation>
+    </message>
+    <message>
+        <source> X：</source>
+        <translation> X: </translation>
+    </message>
+    <message>
+        <source> Y：</source>
+        <translation> Y: </translation>
     </message>
 </context>
 <context>
@@ -198,6 +265,30 @@ Remove it?</translation>
         <source>资源更新失败...</source>
         <translation>Update failed</translation>
     </message>
+    <message>
+        <source>获取最新资源成功...   共计：</source>
+        <translation>Latest resources fetched...   Total: </translation>
+    </message>
+    <message>
+        <source>条...     </source>
+        <translation> items...   </translation>
+    </message>
+    <message>
+        <source>当前版本: </source>
+        <translation>Current version: </translation>
+    </message>
+    <message>
+        <source> , 最新版本: </source>
+        <translation>, latest version: </translation>
+    </message>
+    <message>
+        <source>--&gt; 单击隐藏 &lt;--</source>
+        <translation>--&gt; Click to hide &lt;--</translation>
+    </message>
+    <message>
+        <source>--&gt; 单击显示 &lt;--</source>
+        <translation>--&gt; Click to show &lt;--</translation>
+    </message>
 </context>
 <context>
     <name>TSet_Sub_Chart_Labels_Form</name>
@@ -291,6 +382,154 @@ Remove it?</translation>
     </message>
 </context>
 <context>
+    <name>tl::ConsolePane</name>
+    <message>
+        <source>未找到</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>控制台</source>
+        <translation>Console</translation>
+    </message>
+    <message>
+        <source>查找下一个</source>
+        <translation>Find next</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>查找</source>
+        <translation>Find</translation>
+    </message>
+</context>
+<context>
+    <name>tl::DataFilesControl</name>
+    <message>
+        <source>没有数据可以保存！</source>
+        <translation>There is no data to save!</translation>
+    </message>
+    <message>
+        <source>数据保存完毕！</source>
+        <translation>Data saved!</translation>
+    </message>
+    <message>
+        <source>数据保存失败！</source>
+        <translation>Saving the data failed!</translation>
+    </message>
+    <message>
+        <source>文本文件(.txt) (*.txt)</source>
+        <translation>Text file (.txt) (*.txt)</translation>
+    </message>
+    <message>
+        <source>文本表格(.csv) (*.csv)</source>
+        <translation>Text table (.csv) (*.csv)</translation>
+    </message>
+    <message>
+        <source>BMP图片(.bmp) (*.bmp)</source>
+        <translation>BMP picture (.bmp) (*.bmp)</translation>
+    </message>
+    <message>
+        <source>JPG图片(.jpg) (*.jpg)</source>
+        <translation>JPG picture (.jpg) (*.jpg)</translation>
+    </message>
+    <message>
+        <source>PNG图片(.png) (*.png)</source>
+        <translation>PNG picture (.png) (*.png)</translation>
+    </message>
+    <message>
+        <source>HDF5数据(.h5) (*.h5 *.hdf5)</source>
+        <translation>HDF5 data (.h5) (*.h5 *.hdf5)</translation>
+    </message>
+    <message>
+        <source>按列文本表格(.csv) (*.csv)</source>
+        <translation>Text table by columns (.csv) (*.csv)</translation>
+    </message>
+    <message>
+        <source>保存通道数据</source>
+        <translation>Save channel data</translation>
+    </message>
+    <message>
+        <source>数据已保存在：%1 目录下</source>
+        <translation>Data saved in the folder %1</translation>
+    </message>
+    <message>
+        <source>图像已保存在：%1 目录下</source>
+        <translation>Picture saved in the folder %1</translation>
+    </message>
+</context>
+<context>
+    <name>tl::DeviceLinkControl</name>
+    <message>
+        <source>发送面板</source>
+        <translation>Send panel</translation>
+    </message>
+    <message>
+        <source>设备变量</source>
+        <translation>Device variables</translation>
+    </message>
+    <message>
+        <source>设备：%1 个通道已命名，%2 个变量</source>
+        <translation>Device: %1 channels named, %2 variables</translation>
+    </message>
+    <message>
+        <source>，采样周期 %1 s（%2 µs）</source>
+        <translation>, sample period %1 s (%2 µs)</translation>
+    </message>
+</context>
+<context>
+    <name>tl::FourierWindow</name>
+    <message>
+        <source>Spectrum</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <source>Last N points</source>
+        <translation>Last N points</translation>
+    </message>
+    <message>
+        <source>Shown window</source>
+        <translation>Shown window</translation>
+    </message>
+    <message>
+        <source>dB</source>
+        <translation>dB</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>Averages </source>
+        <translation>Averages </translation>
+    </message>
+    <message>
+        <source>Peak readout</source>
+        <translation>Peak readout</translation>
+    </message>
+    <message>
+        <source>Frequency (Hz)</source>
+        <translation>Frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>Frequency (bins)</source>
+        <translation>Frequency (bins)</translation>
+    </message>
+    <message>
+        <source>Amplitude (dB)</source>
+        <translation>Amplitude (dB)</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation>Amplitude</translation>
+    </message>
+</context>
+<context>
     <name>tl::HorizontalAxisControl</name>
     <message>
         <source>横轴显示模式</source>
@@ -318,6 +557,74 @@ Remove it?</translation>
     </message>
 </context>
 <context>
+    <name>tl::LinkAddress</name>
+    <message>
+        <source>请输入地址。</source>
+        <translation>Enter an address.</translation>
+    </message>
+    <message>
+        <source>端口号必须是 1 到 65535 之间的数字。</source>
+        <translation>The port must be a number from 1 to 65535.</translation>
+    </message>
+    <message>
+        <source>缺少主机名或 IP 地址。</source>
+        <translation>The host name or IP address is missing.</translation>
+    </message>
+    <message>
+        <source>主机名中有不允许的字符。</source>
+        <translation>The host name contains characters that are not allowed.</translation>
+    </message>
+    <message>
+        <source>IPv6 地址需写在方括号中，例如 [::1]:5000。</source>
+        <translation>Write an IPv6 address in brackets, for example [::1]:5000.</translation>
+    </message>
+    <message>
+        <source>地址须以 mqtt:// 或 mqtts:// 开头。</source>
+        <translation>The address must begin with mqtt:// or mqtts://.</translation>
+    </message>
+    <message>
+        <source>缺少主题，例如 mqtt://127.0.0.1:1883/lab/#。</source>
+        <translation>The topic is missing, for example mqtt://127.0.0.1:1883/lab/#.</translation>
+    </message>
+    <message>
+        <source>主题中的 + 和 # 必须单独占一级，# 只能在最后一级。</source>
+        <translation>In a topic, + and # must each be a whole level, and # only the last one.</translation>
+    </message>
+    <message>
+        <source>发布前缀中不能有 + 或 #。</source>
+        <translation>The publish prefix may not contain + or #.</translation>
+    </message>
+    <message>
+        <source>用户名或密码中的 % 编码无效。</source>
+        <translation>The user name or password has an invalid % escape.</translation>
+    </message>
+</context>
+<context>
+    <name>tl::LinkHealth</name>
+    <message>
+        <source>已接收帧：%1
+丢弃字节：%2
+重新同步：%3
+数据块：%4
+</source>
+        <translation>Frames received: %1
+Bytes dropped: %2
+Resyncs: %3
+Blocks: %4
+</translation>
+    </message>
+    <message>
+        <source>帧长度：尚无</source>
+        <translation>Frame length: none yet</translation>
+    </message>
+    <message>
+        <source>帧长度：%1 字节（%2 通道）
+%3 波特最高帧率：%4 帧/秒（帧间静默 1 ms：%5 帧/秒）</source>
+        <translation>Frame length: %1 bytes (%2 channels)
+Highest frame rate at %3 baud: %4 frames/s (with 1 ms of silence between frames: %5 frames/s)</translation>
+    </message>
+</context>
+<context>
     <name>tl::LoadControl</name>
     <message>
         <source>无法读取 %1：%2</source>
@@ -342,6 +649,46 @@ Remove it?</translation>
     <message>
         <source>通道 %1 的第 1 个数据不是数字。</source>
         <translation>The first value of channel %1 is not a number.</translation>
+    </message>
+    <message>
+        <source>载入失败！</source>
+        <translation>Loading failed!</translation>
+    </message>
+    <message>
+        <source>文本表格(*.csv) (*.csv)</source>
+        <translation>Text table (*.csv) (*.csv)</translation>
+    </message>
+    <message>
+        <source>HDF5数据(*.h5) (*.h5 *.hdf5)</source>
+        <translation>HDF5 data (*.h5) (*.h5 *.hdf5)</translation>
+    </message>
+    <message>
+        <source>打开数据文件</source>
+        <translation>Open data file</translation>
+    </message>
+    <message>
+        <source>文件大于 %1 MB。</source>
+        <translation>The file is larger than %1 MB.</translation>
+    </message>
+    <message>
+        <source>不能载入空文件！</source>
+        <translation>An empty file cannot be loaded!</translation>
+    </message>
+    <message>
+        <source>文件格式错误！</source>
+        <translation>Wrong file format!</translation>
+    </message>
+    <message>
+        <source>载入数据错误！</source>
+        <translation>Error loading the data!</translation>
+    </message>
+    <message>
+        <source>数据载入完毕！</source>
+        <translation>Data loaded!</translation>
+    </message>
+    <message>
+        <source>通道 %1 的第 %2 个数据不是数字，载入停在此处。</source>
+        <translation>Value %2 of channel %1 is not a number; loading stopped there.</translation>
     </message>
 </context>
 <context>
@@ -456,10 +803,281 @@ Remove it?</translation>
     </message>
 </context>
 <context>
+    <name>tl::MainStatusBar</name>
+    <message>
+        <source>终止载入</source>
+        <translation>Stop loading</translation>
+    </message>
+    <message>
+        <source>暂停更新</source>
+        <translation>Pause display</translation>
+    </message>
+    <message>
+        <source>    官方淘宝店铺</source>
+        <translation>Official shop</translation>
+    </message>
+    <message>
+        <source> 端口未开启 </source>
+        <translation> Port closed </translation>
+    </message>
+    <message>
+        <source> 选择波特率：</source>
+        <translation> Baud rate: </translation>
+    </message>
+    <message>
+        <source> 选择端口号：</source>
+        <translation> Port: </translation>
+    </message>
+    <message>
+        <source> R：0</source>
+        <translation> R: 0</translation>
+    </message>
+    <message>
+        <source> R：00000000</source>
+        <translation> R: 00000000</translation>
+    </message>
+    <message>
+        <source> FPS：0</source>
+        <translation> FPS: 0</translation>
+    </message>
+    <message>
+        <source> FPS：00000</source>
+        <translation> FPS: 00000</translation>
+    </message>
+    <message>
+        <source> 暂停丢弃：0</source>
+        <translation> Dropped: 0</translation>
+    </message>
+    <message>
+        <source> 暂停丢弃：0000000</source>
+        <translation> Dropped: 0000000</translation>
+    </message>
+    <message>
+        <source> X：0.0</source>
+        <translation> X: 0.0</translation>
+    </message>
+    <message>
+        <source> X：-0000.00</source>
+        <translation> X: -0000.00</translation>
+    </message>
+    <message>
+        <source> Y：0.0</source>
+        <translation> Y: 0.0</translation>
+    </message>
+    <message>
+        <source> Y：-0000.00</source>
+        <translation> Y: -0000.00</translation>
+    </message>
+    <message>
+        <source> 窗口置顶</source>
+        <translation> Stay on top</translation>
+    </message>
+</context>
+<context>
+    <name>tl::MeasurementTools</name>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+</context>
+<context>
+    <name>tl::MqttClient</name>
+    <message>
+        <source>无法创建 MQTT 客户端</source>
+        <translation>Cannot create the MQTT client</translation>
+    </message>
+</context>
+<context>
+    <name>tl::MqttLink</name>
+    <message>
+        <source>与代理服务器的连接已断开</source>
+        <translation>The connection to the broker was lost</translation>
+    </message>
+    <message>
+        <source>无法连接 MQTT 代理服务器 %1：%2</source>
+        <translation>Cannot connect to the MQTT broker %1: %2</translation>
+    </message>
+    <message>
+        <source>MQTT 代理服务器 %1 无应答</source>
+        <translation>The MQTT broker %1 does not answer</translation>
+    </message>
+    <message>
+        <source>MQTT 代理服务器 %1 在应答前断开了连接（TLS 证书不受信任或协议不符？）</source>
+        <translation>The MQTT broker %1 closed the connection before answering (untrusted TLS certificate or another protocol?)</translation>
+    </message>
+    <message>
+        <source>MQTT 代理服务器 %1 拒绝连接：%2</source>
+        <translation>The MQTT broker %1 refused the connection: %2</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>not connected</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>connected</translation>
+    </message>
+    <message>
+        <source>连接中断，正在重连</source>
+        <translation>connection lost, reconnecting</translation>
+    </message>
+    <message>
+        <source>%1：%2
+接收：%3 条消息，%4 字节
+重连：%5 次</source>
+        <translation>%1: %2
+Received: %3 messages, %4 bytes
+Reconnects: %5</translation>
+    </message>
+</context>
+<context>
+    <name>tl::MqttPublisher</name>
+    <message>
+        <source>已连接</source>
+        <translation>connected</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>not connected</translation>
+    </message>
+    <message>
+        <source>MQTT 发布 %1：%2
+已发布：%3 个样本，未发布：%4 个样本</source>
+        <translation>MQTT publishing %1: %2
+Published: %3 samples, not published: %4 samples</translation>
+    </message>
+</context>
+<context>
+    <name>tl::NetworkLinks</name>
+    <message>
+        <source>TCP 客户端</source>
+        <translation>TCP client</translation>
+    </message>
+    <message>
+        <source>主机:端口，例如 192.168.1.50:5000</source>
+        <translation>host:port, for example 192.168.1.50:5000</translation>
+    </message>
+    <message>
+        <source>UDP 监听</source>
+        <translation>UDP listen</translation>
+    </message>
+    <message>
+        <source>[地址:]端口，例如 5000</source>
+        <translation>[address:]port, for example 5000</translation>
+    </message>
+    <message>
+        <source>MQTT 订阅</source>
+        <translation>MQTT subscribe</translation>
+    </message>
+    <message>
+        <source>mqtt://主机:端口/主题，例如 mqtt://127.0.0.1/lab/#</source>
+        <translation>mqtt://host:port/topic, for example mqtt://127.0.0.1/lab/#</translation>
+    </message>
+</context>
+<context>
+    <name>tl::PortControls</name>
+    <message>
+        <source>打开端口</source>
+        <translation>Open port</translation>
+    </message>
+    <message>
+        <source>关闭端口</source>
+        <translation>Close port</translation>
+    </message>
+    <message>
+        <source> 已连接 </source>
+        <translation> Connected </translation>
+    </message>
+    <message>
+        <source> 端口已开启</source>
+        <translation> Port open</translation>
+    </message>
+    <message>
+        <source> 端口未开启</source>
+        <translation> Port closed</translation>
+    </message>
+</context>
+<context>
     <name>tl::PortList</name>
     <message>
         <source>无可用端口!</source>
         <translation>No port available!</translation>
+    </message>
+</context>
+<context>
+    <name>tl::PublishControl</name>
+    <message>
+        <source>发布到 MQTT</source>
+        <translation>Publish to MQTT</translation>
+    </message>
+    <message>
+        <source>MQTT 发布设置…</source>
+        <translation>MQTT publish settings…</translation>
+    </message>
+    <message>
+        <source>MQTT 发布</source>
+        <translation>MQTT publishing</translation>
+    </message>
+</context>
+<context>
+    <name>tl::PublishSettingsDialog</name>
+    <message>
+        <source>MQTT 发布设置</source>
+        <translation>MQTT publish settings</translation>
+    </message>
+    <message>
+        <source>mqtt://主机:端口 或 mqtts://主机:端口</source>
+        <translation>mqtt://host:port or mqtts://host:port</translation>
+    </message>
+    <message>
+        <source>留空则自动生成</source>
+        <translation>Leave empty to have one made</translation>
+    </message>
+    <message>
+        <source>代理服务器：</source>
+        <translation>Broker:</translation>
+    </message>
+    <message>
+        <source>主题前缀：</source>
+        <translation>Topic prefix:</translation>
+    </message>
+    <message>
+        <source>客户端 ID：</source>
+        <translation>Client ID:</translation>
+    </message>
+    <message>
+        <source>用户名：</source>
+        <translation>User name:</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Password:</translation>
+    </message>
+</context>
+<context>
+    <name>tl::RawRecordingControl</name>
+    <message>
+        <source>记录原始数据</source>
+        <translation>Record raw data</translation>
+    </message>
+    <message>
+        <source>原始数据记录失败：无法创建文件夹 </source>
+        <translation>Raw recording failed: cannot create the folder </translation>
+    </message>
+    <message>
+        <source>原始数据记录失败：</source>
+        <translation>Raw recording failed: </translation>
+    </message>
+    <message>
+        <source>原始数据已记录：</source>
+        <translation>Raw data recorded: </translation>
+    </message>
+</context>
+<context>
+    <name>tl::ReconnectControl</name>
+    <message>
+        <source>自动重连</source>
+        <translation>Reconnect automatically</translation>
     </message>
 </context>
 <context>
@@ -522,25 +1140,6 @@ Remove it?</translation>
     <message>
         <source>该端口不允许写入，已以只读方式打开：照常接收，不能发送。</source>
         <translation>The port does not allow writing and was opened read-only: receiving goes on, sending is off.</translation>
-    </message>
-</context>
-<context>
-    <name>tl::DeviceLinkControl</name>
-    <message>
-        <source>发送面板</source>
-        <translation>Send panel</translation>
-    </message>
-    <message>
-        <source>设备变量</source>
-        <translation>Device variables</translation>
-    </message>
-    <message>
-        <source>设备：%1 个通道已命名，%2 个变量</source>
-        <translation>Device: %1 channels named, %2 variables</translation>
-    </message>
-    <message>
-        <source>，采样周期 %1 s（%2 µs）</source>
-        <translation>, sample period %1 s (%2 µs)</translation>
     </message>
 </context>
 <context>
@@ -646,50 +1245,56 @@ Remove it?</translation>
     </message>
 </context>
 <context>
-    <name>tl::FourierWindow</name>
+    <name>tl::SingleInstanceGuard</name>
     <message>
-        <source>Spectrum</source>
-        <translation>Spectrum</translation>
+        <source>Tracelynx 已经在运行，无需重复启动。</source>
+        <translation>Tracelynx is already running; there is no need to start it again.</translation>
+    </message>
+</context>
+<context>
+    <name>tl::StartupSettings</name>
+    <message>
+        <source>Tracelynx 因无法建立必要的配置信息而无法正常启动！</source>
+        <translation>Tracelynx cannot start because it cannot create the configuration it needs!</translation>
     </message>
     <message>
-        <source>Last N points</source>
-        <translation>Last N points</translation>
+        <source>请尝试以管理员身份运行Tracelynx</source>
+        <translation>Try running Tracelynx as administrator</translation>
+    </message>
+</context>
+<context>
+    <name>tl::TcpLink</name>
+    <message>
+        <source>连接超时</source>
+        <translation>connection timed out</translation>
     </message>
     <message>
-        <source>Shown window</source>
-        <translation>Shown window</translation>
+        <source>连接失败</source>
+        <translation>connection failed</translation>
     </message>
     <message>
-        <source>dB</source>
-        <translation>dB</translation>
+        <source>无法连接 %1：%2</source>
+        <translation>Cannot connect to %1: %2</translation>
     </message>
     <message>
-        <source>Linear</source>
-        <translation>Linear</translation>
+        <source>未连接</source>
+        <translation>not connected</translation>
     </message>
     <message>
-        <source>Averages </source>
-        <translation>Averages </translation>
+        <source>已连接</source>
+        <translation>connected</translation>
     </message>
     <message>
-        <source>Peak readout</source>
-        <translation>Peak readout</translation>
+        <source>连接中断，正在重连</source>
+        <translation>connection lost, reconnecting</translation>
     </message>
     <message>
-        <source>Frequency (Hz)</source>
-        <translation>Frequency (Hz)</translation>
-    </message>
-    <message>
-        <source>Frequency (bins)</source>
-        <translation>Frequency (bins)</translation>
-    </message>
-    <message>
-        <source>Amplitude (dB)</source>
-        <translation>Amplitude (dB)</translation>
-    </message>
-    <message>
-        <source>Amplitude</source>
-        <translation>Amplitude</translation>
+        <source>%1：%2
+接收：%3 字节，%4 块
+重连：%5 次</source>
+        <translation>%1: %2
+Received: %3 bytes, %4 blocks
+Reconnects: %5</translation>
     </message>
 </context>
 <context>
@@ -828,6 +1433,31 @@ Remove it?</translation>
     <message>
         <source>trigger at point %1</source>
         <translation>trigger at point %1</translation>
+    </message>
+</context>
+<context>
+    <name>tl::UdpLink</name>
+    <message>
+        <source>不是 IP 地址：%1</source>
+        <translation>Not an IP address: %1</translation>
+    </message>
+    <message>
+        <source>无法监听 UDP %1：%2</source>
+        <translation>Cannot listen on UDP %1: %2</translation>
+    </message>
+    <message>
+        <source>%1：%2
+接收：%3 个数据报，%4 字节</source>
+        <translation>%1: %2
+Received: %3 datagrams, %4 bytes</translation>
+    </message>
+    <message>
+        <source>正在监听</source>
+        <translation>listening</translation>
+    </message>
+    <message>
+        <source>未打开</source>
+        <translation>not open</translation>
     </message>
 </context>
 <context>
