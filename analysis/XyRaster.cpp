@@ -89,20 +89,23 @@ bool XyRaster::fitRange(const TraceStore& x, const TraceStore& y, std::size_t pa
     float xLo, xHi, yLo, yHi;
     if (!x.minMax(begin, pairs, xLo, xHi) || !y.minMax(begin, pairs, yLo, yHi))
         return false;
-    const bool inside =
-        rangeSet_ && xLo >= range_.xMin && xHi <= range_.xMax && yLo >= range_.yMin && yHi <= range_.yMax;
-    // Shrinks only when the figure uses less than half of either span, so a steady figure keeps its range.
-    const bool tooLoose = rangeSet_ && ((xHi - xLo) < 0.5f * (range_.xMax - range_.xMin) ||
-                                        (yHi - yLo) < 0.5f * (range_.yMax - range_.yMin));
-    if (inside && !tooLoose)
-        return false;
     auto widen = [](float lo, float hi, float& outLo, float& outHi) {
         const float margin = hi > lo ? 0.05f * (hi - lo) : std::max(std::abs(lo) * 0.05f, 0.5f);
         outLo = lo - margin;
         outHi = hi + margin;
     };
-    widen(xLo, xHi, range_.xMin, range_.xMax);
-    widen(yLo, yHi, range_.yMin, range_.yMax);
+    XyRange fitted;
+    widen(xLo, xHi, fitted.xMin, fitted.xMax);
+    widen(yLo, yHi, fitted.yMin, fitted.yMax);
+    // The figure with its margin must fit, so a figure that grew after a fit never touches an edge.
+    const bool inside = rangeSet_ && fitted.xMin >= range_.xMin && fitted.xMax <= range_.xMax &&
+                        fitted.yMin >= range_.yMin && fitted.yMax <= range_.yMax;
+    // Shrinks only when the figure uses less than half of either span, so a steady figure keeps its range.
+    const bool tooLoose = rangeSet_ && ((xHi - xLo) < 0.5f * (range_.xMax - range_.xMin) ||
+                                        (yHi - yLo) < 0.5f * (range_.yMax - range_.yMin));
+    if (inside && !tooLoose)
+        return false;
+    range_ = fitted;
     rangeSet_ = true;
     return true;
 }

@@ -182,12 +182,24 @@ void TriggerPanel::refresh() {
     }
 }
 
+QString TriggerPanel::stateText(TriggerState state) {
+    switch (state) {
+    case TriggerState::Armed:
+        return tr("armed");
+    case TriggerState::Triggered:
+        return tr("triggered");
+    case TriggerState::Held:
+        return tr("held");
+    }
+    return QString::fromLatin1(triggerStateName(state));
+}
+
 void TriggerPanel::showState() {
     // With a sample period the window's span also reads in seconds.
     const double period = traces_.samplePeriod();
     span_->setText(period > 0 ? tr("= %1 s").arg(double(length_->value()) * period, 0, 'g', 6) : QString());
     const TriggerState s = engine_.state();
-    state_->setText(on_->isChecked() ? QString::fromLatin1(triggerStateName(s)) : tr("off"));
+    state_->setText(on_->isChecked() ? stateText(s) : tr("off"));
     if (s != lastState_) {
         lastState_ = s;
         emit stateChanged(s);

@@ -38,6 +38,8 @@ public:
     std::optional<TriggerWindow> window() const;
     TriggerState state() const { return engine_.state(); }
     const TriggerEngine& engine() const { return engine_; }
+    /// The state's word in the interface language ("armed", "triggered", "held").
+    static QString stateText(TriggerState state);
 
     const PinnedWindows& pins() const { return pins_; }
     /// Keeps the window shown now under the next label; false when there is none.

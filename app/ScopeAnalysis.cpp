@@ -121,22 +121,10 @@ void ScopeAnalysis::refreshView() {
     showTriggerState();
 }
 
-QString ScopeAnalysis::stateText(TriggerState state) {
-    switch (state) {
-    case TriggerState::Armed:
-        return tr("armed");
-    case TriggerState::Triggered:
-        return tr("triggered");
-    case TriggerState::Held:
-        return tr("held");
-    }
-    return QString::fromLatin1(triggerStateName(state));
-}
-
 void ScopeAnalysis::showTriggerState() {
     // Shown only while the trigger is on: the status bar has no room to spare in its usual layout.
     status_->setVisible(trigger_->triggerOn());
-    status_->setText(trigger_->triggerOn() ? tr(" Trigger: %1").arg(stateText(trigger_->state()))
+    status_->setText(trigger_->triggerOn() ? tr(" Trigger: %1").arg(TriggerPanel::stateText(trigger_->state()))
                                            : tr(" Trigger: off"));
 }
 

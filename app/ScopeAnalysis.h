@@ -58,8 +58,6 @@ private:
     void showWindow(QWidget* w);
     void alignChart();
     void showTriggerState();
-    /// The state's word in the interface language.
-    static QString stateText(TriggerState state);
 
     /// Seconds per sample for the trigger panel, shared with its traces (the panel may outlive this object).
     std::shared_ptr<std::function<double()>> triggerPeriod_;

@@ -1106,18 +1106,6 @@ Published: %3 samples, not published: %4 samples</translation>
         <source> Trigger: %1</source>
         <translation> Trigger: %1</translation>
     </message>
-    <message>
-        <source>armed</source>
-        <translation>armed</translation>
-    </message>
-    <message>
-        <source>triggered</source>
-        <translation>triggered</translation>
-    </message>
-    <message>
-        <source>held</source>
-        <translation>held</translation>
-    </message>
 </context>
 <context>
     <name>tl::SerialErrorText</name>
@@ -1433,6 +1421,18 @@ Reconnects: %5</translation>
     <message>
         <source>trigger at point %1</source>
         <translation>trigger at point %1</translation>
+    </message>
+    <message>
+        <source>armed</source>
+        <translation>armed</translation>
+    </message>
+    <message>
+        <source>triggered</source>
+        <translation>triggered</translation>
+    </message>
+    <message>
+        <source>held</source>
+        <translation>held</translation>
     </message>
 </context>
 <context>

@@ -1096,18 +1096,6 @@
         <source> Trigger: %1</source>
         <translation> 触发：%1</translation>
     </message>
-    <message>
-        <source>armed</source>
-        <translation>等待</translation>
-    </message>
-    <message>
-        <source>triggered</source>
-        <translation>已触发</translation>
-    </message>
-    <message>
-        <source>held</source>
-        <translation>已保持</translation>
-    </message>
 </context>
 <context>
     <name>tl::SerialErrorText</name>
@@ -1421,6 +1409,18 @@
     <message>
         <source>trigger at point %1</source>
         <translation>触发于第 %1 点</translation>
+    </message>
+    <message>
+        <source>armed</source>
+        <translation>等待</translation>
+    </message>
+    <message>
+        <source>triggered</source>
+        <translation>已触发</translation>
+    </message>
+    <message>
+        <source>held</source>
+        <translation>已保持</translation>
     </message>
 </context>
 <context>

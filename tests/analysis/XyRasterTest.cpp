@@ -117,4 +117,36 @@ TEST(XyRaster, AutoscaleFitsAnOffsetFigureAndFollowsAClear) {
     EXPECT_LT(raster.range().xMax - raster.range().xMin, 0.1f) << "a cleared capture rescales";
 }
 
+// A figure fitted while half of it was still missing (a window that began in a flat stretch) and then
+// grown to the old range's very edge gets a new range with its margin, instead of touching the border.
+TEST(XyRaster, AFigureThatGrowsToTheRangesEdgeKeepsAMargin) {
+    tl::TraceStore x, y;
+    appendCircle(x, y, 300, 1.9, 0.0, 0.1); // y from -1.8 to 2: the range becomes -1.99 ... 2.19
+    tl::XyRaster raster(120, 80);
+    raster.setPersistence(300);
+    raster.update(x, y);
+    ASSERT_NEAR(raster.range().yMin, -1.99f, 1e-4f);
+    appendCircle(x, y, 300, 1.995, 0.0, 0.005); // y from -1.99 to 2: on the edge of the first range
+    raster.update(x, y);
+    const tl::XyRange r = raster.range();
+    EXPECT_LT(r.yMin, -1.99f - 0.04f * 3.99f);
+    int top = 80, bottom = -1, left = 120, right = -1;
+    for (int row = 0; row < 80; ++row)
+        for (int col = 0; col < 120; ++col)
+            if (raster.pixel(col, row) > 0.5f) {
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+                left = std::min(left, col);
+                right = std::max(right, col);
+            }
+    EXPECT_GE(top, 2);
+    EXPECT_LE(bottom, 77);
+    EXPECT_GE(left, 2);
+    EXPECT_LE(right, 117);
+    // Steady now: the same figure again leaves the range alone.
+    appendCircle(x, y, 300, 1.995, 0.0, 0.005);
+    raster.update(x, y);
+    EXPECT_EQ(raster.range(), r);
+}
+
 } // namespace
