@@ -169,7 +169,7 @@ void LoadControl::Reload_ButtonClick() {
     }
 }
 
-QString LoadControl::rowCountRefusal() const {
+QString LoadControl::refusalReason() const {
     if (!document_)
         return refusal_;
     const std::size_t rows = document_->lineCount();
@@ -197,8 +197,9 @@ std::size_t LoadControl::firstUnreadableChannel() const {
 void LoadControl::Load_ButtonClick() {
     const std::size_t rows = document_ ? document_->lineCount() : 0;
     if (rows < 2 || rows > 11) {
-        host_.showMessage(TL_PHRASE("tl::LoadControl", "载入数据错误！").text() + QStringLiteral("\r\n") +
-                          rowCountRefusal());
+        const QString reason = refusalReason();
+        host_.showMessage(TL_PHRASE("tl::LoadControl", "载入数据错误！").text() +
+                          (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason));
         return;
     }
     // A first sample that cannot be read would load nothing: the capture is left as it is.

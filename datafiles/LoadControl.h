@@ -68,8 +68,9 @@ private:
     /// False when the feeding must stop before this sample.
     bool feedOne();
     void finish();
-    /// Why a confirmed file cannot be loaded as channels (the second line of "载入数据错误！").
-    QString rowCountRefusal() const;
+    /// Why a confirmed file cannot be loaded as channels (the second line of "载入数据错误！"): its
+    /// line count, or why the file taken by "重新载入" was not read.
+    QString refusalReason() const;
     /// The first channel (1-based) whose first cell is not a number in a row-layout CSV; 0: none.
     std::size_t firstUnreadableChannel() const;
     /// Samples the feeding will give: the file's, or the CSV document's columns after the labels.

@@ -3,6 +3,7 @@
 #include "DataFormFixture.h"
 
 #include "HorizontalAxisControl.h"
+#include "Language.h"
 #include "SevenSegmentDisplay.h"
 #include "StatusPanel.h"
 
@@ -195,6 +196,23 @@ TEST_F(LoadPreviewTest, ARefusedFileSaysWhyAndTheUserCanLeave) {
         EXPECT_EQ(messages, QStringList{QStringLiteral("载入数据错误！\r\n") + QString::fromUtf8(c.message)});
         EXPECT_EQ(shown(), before);
     }
+}
+
+// The reasons are bound texts: the English interface gives them in English.
+TEST_F(LoadPreviewTest, TheReasonsFollowTheInterfaceLanguage) {
+    LanguageSwitch languages; // its translators go with it
+    ASSERT_TRUE(languages.apply(Language::English));
+    const QString header = writeFile(QStringLiteral("header.csv"), rowFile(1, 3));
+    answerFileDialog(header);
+    whenModal<TData_In_Form>([](TData_In_Form* p) {
+        p->Load_Button->click();
+        QTest::keyClick(p, Qt::Key_Escape);
+    });
+    form->Normal_Load_ItemClick();
+    load(writeFile(QStringLiteral("first.csv"), rowFile(3, 4, "abc")));
+    EXPECT_EQ(messages,
+              (QStringList{QStringLiteral("Error loading the data!\r\nNo channel line follows line 1."),
+                           QStringLiteral("Nothing was loaded!\r\nThe first value of channel 2 is not a number.")}));
 }
 
 TEST_F(LoadPreviewTest, AFirstSampleThatIsNotANumberLoadsNothing) {
