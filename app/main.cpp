@@ -1,7 +1,9 @@
 // Program entry: one running copy, every window created once in its order, then the event loop.
 #include "ChannelPlot.h"
+#include "ChannelTitleControl.h"
 #include "CommandLine.h"
 #include "ConfigTitleStore.h"
+#include "ConsoleControl.h"
 #include "DeviceLinkControl.h"
 #include "Language.h"
 #include "LanguageMenu.h"
@@ -80,6 +82,9 @@ int main(int argc, char** argv) {
     // numbers or seconds on the bottom axis, and the trigger panel speaks its seconds.
     auto* analysis = new tl::ScopeAnalysis(form);
     analysis->followTimeAxis(*new tl::TimeAxisControl(form));
+    new tl::ConsoleControl(form); // the stream's text lines, "控制台" and F7
+    // Stream names title the channels unless the user titled them in the channel view.
+    new tl::ChannelTitleControl(form, [channelView](int c) { return channelView->Plot(c)->title(); });
     // the device's names, units and period; the send and variables panels
     new tl::DeviceLinkControl(form, [channelView](int c) { return channelView->Plot(c)->title(); });
 

@@ -1,5 +1,7 @@
 #include "AutoDecoder.h"
 
+#include "PrintableText.h"
+
 #include <string>
 #include <vector>
 
@@ -19,12 +21,16 @@ public:
     }
     void onFrame(const std::uint8_t* frame, std::uint16_t length) override {
         events_.push_back({Kind::Frame, 0, std::string(reinterpret_cast<const char*>(frame), length), {}});
+        binaryFrames_ += text::printablePrefix(frame, length) != length ? 1 : 0;
     }
 
     std::uint64_t samples() const { return samples_; }
+    /// Frames with a byte no text line has (values seldom are all printable).
+    std::uint64_t binaryFrames() const { return binaryFrames_; }
     void clear() {
         events_.clear();
         samples_ = 0;
+        binaryFrames_ = 0;
     }
     /// Hands everything on in order, counting the samples and text lines.
     void replay(DecodeSink& sink, DecodeCounters& forwarded) const {
@@ -65,6 +71,7 @@ private:
     };
     std::vector<Event> events_;
     std::uint64_t samples_ = 0;
+    std::uint64_t binaryFrames_ = 0;
 };
 
 namespace {
@@ -109,7 +116,10 @@ void AutoDecoder::feed(const std::uint8_t* data, std::size_t length, DecodeSink&
     frames_.feed(data, length, *heldFrames_);
     text_.feed(data, length, *heldText_);
     undecidedBytes_ += length;
-    if (frames_.frameDecoder().locked() && heldFrames_->samples() >= kFramesToChoose) {
+    // A locked frame of binary values is proof enough: the frame decoder locks on one frame only when it came as
+    // a block of its own, as one-frame-per-write senders and the window's tests send them.
+    if (frames_.frameDecoder().locked() && (heldFrames_->samples() >= kFramesToChoose ||
+                                            (heldFrames_->binaryFrames() != 0 && heldText_->samples() == 0))) {
         choose(Choice::Frames, sink);
     } else if (heldText_->samples() >= kLinesToChoose && heldFrames_->samples() == 0) {
         choose(Choice::Text, sink);

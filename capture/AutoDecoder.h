@@ -10,9 +10,9 @@
 
 namespace tl {
 
-/// Feeds both formats until one proves itself: frames win once the frame decoder has locked on a few frames,
-/// text lines once a few lines were samples while no frame chained. What came before the choice is handed on
-/// then, from the winner only. reset() (a reconnect) chooses again.
+/// Feeds both formats until one proves itself: frames win once the frame decoder has locked on a few frames (or on
+/// one of binary values, before any text sample), text lines once a few lines were samples while no frame chained. What
+/// came before the choice is handed on then, from the winner only. reset() (a reconnect) chooses again.
 class AutoDecoder final : public StreamDecoder {
 public:
     enum class Choice { Undecided, Frames, Text };

@@ -1,6 +1,8 @@
 #include "Formats.h"
 
+#include "AutoDecoder.h"
 #include "FrameStreamDecoder.h"
+#include "TextLineDecoder.h"
 
 #include <array>
 
@@ -14,7 +16,9 @@ template <class Decoder> std::unique_ptr<StreamDecoder> make() {
 
 // One line per format; the first is the default. Keep the order of the choice: Auto, Frames, Text.
 const std::array kFormats{
+    FormatEntry{"auto", "Auto", &make<AutoDecoder>},
     FormatEntry{"frames", "Frames", &make<FrameStreamDecoder>},
+    FormatEntry{"text", "Text", &make<TextLineDecoder>},
 };
 
 } // namespace

@@ -33,16 +33,26 @@ TEST_F(LiveFormTest, DemoFirmwareUnderQemuIsPlottedInTheWindow) {
     const std::string link = portDir() + "/qemu-usart1";
     fs::create_symlink(pty, link);
 
+    QStringList lines;
+    QObject::connect(form.get(), &TForm1::textLineReceived, [&](const QString& line, qint64) { lines << line; });
     selectAndOpen(link);
     ASSERT_TRUE(form->portOpen()) << messages.join(" | ").toStdString();
     ASSERT_TRUE(board.cont(deadlineIn(20s)));
     ASSERT_TRUE(waitUntil([&] { return form->sampleIndex() > DEMO_PATTERN_FRAMES + kSignalFrames; }, 120s))
         << "frames plotted: " << form->sampleIndex();
-    // the description lines the demo sends after reset are the only bytes that are not frames
+    // the description lines the demo sends after reset are the only bytes that are not frames: text lines
+    // beside the frames, none of them dropped
     static float gain = 1.0f;
     demo_describe(&gain);
     std::uint8_t description[TRACELYNX_DESCRIPTOR_MAX];
-    EXPECT_EQ(form->linkStats().bytesDropped, Tracelynx_Descriptor_Generate(description, sizeof description));
+    const std::size_t described = Tracelynx_Descriptor_Generate(description, sizeof description);
+    QStringList sent = QString::fromLatin1(reinterpret_cast<const char*>(description), qsizetype(described))
+                           .remove(QLatin1Char('\r'))
+                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(form->linkStats().bytesDropped, 0u);
+    EXPECT_EQ(lines, sent);
+    EXPECT_EQ(form->linkStats().textLines, std::uint64_t(sent.size()));
 
     float values[DEMO_CHANNELS];
     for (int k = 0; k < DEMO_PATTERN_FRAMES; ++k) {

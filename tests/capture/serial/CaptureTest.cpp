@@ -52,26 +52,65 @@ TEST(Capture, FramesFromAPtyReachTheSinkAsSamplesAndTheHealthTextCountsThem) {
     EXPECT_TRUE(capture.healthText().contains(QStringLiteral("200"))) << capture.healthText().toStdString();
 }
 
-TEST(Capture, AReopenDeliversTheNewStreamAndKeepsTheCounters) {
+// What a closed stream left half-done must not meet the next stream: each row's rest joined to its next
+// stream would decode differently (a resynchronisation over the half frame, a number run on into the next).
+struct ReopenRow {
+    const char* name;
+    const char* format;
+    QByteArray first;              ///< a whole first stream
+    QByteArray rest;               ///< then a cut-off piece, before the link closes
+    QByteArray second;             ///< the stream after the reopen
+    std::vector<float> firstAfter; ///< its first sample
+    std::size_t samples;           ///< samples of both streams
+};
+
+void PrintTo(const ReopenRow& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class CaptureReopen : public ::testing::TestWithParam<ReopenRow> {};
+
+TEST_P(CaptureReopen, StartsTheDecoderAfreshAndKeepsTheCounters) {
+    const ReopenRow& r = GetParam();
     PtyMaster pty;
     Collected got;
     Capture capture(got);
+    capture.setFormat(r.format);
     ASSERT_TRUE(capture.open(serial(pty.slavePath())).ok);
-    // half a frame, then the link closes: the next stream comes whole after it
-    const QByteArray one = frames(0, 1);
-    ASSERT_TRUE(pty.write(frames(0, 20)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return got.samples.size() == 20; }, 10000));
-    ASSERT_TRUE(pty.write(one.left(5)));
+    ASSERT_TRUE(pty.write(r.first));
+    const std::size_t firstSamples = r.samples - 20;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.samples.size() == firstSamples; }, 10000)) << got.samples.size();
+    ASSERT_TRUE(pty.write(r.rest));
     QTest::qWait(100);
+    const std::uint64_t resyncs = capture.counters().resyncs;
     capture.close();
     ASSERT_TRUE(capture.open(serial(pty.slavePath())).ok);
-    ASSERT_TRUE(pty.write(frames(100, 20)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return got.samples.size() >= 40; }, 10000)) << got.samples.size();
+    ASSERT_TRUE(pty.write(r.second));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.samples.size() >= r.samples; }, 10000)) << got.samples.size();
     QTest::qWait(50);
-    EXPECT_EQ(got.samples.size(), 40u);
-    EXPECT_EQ(got.samples.back(), (std::vector<float>{119.f, -119.f}));
-    EXPECT_EQ(capture.counters().samples, 40u);
+    EXPECT_EQ(got.samples.size(), r.samples);
+    EXPECT_EQ(got.samples[firstSamples], r.firstAfter) << "the rest of the closed stream was forgotten";
+    EXPECT_EQ(capture.counters().samples, r.samples) << "counters stay over a reopen";
+    EXPECT_EQ(capture.counters().resyncs, resyncs) << "a new stream is hunted, not resynchronised into";
 }
+
+QByteArray numberLines(int from, int count) {
+    QByteArray all;
+    for (int i = from; i < from + count; ++i)
+        all += QByteArray::number(i) + ',' + QByteArray::number(-i) + "\r\n";
+    return all;
+}
+
+const ReopenRow kReopenRows[] = {
+    {"HalfAFrame", "frames", frames(0, 20), frames(0, 1).left(5), frames(100, 20), {100.f, -100.f}, 40},
+    {"HalfAFrameAuto", "auto", frames(0, 20), frames(0, 1).left(5), frames(100, 20), {100.f, -100.f}, 40},
+    {"HalfANumberLine", "text", numberLines(0, 20), "12", numberLines(100, 20), {100.f, -100.f}, 40},
+    // Auto chooses again: a device that printed frames may print text after a reconnect.
+    {"FramesThenTextAuto", "auto", frames(0, 20), frames(0, 1).left(5), numberLines(100, 20), {100.f, -100.f}, 40},
+};
+
+INSTANTIATE_TEST_SUITE_P(Formats, CaptureReopen, ::testing::ValuesIn(kReopenRows),
+                         [](const ::testing::TestParamInfo<ReopenRow>& p) { return std::string(p.param.name); });
 
 TEST(Capture, ALostLinkIsReportedOnceAndTheCaptureIsClosed) {
     auto pty = std::make_unique<PtyMaster>();

@@ -1,0 +1,47 @@
+#pragma once
+// Channel names the stream gives (TForm1::channelNamed) into the window's model, and the model's titles on
+// the screen: the digit displays' tooltips and the chart's legend.
+
+#include "SampleView.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class TForm1;
+
+namespace tl {
+
+/// A stream name becomes the model's title unless the user set that channel's title by hand (device/ChannelNaming's
+/// rule); files saved from the model carry it. Titles are shown from the display tick whenever the model's
+/// description changed, whoever changed it, never per sample.
+class ChannelTitleControl : public QObject, public SampleView {
+    Q_OBJECT
+public:
+    /// `userTitle(c)`: the title the user gave channel c (the channel view's), "CH1" … "CH10" when none; empty
+    /// function: none set.
+    ChannelTitleControl(TForm1& form, std::function<QString(int)> userTitle = {});
+
+    /// The name the stream gave channel c (1..10), empty when none.
+    const QString& streamName(int channel) const { return streamNames_[static_cast<std::size_t>(channel - 1)]; }
+
+    // SampleView
+    bool viewShowing() const override { return false; } // read at the tick only
+    void takeSample(std::int32_t, const std::array<float, 10>&) override {}
+    void refreshView() override;
+
+private:
+    void takeName(int channel, const QString& name);
+    void applyTitles();
+    void showTitles();
+
+    TForm1& form_;
+    std::function<QString(int)> userTitle_;
+    std::array<QString, 10> streamNames_;
+    std::uint64_t shownVersion_ = ~std::uint64_t{0}; ///< the model's description version last shown
+};
+
+} // namespace tl
