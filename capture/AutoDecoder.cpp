@@ -21,7 +21,8 @@ public:
     }
     void onFrame(const std::uint8_t* frame, std::uint16_t length) override {
         events_.push_back({Kind::Frame, 0, std::string(reinterpret_cast<const char*>(frame), length), {}});
-        binaryFrames_ += text::printablePrefix(frame, length) != length ? 1 : 0;
+        // The trailer is left out: a CR ends printed lines and 4N + 1 trailers alike.
+        binaryFrames_ += text::printablePrefix(frame, length - 1u) != length - 1u ? 1 : 0;
     }
 
     std::uint64_t samples() const { return samples_; }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <string>
 #include <vector>
 
@@ -82,6 +84,10 @@ const Row kRows[] = {
      Choice::Frames,
      {"1 -1", "2 -1", "3 -1", "text: assert x", "4 -1"}},
     {"TextWithoutNumbersDecidesNothing", {text("menu\r\n1 run\r\n2 stop\r\n")}, Choice::Undecided, {}},
+    // A sender that writes one frame per block is taken at its first frame, as the frame format takes it.
+    {"OneBinaryFrameInABlockOfItsOwn", {frameOf({1.0f, 2.0f})}, Choice::Frames, {"1 2"}},
+    // A printed line cut where it happens to pass for a frame ("$" ... CR, 14 bytes) is no proof.
+    {"APrintableBlockThatPassesForAFrame", {text("$GP,1.5,2.500\r")}, Choice::Undecided, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Streams, Auto, ::testing::ValuesIn(kRows),
@@ -124,6 +130,60 @@ TEST(AutoUndecided, HeldBackOnlyUpToABound) {
     EXPECT_NE(decoder.choice(), Choice::Undecided);
     EXPECT_FALSE(sink.textLines.empty()) << "the console gets the text once the bound is passed";
 }
+
+/// Frames a decoder handed on, whole.
+struct FrameBytesSink final : DecodeSink {
+    std::vector<Bytes> frames;
+    bool takesFrames() const override { return true; }
+    void onFrame(const std::uint8_t* f, std::uint16_t length) override { frames.emplace_back(f, f + length); }
+    void onSample(std::span<const float>) override {}
+};
+
+/// Seeded streams of chaining frames whose values imitate the markers: one constant channel that forms a shifted
+/// chain (10.2601 = 00 29 24 41), start and trailer bytes in the values, random bits; cut anywhere or one frame a
+/// block; a channel count that changes midway.
+std::vector<Bytes> chainingStream(std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    const int channels = 1 + static_cast<int>(rng() % 10);
+    const int shifted = static_cast<int>(rng() % static_cast<std::uint32_t>(channels));
+    std::vector<Bytes> frames;
+    for (int i = 0; i < 600; ++i) {
+        const int n = i < 300 || seed % 3 != 0 ? channels : 1 + (channels % 10);
+        std::vector<std::uint32_t> bits;
+        for (int c = 0; c < n; ++c) {
+            const std::uint32_t kind = rng() % 4;
+            bits.push_back(c == shifted ? bitsOf(10.2601f)
+                           : kind == 0  ? 0x24242424u
+                           : kind == 1  ? static_cast<std::uint32_t>(4 * n + 1) * 0x01010101u
+                                        : static_cast<std::uint32_t>(rng()));
+        }
+        frames.push_back(frameOfBits(bits));
+    }
+    if (seed % 2 == 0) {
+        return frames; // one frame per block
+    }
+    return cut(concat(frames), rng, 1 + rng() % 200);
+}
+
+class AutoLikeFrames : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(AutoLikeFrames, HandsOnExactlyTheFramesOfTheFrameFormat) {
+    const std::vector<Bytes> blocks = chainingStream(GetParam());
+    FrameDecoder frames;
+    Collector want;
+    feedAll(frames, blocks, want);
+    AutoDecoder decoder;
+    FrameBytesSink got;
+    for (const Bytes& b : blocks) {
+        decoder.feed(b.data(), b.size(), got);
+    }
+    ASSERT_EQ(decoder.choice(), Choice::Frames);
+    EXPECT_TRUE(sameFrames(got.frames, want.frames));
+    EXPECT_EQ(decoder.counters().resyncs, frames.stats().resyncs);
+    EXPECT_EQ(decoder.counters().bytesDropped, frames.stats().bytesDropped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoLikeFrames, ::testing::Range(std::uint32_t{1}, std::uint32_t{41}));
 
 /// A sink that makes its samples from whole frames, as the main window does.
 struct FrameTakingSink final : EventSink {
