@@ -382,6 +382,13 @@ Remove it?</translation>
     </message>
 </context>
 <context>
+    <name>tl::ConsoleControl</name>
+    <message>
+        <source>控制台</source>
+        <translation>Console</translation>
+    </message>
+</context>
+<context>
     <name>tl::ConsolePane</name>
     <message>
         <source>未找到</source>
