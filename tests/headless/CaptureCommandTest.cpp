@@ -221,6 +221,55 @@ TEST_F(CaptureCommandTest, NoTriggerBeforeTheEndIsStatusOneWithTheReasonAndNoFil
     }
 }
 
+TEST_F(CaptureCommandTest, TextLinesAreSamplesWithFormatTextAndTheOtherLinesAreCounted) {
+    auto child = start({"--format", "text", "--frames", "200", "--echo-text"});
+    std::this_thread::sleep_for(300ms); // the port is open by then
+    ASSERT_TRUE(pty.write("boot ok\r\n"));
+    for (int i = 0; i < 200; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, i % 2 ? "%f,%f\r\n" : "a:%g b:%g\n", double(i), double(-2 * i));
+        ASSERT_TRUE(pty.write(line));
+        if (i == 100)
+            ASSERT_TRUE(pty.write("ERR overflow at 0x24\r\n"));
+    }
+    const std::optional<int> status = child->wait(deadlineIn(10s));
+    const std::string err = child->drainStderr(deadlineIn(2s));
+    ASSERT_EQ(status, 0) << err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(err, m, kSummary)) << err;
+    EXPECT_EQ(m[1], "200");
+    EXPECT_EQ(m[2], "0");
+    EXPECT_EQ(m[4], "2") << err;
+    EXPECT_NE(err.find("boot ok\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("ERR overflow at 0x24\n"), std::string::npos) << err;
+    expectConsecutive(readBack(), 200);
+}
+
+TEST_F(CaptureCommandTest, AMixedStreamGivesEveryFrameAndItsTextLinesByDefault) {
+    auto child = start({"--frames", "300", "--echo-text"});
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(pty.write("boot ok\r\n"));
+    for (int i = 0; i < 300; ++i) {
+        QByteArray w = frameBytes(i);
+        if (i % 50 == 49)
+            w += "checkpoint " + QByteArray::number(i) + "\r\n";
+        ASSERT_TRUE(pty.write(w));
+    }
+    for (int i = 300; i < 310; ++i) // the bytes after a frame decide where it ends
+        ASSERT_TRUE(pty.write(frameBytes(i)));
+    const std::optional<int> status = child->wait(deadlineIn(10s));
+    const std::string err = child->drainStderr(deadlineIn(2s));
+    ASSERT_EQ(status, 0) << err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(err, m, kSummary)) << err;
+    EXPECT_EQ(m[1], "300");
+    EXPECT_EQ(m[2], "0") << "the text beside the frames is text, not dropped bytes";
+    EXPECT_EQ(m[3], "0");
+    EXPECT_GE(std::stoi(m[4]), 6) << err;
+    EXPECT_NE(err.find("boot ok\ncheckpoint 49\n"), std::string::npos) << err;
+    expectConsecutive(readBack(), 300);
+}
+
 TEST_F(CaptureCommandTest, BadOptionsEndWithStatusTwoAndTheUsageHelpWithZero) {
     ChildProcess bad({kProgram, "--port", "x", "--out", out});
     EXPECT_EQ(bad.wait(deadlineIn(10s)), 2);
