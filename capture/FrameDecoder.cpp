@@ -1,7 +1,9 @@
 #include "FrameDecoder.h"
 
 #include "BurstEndFinder.h"
+#include "FrameChain.h"
 #include "FrameFormat.h"
+#include "FrameTextLines.h"
 #include "PhaseChooser.h"
 #include "PrintableText.h"
 
@@ -31,11 +33,10 @@
 namespace tl {
 
 namespace {
-constexpr std::size_t kChainFrames = 3; ///< chained frames that lock without block-boundary evidence
+constexpr std::size_t kChainFrames = FrameChain::kLockFrames;
 constexpr std::size_t kLengthStep = 4;
 constexpr std::uint32_t kEstablishedRun = 16;  ///< frames after which a lock is trusted over weak evidence
 constexpr std::size_t kPrintableFrameMin = 26; ///< frames this long that are all printable are taken for text
-constexpr int kChainTextLines = 2; ///< text lines between two frames of a chain (text lines on): bounds the bytes held
 } // namespace
 
 void FrameDecoder::feed(const std::uint8_t* data, std::size_t length, FrameSink& sink) {
@@ -120,7 +121,7 @@ bool FrameDecoder::stepHunting(FrameSink& sink) {
     bool started = false; // a chain still waiting has a whole frame already
     for (std::size_t length = frame::kMinFrame; length <= frame::kMaxDeviceFrame; length += kLengthStep) {
         std::size_t frames = 0;
-        const Verdict v = chainAt(p, length, blockStart, frames);
+        const Verdict v = chains().at(p, length, blockStart, frames);
         if (v == Verdict::Pass && frames > bestFrames) {
             best = length;
             bestFrames = frames;
@@ -168,7 +169,7 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
         return false;
     }
     if (textLines_ && buf[q] == frame::kStartByte &&
-        (textThenFrameAt(q) ||
+        (FrameTextLines(rx_).lineThenFrameAt(q, length) ||
          (length >= kPrintableFrameMin && text::printablePrefix(buf + q, std::min(avail, length)) == length))) {
         // A printed "$..." line can pass for a frame: when a frame follows its line end, or when it is all
         // printable and long (the values of six channels or more seldom are), it is text.
@@ -183,7 +184,7 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
             return silence_.framingTrusted() && takeWholeBlockFrom(q, tail, sink) == Verdict::Pass;
         }
         if (buf[q + length - 1] == trailer) {
-            if (closesFrame(q, length)) {
+            if (chains().closes(q, length)) {
                 deliver(q, length, sink);
                 return true;
             }
@@ -206,13 +207,14 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
 FrameDecoder::Verdict FrameDecoder::takeTextBeforeFrame() {
     const std::size_t q = rx_.head();
     std::size_t end = 0;
-    const Verdict t = textLinesAt(q, end);
+    const FrameTextLines text(rx_);
+    const Verdict t = text.lineAt(q, end);
     if (t != Verdict::Pass) {
         return t;
     }
     std::size_t after = 0;
     if (end != rx_.tail() && rx_.frameAt(end, lockedLength_) == Verdict::Fail &&
-        textLinesAt(end, after) == Verdict::Fail) {
+        text.lineAt(end, after) == Verdict::Fail) {
         return Verdict::Fail; // garbage follows: the damaged-frame rules decide, and the line still reaches the sink
     }
     // Emitted here rather than gathered while dropped: between frames even a one-character line is text.
@@ -232,42 +234,6 @@ FrameDecoder::Verdict FrameDecoder::takeTextBeforeFrame() {
     rx_.consume(end - q);
     stats_.bytesDropped += end - q;
     return Verdict::Pass;
-}
-
-// One text line at pos: printable bytes, then LF or CR LF; end goes past them. Between frames a lone CR ends
-// no line: it is the trailer of three-channel frames and a frequent value byte.
-FrameDecoder::Verdict FrameDecoder::textLinesAt(std::size_t pos, std::size_t& end) const {
-    const std::size_t tail = rx_.tail();
-    const std::size_t n = std::min(tail - pos, TextGatherer::kMaxLine + 1);
-    const std::size_t printable = text::printablePrefix(rx_.bytes() + pos, n);
-    if (printable > TextGatherer::kMaxLine) {
-        return Verdict::Fail;
-    }
-    return lineEndAt(pos + printable, end);
-}
-
-FrameDecoder::Verdict FrameDecoder::lineEndAt(std::size_t pos, std::size_t& end) const {
-    const std::size_t tail = rx_.tail();
-    if (pos != tail && rx_[pos] == '\r') {
-        ++pos;
-    }
-    if (pos == tail) {
-        return Verdict::Wait;
-    }
-    if (rx_[pos] != '\n') {
-        return Verdict::Fail;
-    }
-    end = pos + 1;
-    return Verdict::Pass;
-}
-
-// A text line of less than a frame at pos, and a frame of the locked length right after its line end.
-bool FrameDecoder::textThenFrameAt(std::size_t pos) const {
-    const std::size_t length = lockedLength_;
-    const std::size_t printable = text::printablePrefix(rx_.bytes() + pos, std::min(rx_.tail() - pos, length));
-    std::size_t end = 0;
-    return printable < length && lineEndAt(pos + printable, end) == Verdict::Pass && end < pos + length &&
-           rx_.frameAt(end, length) == Verdict::Pass;
 }
 
 void FrameDecoder::onGatheredLine(std::string_view line) {
@@ -301,14 +267,14 @@ bool FrameDecoder::recover(FrameSink& sink) {
             wait = v == Verdict::Wait;
         }
         // Only the byte after a fitting frame disagreed: overriding it takes a chain of three of the new length.
-        const bool lockedFits = lockedAt && !straddlesWholeBlock(q, locked);
+        const bool lockedFits = lockedAt && !chains().straddlesWholeBlock(q, locked);
         best = lockedFits ? kChainOfTwo : kNone;
         bool started = false; // some candidate has a whole frame already
         for (std::size_t length = frame::kMinFrame; length <= frame::kMaxDeviceFrame; length += kLengthStep) {
             std::size_t frames = 0;
-            const Verdict v = length == locked ? Verdict::Fail : chainAt(q, length, false, frames);
+            const Verdict v = length == locked ? Verdict::Fail : chains().at(q, length, false, frames);
             // A frame that ends where the received bytes end, at a block end, waits for no more evidence.
-            const bool endsReceived = frames != 0 && q + length == rx_.tail() && closesFrame(q, length);
+            const bool endsReceived = frames != 0 && q + length == rx_.tail() && chains().closes(q, length);
             wait = wait || (v == Verdict::Wait && !endsReceived);
             if (frames == 0) {
                 continue;
@@ -319,7 +285,7 @@ bool FrameDecoder::recover(FrameSink& sink) {
             const int evidence = frames >= kChainFrames       ? kChainOfThree
                                  : frames == 2                ? kChainOfTwo
                                  : following == Verdict::Pass ? kFollowingFrame
-                                 : closesFrame(q, length)     ? kBlockEnd
+                                 : chains().closes(q, length) ? kBlockEnd
                                                               : kNone;
             if (evidence > best) {
                 best = evidence;
@@ -445,51 +411,6 @@ FrameDecoder::Verdict FrameDecoder::takeWholeBlockFrom(std::size_t from, std::si
         }
     }
     return Verdict::Fail;
-}
-
-// Frames of one length chained from pos, counted into frames: they lock when there are kChainFrames of them or,
-// from a block start, fewer that end at a block end. A chain across a whole-block frame is no candidate.
-FrameDecoder::Verdict FrameDecoder::chainAt(std::size_t pos, std::size_t length, bool blockStart,
-                                            std::size_t& frames) const {
-    std::size_t at = pos;
-    for (frames = 0; frames < kChainFrames; ++frames, at += length) {
-        Verdict v = rx_.frameAt(at, length);
-        if (v == Verdict::Fail && textLines_ && frames != 0) {
-            // Text lines between two frames chain them as well: a device printing after every frame locks.
-            int lines = 0;
-            std::size_t end = 0;
-            Verdict t = Verdict::Fail;
-            while (lines < kChainTextLines && at < rx_.tail() && (t = textLinesAt(at, end)) == Verdict::Pass) {
-                at = end;
-                ++lines;
-            }
-            if (t == Verdict::Wait || (lines != 0 && at == rx_.tail())) {
-                return Verdict::Wait;
-            }
-            v = lines != 0 ? rx_.frameAt(at, length) : Verdict::Fail;
-        }
-        if (v != Verdict::Pass) {
-            return v;
-        }
-        if (straddlesWholeBlock(at, length)) {
-            frames = 0;
-            return Verdict::Fail;
-        }
-        if (blockStart && closesFrame(at, length)) {
-            ++frames;
-            return Verdict::Pass;
-        }
-    }
-    return Verdict::Pass;
-}
-
-bool FrameDecoder::closesFrame(std::size_t pos, std::size_t length) const {
-    return rx_.closesFrame(pos, length, silence_.blockEndsMeanSilence());
-}
-
-// Only while blocks are frames does a whole-block frame inside a candidate speak against it.
-bool FrameDecoder::straddlesWholeBlock(std::size_t pos, std::size_t length) const {
-    return silence_.blocksAreFrames() && rx_.straddlesWholeBlock(pos, length);
 }
 
 void FrameDecoder::deliver(std::size_t pos, std::size_t length, FrameSink& sink) {

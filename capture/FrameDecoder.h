@@ -2,6 +2,7 @@
 // Reassembles channel frames from the byte blocks the serial reader delivers.
 
 #include "BlockBuffer.h"
+#include "FrameChain.h"
 #include "LinkStats.h"
 #include "SilenceEvidence.h"
 #include "TextGatherer.h"
@@ -65,15 +66,10 @@ private:
     bool burstAtHead() const;
     Verdict takeWholeBlockFrom(std::size_t from, std::size_t to, FrameSink& sink);
 
-    Verdict chainAt(std::size_t pos, std::size_t length, bool blockStart, std::size_t& frames) const;
-    bool closesFrame(std::size_t pos, std::size_t length) const;
-    bool straddlesWholeBlock(std::size_t pos, std::size_t length) const;
+    FrameChain chains() const { return {rx_, silence_, textLines_}; }
     void deliver(std::size_t pos, std::size_t length, FrameSink& sink);
     void drop(std::size_t count);
-    Verdict textLinesAt(std::size_t pos, std::size_t& end) const;
     Verdict takeTextBeforeFrame();
-    bool textThenFrameAt(std::size_t pos) const;
-    Verdict lineEndAt(std::size_t pos, std::size_t& end) const;
     void onGatheredLine(std::string_view line) override;
 
     LinkStats stats_;

@@ -1,0 +1,48 @@
+#include "FrameChain.h"
+
+#include "FrameTextLines.h"
+
+namespace tl {
+
+FrameVerdict FrameChain::at(std::size_t pos, std::size_t length, bool blockStart, std::size_t& frames) const {
+    const FrameTextLines text(rx_);
+    std::size_t at = pos;
+    for (frames = 0; frames < kLockFrames; ++frames, at += length) {
+        FrameVerdict v = rx_.frameAt(at, length);
+        if (v == FrameVerdict::Fail && textLines_ && frames != 0) {
+            int lines = 0;
+            std::size_t end = 0;
+            FrameVerdict t = FrameVerdict::Fail;
+            while (lines < kTextLinesBetween && at < rx_.tail() && (t = text.lineAt(at, end)) == FrameVerdict::Pass) {
+                at = end;
+                ++lines;
+            }
+            if (t == FrameVerdict::Wait || (lines != 0 && at == rx_.tail())) {
+                return FrameVerdict::Wait;
+            }
+            v = lines != 0 ? rx_.frameAt(at, length) : FrameVerdict::Fail;
+        }
+        if (v != FrameVerdict::Pass) {
+            return v;
+        }
+        if (straddlesWholeBlock(at, length)) {
+            frames = 0;
+            return FrameVerdict::Fail;
+        }
+        if (blockStart && closes(at, length)) {
+            ++frames;
+            return FrameVerdict::Pass;
+        }
+    }
+    return FrameVerdict::Pass;
+}
+
+bool FrameChain::closes(std::size_t pos, std::size_t length) const {
+    return rx_.closesFrame(pos, length, silence_.blockEndsMeanSilence());
+}
+
+bool FrameChain::straddlesWholeBlock(std::size_t pos, std::size_t length) const {
+    return silence_.blocksAreFrames() && rx_.straddlesWholeBlock(pos, length);
+}
+
+} // namespace tl
