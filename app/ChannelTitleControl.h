@@ -1,6 +1,5 @@
 #pragma once
-// Channel names the stream gives (TForm1::channelNamed) into the window's model, and the model's titles on
-// the screen: the digit displays' tooltips and the chart's legend.
+// Channel names the stream gives (TForm1::channelNamed, name:value text) into the window's model titles.
 
 #include "SampleView.h"
 
@@ -16,8 +15,7 @@ class TForm1;
 namespace tl {
 
 /// A stream name becomes the model's title unless the user set that channel's title by hand (device/ChannelNaming's
-/// rule); files saved from the model carry it. Titles are shown from the display tick whenever the model's
-/// description changed, whoever changed it, never per sample.
+/// rule); files saved from the model carry it, and DeviceLinkControl shows the model's titles (tooltips, legend).
 class ChannelTitleControl : public QObject, public SampleView {
     Q_OBJECT
 public:
@@ -28,20 +26,18 @@ public:
     /// The name the stream gave channel c (1..10), empty when none.
     const QString& streamName(int channel) const { return streamNames_[static_cast<std::size_t>(channel - 1)]; }
 
-    // SampleView
-    bool viewShowing() const override { return false; } // read at the tick only
+    // SampleView: no per-sample feed; a retitle by hand is looked at on the display refresh.
+    bool viewShowing() const override { return false; }
     void takeSample(std::int32_t, const std::array<float, 10>&) override {}
-    void refreshView() override;
+    void refreshView() override { applyTitles(); }
 
 private:
     void takeName(int channel, const QString& name);
     void applyTitles();
-    void showTitles();
 
     TForm1& form_;
     std::function<QString(int)> userTitle_;
     std::array<QString, 10> streamNames_;
-    std::uint64_t shownVersion_ = ~std::uint64_t{0}; ///< the model's description version last shown
 };
 
 } // namespace tl

@@ -101,7 +101,7 @@ TEST_F(CaptureSetTest, ById_IsSentOnceAtOpenAndUnansweredGivesStatusThree) {
 }
 
 // By name the command waits for the description; an ack, a nak and a name never described are each reported.
-TEST_F(CaptureSetTest, DISABLED_ByName_WaitsForTheDescriptionAndEachAnswerIsReported) {
+TEST_F(CaptureSetTest, ByName_WaitsForTheDescriptionAndEachAnswerIsReported) {
     ChildProcess child(
         command({"--format", "auto", "--frames", "400", "--set", "gain=2", "--set", "9=4", "--set", "kp=1"}));
     EXPECT_EQ(pty.read(7, 10000), setCommand(9, 4.f)) << "by id: at once";

@@ -38,7 +38,7 @@ std::uint32_t bits(float v) {
     return std::bit_cast<std::uint32_t>(v);
 }
 
-TEST_F(LiveFormTest, DISABLED_DemoFirmwareNamesItsChannelsAndTakesAGainFromTheVariablesPanel) {
+TEST_F(LiveFormTest, DemoFirmwareNamesItsChannelsAndTakesAGainFromTheVariablesPanel) {
     auto* device = new DeviceLinkControl(*form); // as the program makes it, without user titles
     HaltedBoard board(TL_QEMU_PATH, TL_DEMO_ELF, root_);
     ASSERT_FALSE(board.ptyPath().empty()) << "QEMU did not report its serial pty";

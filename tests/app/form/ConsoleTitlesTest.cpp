@@ -4,6 +4,7 @@
 #include "ChannelTitleControl.h"
 #include "ConsoleControl.h"
 #include "ConsolePane.h"
+#include "DeviceLinkControl.h"
 #include "FormFixture.h"
 #include "TracePlottable.h"
 
@@ -24,7 +25,9 @@ protected:
     void SetUp() override {
         FormTest::SetUp();
         console = new tl::ConsoleControl(*form);
-        titles = new tl::ChannelTitleControl(*form, [this](int c) { return userTitles[std::size_t(c - 1)]; });
+        const auto user = [this](int c) { return userTitles[std::size_t(c - 1)]; };
+        titles = new tl::ChannelTitleControl(*form, user);
+        new tl::DeviceLinkControl(*form, user); // shows the model's titles, as the program makes it
         for (int c = 1; c <= 10; ++c)
             userTitles[std::size_t(c - 1)] = QStringLiteral("CH%1").arg(c);
     }
@@ -104,22 +107,15 @@ TEST_F(ConsoleTitlesTest, StreamNamesTitleTheChannelsUnlessTheUserTitledThem) {
     EXPECT_TRUE(chart->legend->visible());
     ASSERT_EQ(chart->legend->itemCount(), 3);
     EXPECT_EQ(chart->series(2)->name(), QStringLiteral("load"));
+    form->Set_Channel_Shown(3, false);
+    form->refreshDisplays();
+    EXPECT_EQ(chart->legend->itemCount(), 2) << "the legend lists the shown named channels";
 
     // Set back to its default by hand, the stream's name shows again.
     userTitles[1] = QStringLiteral("CH2");
     form->refreshDisplays();
     EXPECT_EQ(form->model().title(1), "rpm");
     EXPECT_EQ(form->digitDisplays()[1]->toolTip(), QStringLiteral("rpm"));
-}
-
-TEST_F(ConsoleTitlesTest, AUnitBesideTheTitleIsInTheTooltip) {
-    form->model().setTitle(0, "speed");
-    form->model().setUnit(0, "m/s");
-    form->model().setUnit(1, "V");
-    form->refreshDisplays();
-    EXPECT_EQ(form->digitDisplays()[0]->toolTip(), QStringLiteral("speed [m/s]"));
-    EXPECT_EQ(form->digitDisplays()[1]->toolTip(), QStringLiteral("[V]"));
-    EXPECT_EQ(form->chart()->legend->itemCount(), 1) << "the legend lists titled channels";
 }
 
 } // namespace

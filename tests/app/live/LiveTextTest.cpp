@@ -3,6 +3,7 @@
 #include "ChannelTitleControl.h"
 #include "ConsoleControl.h"
 #include "ConsolePane.h"
+#include "DeviceLinkControl.h"
 #include "FrameBytes.h"
 #include "LiveFixture.h"
 #include "PtyMaster.h"
@@ -30,6 +31,7 @@ protected:
         ASSERT_TRUE(pty.valid());
         console = new ConsoleControl(*form);
         new ChannelTitleControl(*form);
+        new DeviceLinkControl(*form); // shows the model's titles, as the program makes it
         // published the way a simulator publishes its port, so that the window lists it
         fs::create_directories(portDir());
         ::chmod(portDir().c_str(), 0700);
