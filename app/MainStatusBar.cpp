@@ -150,7 +150,8 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
                        static_cast<QWidget*>(Link_Address_Edit), static_cast<QWidget*>(Format_ComboBox),
                        static_cast<QWidget*>(Open_Port_Button)})
         w->setFixedHeight(kHeight);
-    givingWay_ = {{URLLabel2, spSkinStatusPanel7}, {spSkinStatusPanel1}, {spSkinStatusPanel3}};
+    // The format box goes last, and only when the temporary panels need its room too (trigger on and paused).
+    givingWay_ = {{URLLabel2, spSkinStatusPanel7}, {spSkinStatusPanel1}, {spSkinStatusPanel3}, {Format_ComboBox}};
 }
 
 bool MainStatusBar::event(QEvent* e) {

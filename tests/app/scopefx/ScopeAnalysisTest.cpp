@@ -150,7 +150,10 @@ TEST_F(ScopeAnalysisTest, TemporaryPanelsFitTheStatusBarAtTheDesignedWidth) {
     };
     settle();
     const std::map<QString, int> designed = panels();
-    ASSERT_TRUE(designed.count(QStringLiteral("URLLabel2")));
+    // The format box (Auto, Frames, Text) takes the room of the maker's link, the first panel to give way.
+    ASSERT_TRUE(designed.count(QStringLiteral("Format_ComboBox")));
+    EXPECT_FALSE(designed.count(QStringLiteral("URLLabel2")));
+    ASSERT_TRUE(designed.count(QStringLiteral("spSkinStatusPanel1")) && designed.count(QStringLiteral("URLLabel1")));
     expectWhole("as designed");
 
     analysis->triggerPanel()->setTriggerOn(true);
@@ -168,7 +171,7 @@ TEST_F(ScopeAnalysisTest, TemporaryPanelsFitTheStatusBarAtTheDesignedWidth) {
             EXPECT_EQ(width, designed.at(name)) << name.toStdString();
         }
 
-    // Paused with frames dropped as well: the captions give way too.
+    // Paused with frames dropped as well: the captions give way too, and the format box last.
     form->Pause_All_ItemClick();
     feedSine(5, 40.0);
     settle();
@@ -176,6 +179,7 @@ TEST_F(ScopeAnalysisTest, TemporaryPanelsFitTheStatusBarAtTheDesignedWidth) {
     bar->grab().save(QStringLiteral(TL_BINARY_DIR "/tests/app/scopefx/status_bar_trigger_on_paused.png"));
     expectWhole("trigger on, paused");
     shown = panels();
+    EXPECT_FALSE(shown.count(QStringLiteral("Format_ComboBox"))) << "the format box gave way last";
     for (const auto& [name, width] : shown)
         if (designed.count(name)) {
             EXPECT_EQ(width, designed.at(name)) << name.toStdString();
