@@ -8,7 +8,7 @@ with a click on "打开端口", optionally opens the cube ("菜单" > "扩展功
 Builds run one after another (one running copy at a time), rounds interleave them.
 
     python3 bench/xvfb_program_cost.py --build main=/path/build/release --build old=/other/build/release \
-        [--seconds 30] [--rounds 1] [--views none,cube] [--shots DIR]
+        [--seconds 30] [--rounds 1] [--views none,cube] [--shots DIR] [--perf DIR]
 
 A build directory holds app/tracelynx and tools/devsim/tracelynx-devsim. Each run gets its own
 settings, state and runtime folders, so the program starts from its defaults.
@@ -153,9 +153,20 @@ def measure(build, view, args, display, shots, label):
         time.sleep(args.warmup)
         before, t0 = threads(pid), time.monotonic()
         total0 = cpu_ticks(f"/proc/{pid}/stat")
+        profiler = None
+        if args.perf:
+            data = os.path.join(args.perf, f"{label}-{view}.data")
+            profiler = subprocess.Popen(
+                ["perf", "record", "-q", "--call-graph", "dwarf,16384", "-F", "1000", "-o", data, "-p", str(pid)],
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+            )
         time.sleep(args.seconds)
         after, t1 = threads(pid), time.monotonic()
         total1 = cpu_ticks(f"/proc/{pid}/stat")
+        if profiler:
+            profiler.send_signal(2)
+            profiler.wait(60)
         rss = rss_mib(pid)
         if shots:
             subprocess.run(["import", "-window", "root", os.path.join(shots, f"{label}-{view}.png")], env=env)
@@ -163,6 +174,9 @@ def measure(build, view, args, display, shots, label):
         gl = [tid for tid, (name, _) in after.items() if name.startswith("llvmpipe")]
         gl_ticks = sum(after[t][1] - before.get(t, (None, 0))[1] for t in gl)
         still_open = port_open(pid, port)
+        by_name = {}
+        for tid, (name, ticks) in after.items():
+            by_name[name] = by_name.get(name, 0) + ticks - before.get(tid, (None, 0))[1]
         return {
             "cpu": 100.0 * (total1 - total0) / TICKS / elapsed,
             "threads": len(after),
@@ -171,6 +185,7 @@ def measure(build, view, args, display, shots, label):
             "cpu_s": (total1 - total0) / TICKS,
             "rss": rss,
             "port": still_open,
+            "by_thread": {n: t / TICKS for n, t in sorted(by_name.items(), key=lambda kv: -kv[1])},
         }
     finally:
         program.terminate()
@@ -192,6 +207,7 @@ def main():
     p.add_argument("--rate", type=int, default=1000)
     p.add_argument("--views", default="none,cube")
     p.add_argument("--shots", help="folder for a screenshot at the end of each run")
+    p.add_argument("--perf", help="folder for a perf profile of the measuring window of each run (skews the CPU)")
     args = p.parse_args()
     builds = [b.split("=", 1) for b in args.build]
     views = args.views.split(",")
@@ -214,6 +230,8 @@ def main():
                         file=sys.stderr,
                         flush=True,
                     )
+                    busiest = ", ".join(f"{n} {s:.2f}" for n, s in list(r["by_thread"].items())[:4])
+                    print(f"    CPU-s by thread: {busiest}", file=sys.stderr, flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()

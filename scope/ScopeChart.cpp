@@ -261,6 +261,10 @@ void ScopeChart::refreshIfDirty() {
         drawnData_ = now;
         dataDirty_ = true;
     }
+    // Displays first: the chart's repaint() below paints their pending slots in the same pass and
+    // flush, instead of a second pass for them when the event loop comes round.
+    for (SevenSegmentDisplay* d : displays_)
+        d->refreshIfDirty();
     if (dirty_ || dataDirty_) {
         applyAutomaticRanges();
         const bool whole = dirty_ || layoutStale_ || frameKey() != shownKey_;
@@ -274,8 +278,6 @@ void ScopeChart::refreshIfDirty() {
         dirty_ = dataDirty_ = false;
         emit refreshed(whole);
     }
-    for (SevenSegmentDisplay* d : displays_)
-        d->refreshIfDirty();
 }
 
 void ScopeChart::replotOverlay() {

@@ -500,4 +500,35 @@ TEST_F(ScopeChartTest, TicksLeaveTheDigitDisplaysAloneUnlessTheirDigitsChange) {
     EXPECT_EQ(counter.paints, 1);
 }
 
+// A tick that repaints the chart puts the displays' changed digits on the screen in the same pass (and
+// flush): they are painted before refreshIfDirty() returns, and nothing is left for a second pass.
+TEST_F(ScopeChartTest, ATickPaintsTheChangedDisplaysWithTheChart) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } display, plot;
+    chart->display(3)->installEventFilter(&display);
+    chart->installEventFilter(&plot);
+    chart->display(3)->setValue(1.25);
+    chart->refreshIfDirty();
+    QCoreApplication::processEvents();
+    for (const bool whole : {true, false}) {
+        display.paints = plot.paints = 0;
+        for (int i = 0; i < 50; ++i)
+            chart->appendPoint(0, float(i % 7), i + 1);
+        if (whole)
+            chart->markDirty();
+        chart->display(3)->setValue(whole ? 2.5 : 3.75);
+        chart->refreshIfDirty();
+        EXPECT_EQ(display.paints, 1) << "whole " << whole;
+        EXPECT_EQ(plot.paints, 1) << "whole " << whole;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(display.paints, 1) << "whole " << whole;
+        EXPECT_EQ(plot.paints, 1) << "whole " << whole;
+    }
+}
+
 } // namespace
