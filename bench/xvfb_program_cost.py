@@ -5,10 +5,12 @@ Starts a private Xvfb, then for each build in turn the simulator (1,000 ten-chan
 default) and the program with every channel shown (the channel mask in its settings), opens the port
 with a click on "打开端口", optionally opens the cube ("菜单" > "扩展功能" > "3D立方体"), and reads
 /proc over the measuring window: CPU % of one core, threads, llvmpipe threads and their CPU share, RSS.
-Builds run one after another (one running copy at a time), rounds interleave them.
+Builds run one after another (one running copy at a time), rounds interleave them. The view
+"offscreen" runs the same feed into bench_live's main window on the offscreen platform instead (no X
+server; the build's bench/bench_live, every channel shown), measured the same way.
 
     python3 bench/xvfb_program_cost.py --build main=/path/build/release --build old=/other/build/release \
-        [--seconds 30] [--rounds 1] [--views none,cube] [--shots DIR] [--perf DIR]
+        [--seconds 30] [--rounds 1] [--views none,offscreen,cube] [--shots DIR] [--perf DIR]
 
 A build directory holds app/tracelynx and tools/devsim/tracelynx-devsim. Each run gets its own
 settings, state and runtime folders, so the program starts from its defaults.
@@ -99,6 +101,76 @@ def port_open(pid, port):
     return False
 
 
+def sample(pid, args, name):
+    """CPU, threads and RSS of process pid over args.seconds (with a perf profile when asked)."""
+    before, t0 = threads(pid), time.monotonic()
+    total0 = cpu_ticks(f"/proc/{pid}/stat")
+    profiler = None
+    if args.perf:
+        profiler = subprocess.Popen(
+            ["perf", "record", "-q", "--call-graph", "dwarf,16384", "-F", "1000", "-o",
+             os.path.join(args.perf, f"{name}.data"), "-p", str(pid)],
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+    time.sleep(args.seconds)
+    after, t1 = threads(pid), time.monotonic()
+    total1 = cpu_ticks(f"/proc/{pid}/stat")
+    if profiler:
+        profiler.send_signal(2)
+        profiler.wait(60)
+    rss = rss_mib(pid)
+    elapsed = t1 - t0
+    gl = [tid for tid, (name, _) in after.items() if name.startswith("llvmpipe")]
+    gl_ticks = sum(after[t][1] - before.get(t, (None, 0))[1] for t in gl)
+    by_name = {}
+    for tid, (name, ticks) in after.items():
+        by_name[name] = by_name.get(name, 0) + ticks - before.get(tid, (None, 0))[1]
+    return {
+        "cpu": 100.0 * (total1 - total0) / TICKS / elapsed,
+        "threads": len(after),
+        "gl_threads": len(gl),
+        "gl_cpu_s": gl_ticks / TICKS,
+        "cpu_s": (total1 - total0) / TICKS,
+        "rss": rss,
+        "by_thread": {n: t / TICKS for n, t in sorted(by_name.items(), key=lambda kv: -kv[1])},
+    }
+
+
+def measure_offscreen(build, args, label):
+    """The same feed into bench_live's main window on the offscreen platform (no X server, no OpenGL)."""
+    bench = os.path.join(build, "bench", "bench_live")
+    home = tempfile.mkdtemp(prefix="tl-offscreen-")
+    env = dict(os.environ)
+    for key in ("DISPLAY", "QT_XCB_GL_INTEGRATION", "QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+        env.pop(key, None)
+    env.update(QT_QPA_PLATFORM="offscreen", HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    seconds = args.warmup + args.seconds + 3
+    program = subprocess.Popen(
+        [bench, "--rate", str(args.rate), "--silence-us", "500", "--seconds", f"{seconds:.0f}", "--shown", "10"],
+        env=env,
+        stdout=subprocess.PIPE,
+        stderr=subprocess.STDOUT,
+        text=True,
+    )
+    try:
+        if not wait_for(lambda: any(n == "serial-reader" for n, _ in threads(program.pid).values()), 20):
+            raise RuntimeError("the port did not open")
+        time.sleep(args.warmup)
+        r = sample(program.pid, args, f"{label}-offscreen")
+        out = program.communicate(timeout=seconds + 30)[0]
+        r["port"] = "lost 0" in out
+        if not r["port"]:
+            print(out, file=sys.stderr)
+        return r
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+
 def measure(build, view, args, display, shots, label):
     app = os.path.join(build, "app", "tracelynx")
     sim = os.path.join(build, "tools", "devsim", "tracelynx-devsim")
@@ -151,42 +223,11 @@ def measure(build, view, args, display, shots, label):
                     subprocess.run(["import", "-window", "root", os.path.join(shots, f"{label}-failed.png")], env=env)
                 raise RuntimeError("the cube did not open (no such view in this build?)")
         time.sleep(args.warmup)
-        before, t0 = threads(pid), time.monotonic()
-        total0 = cpu_ticks(f"/proc/{pid}/stat")
-        profiler = None
-        if args.perf:
-            data = os.path.join(args.perf, f"{label}-{view}.data")
-            profiler = subprocess.Popen(
-                ["perf", "record", "-q", "--call-graph", "dwarf,16384", "-F", "1000", "-o", data, "-p", str(pid)],
-                stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL,
-            )
-        time.sleep(args.seconds)
-        after, t1 = threads(pid), time.monotonic()
-        total1 = cpu_ticks(f"/proc/{pid}/stat")
-        if profiler:
-            profiler.send_signal(2)
-            profiler.wait(60)
-        rss = rss_mib(pid)
+        r = sample(pid, args, f"{label}-{view}")
         if shots:
             subprocess.run(["import", "-window", "root", os.path.join(shots, f"{label}-{view}.png")], env=env)
-        elapsed = t1 - t0
-        gl = [tid for tid, (name, _) in after.items() if name.startswith("llvmpipe")]
-        gl_ticks = sum(after[t][1] - before.get(t, (None, 0))[1] for t in gl)
-        still_open = port_open(pid, port)
-        by_name = {}
-        for tid, (name, ticks) in after.items():
-            by_name[name] = by_name.get(name, 0) + ticks - before.get(tid, (None, 0))[1]
-        return {
-            "cpu": 100.0 * (total1 - total0) / TICKS / elapsed,
-            "threads": len(after),
-            "gl_threads": len(gl),
-            "gl_cpu_s": gl_ticks / TICKS,
-            "cpu_s": (total1 - total0) / TICKS,
-            "rss": rss,
-            "port": still_open,
-            "by_thread": {n: t / TICKS for n, t in sorted(by_name.items(), key=lambda kv: -kv[1])},
-        }
+        r["port"] = port_open(pid, port)
+        return r
     finally:
         program.terminate()
         try:
@@ -218,7 +259,10 @@ def main():
             for view in views:
                 for label, build in builds:
                     try:
-                        r = measure(build, view, args, display, args.shots, label)
+                        if view == "offscreen":
+                            r = measure_offscreen(build, args, label)
+                        else:
+                            r = measure(build, view, args, display, args.shots, label)
                     except RuntimeError as e:
                         print(f"{label} {view} round {rnd}: {e}", file=sys.stderr)
                         continue
@@ -226,7 +270,7 @@ def main():
                     print(
                         f"{label} view={view} round={rnd}: {r['cpu']:.1f} % of a core, {r['threads']} threads, "
                         f"{r['gl_threads']} llvmpipe ({r['gl_cpu_s']:.1f} of {r['cpu_s']:.1f} CPU-s), "
-                        f"RSS {r['rss']:.0f} MiB{'' if r['port'] else ', PORT CLOSED'}",
+                        f"RSS {r['rss']:.0f} MiB{'' if r['port'] else ', PORT CLOSED OR FRAMES LOST'}",
                         file=sys.stderr,
                         flush=True,
                     )
@@ -235,13 +279,14 @@ def main():
     finally:
         xvfb.terminate()
         xvfb.wait()
-    print(f"| build | view | round | CPU % of one core | threads | llvmpipe threads | llvmpipe CPU-s / total "
-          f"({args.seconds:.0f} s) | RSS MiB |")
-    print("|---|---|---|---|---|---|---|---|")
+    print(f"| build | view | round | CPU % of one core | window thread CPU-s | serial reader CPU-s | threads | "
+          f"llvmpipe threads | llvmpipe CPU-s / total ({args.seconds:.0f} s) | RSS MiB |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
     for label, view, rnd, r in rows:
-        print(f"| {label} | {view} | {rnd} | {r['cpu']:.1f} | {r['threads']} | {r['gl_threads']} | "
-              f"{r['gl_cpu_s']:.1f} / {r['cpu_s']:.1f} | {r['rss']:.0f} |")
-
+        window = r["by_thread"].get("tracelynx", r["by_thread"].get("bench_live", 0.0))
+        reader = r["by_thread"].get("serial-reader", 0.0)
+        print(f"| {label} | {view} | {rnd} | {r['cpu']:.1f} | {window:.2f} | {reader:.2f} | {r['threads']} | "
+              f"{r['gl_threads']} | {r['gl_cpu_s']:.1f} / {r['cpu_s']:.1f} | {r['rss']:.0f} |")
 
 if __name__ == "__main__":
     main()
