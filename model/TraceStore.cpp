@@ -12,6 +12,9 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace tl {
 
@@ -50,11 +53,62 @@ struct Range {
     bool empty() const { return lo > hi; }
 };
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define TL_TRACE_STORE_AVX2 1
+/// The processor has AVX2 (eight lanes): columns of raw values are read with it.
+const bool kAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+/// One block of eight values into the bounds l and h; lanes outside `use`, NaN and infinite values are left out.
+__attribute__((target("avx2"))) inline void addBlock8(__m256 v, __m256 use, __m256& l, __m256& h) {
+    const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 ok = _mm256_and_ps(
+        use, _mm256_cmp_ps(_mm256_and_ps(v, absMask), _mm256_set1_ps(std::numeric_limits<float>::max()), _CMP_LE_OQ));
+    l = _mm256_min_ps(l, _mm256_blendv_ps(_mm256_set1_ps(std::numeric_limits<float>::infinity()), v, ok));
+    h = _mm256_max_ps(h, _mm256_blendv_ps(_mm256_set1_ps(-std::numeric_limits<float>::infinity()), v, ok));
+}
+
+/// addValues() eight lanes at a time: p[b & ~7, (e - 1) | 7] must be readable.
+__attribute__((target("avx2"))) void addValues8(const float* p, std::size_t b, std::size_t e, Range& acc) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256 lo0 = _mm256_set1_ps(acc.lo), lo1 = lo0, hi0 = _mm256_set1_ps(acc.hi), hi1 = hi0;
+    std::size_t a = b & ~std::size_t{7};
+    addBlock8(_mm256_loadu_ps(p + a), _mm256_castsi256_ps(_mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(int(b - a) - 1))),
+              lo0, hi0);
+    a += 8;
+    const __m256 all = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    for (; a + 16 <= e; a += 16) {
+        addBlock8(_mm256_loadu_ps(p + a), all, lo0, hi0);
+        addBlock8(_mm256_loadu_ps(p + a + 8), all, lo1, hi1);
+    }
+    for (; a < e; a += 8) { // lanes j with a + j < e
+        const int left = int(std::min<std::size_t>(e - a, 8));
+        addBlock8(_mm256_loadu_ps(p + a), _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes)), lo1,
+                  hi1);
+    }
+    const __m256 l8 = _mm256_min_ps(lo0, lo1), h8 = _mm256_max_ps(hi0, hi1);
+    __m128 l = _mm_min_ps(_mm256_castps256_ps128(l8), _mm256_extractf128_ps(l8, 1));
+    __m128 h = _mm_max_ps(_mm256_castps256_ps128(h8), _mm256_extractf128_ps(h8, 1));
+    l = _mm_min_ps(l, _mm_shuffle_ps(l, l, _MM_SHUFFLE(1, 0, 3, 2)));
+    h = _mm_max_ps(h, _mm_shuffle_ps(h, h, _MM_SHUFFLE(1, 0, 3, 2)));
+    l = _mm_min_ss(l, _mm_shuffle_ps(l, l, _MM_SHUFFLE(2, 3, 0, 1)));
+    h = _mm_max_ss(h, _mm_shuffle_ps(h, h, _MM_SHUFFLE(2, 3, 0, 1)));
+    acc.lo = _mm_cvtss_f32(l);
+    acc.hi = _mm_cvtss_f32(h);
+}
+#endif
+
 /// Adds values [b, e) of p to acc, as acc.add() of each would (only a zero's sign may differ), four lanes at a
 /// time where the processor has them: a column of a trace zoomed out less than an index entry reads its raw
 /// values. p[0, readable) may be read; the lanes of the blocks of four at
 /// either end that lie outside [b, e) are masked, so a short column costs a few blocks and one reduction.
 void addValues(const float* p, std::size_t b, std::size_t e, std::size_t readable, Range& acc) {
+#ifdef TL_TRACE_STORE_AVX2
+    if (kAvx2 && e - b >= 8 && ((e - 1) | 7) < readable)
+        return addValues8(p, b, e, acc);
+#endif
     float lo = acc.lo, hi = acc.hi;
 #if defined(__SSE2__) || defined(_M_X64)
     std::size_t a = b & ~std::size_t{3};

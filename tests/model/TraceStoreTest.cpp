@@ -155,6 +155,33 @@ TEST(TraceStore, NonFiniteValuesAreSkippedInRanges) {
     EXPECT_TRUE(std::isnan(s.value(0)));
 }
 
+// Short ranges of raw values (a column zoomed out less than an index entry) are read in blocks of four or
+// eight lanes whose ends lie outside the range: at every start and length, next to non-finite values and
+// spikes just outside, across a chunk boundary and up to the end of a partial last chunk.
+TEST(TraceStore, RawRangesMatchTheValuesAtEveryAlignment) {
+    constexpr std::size_t kChunk = 16384;
+    constexpr std::size_t n = kChunk + 45;
+    TraceStore s;
+    std::vector<float> ref;
+    for (std::size_t i = 0; i < n; ++i) {
+        float v = valueAt(i);
+        if (i % 13 == 5)
+            v = kNaN;
+        else if (i % 17 == 3)
+            v = kInf;
+        else if (i % 19 == 7)
+            v = -kInf;
+        else if (i % 11 == 0)
+            v = (i % 22 == 0 ? 1e6f : -1e6f);
+        ref.push_back(v);
+        s.append(v, std::int32_t(i + 1));
+    }
+    for (const std::size_t base : {std::size_t{0}, kChunk - 40, n - 60})
+        for (std::size_t b = base; b < base + 40 && b < n; ++b)
+            for (std::size_t e = b + 1; e <= std::min(n, b + 60); ++e)
+                expectSameMinMax(s, ref, b, e);
+}
+
 TEST(TraceStore, ColumnOfOnlyNonFinitePointsIsFlagged) {
     TraceStore s;
     for (int i = 0; i < 200; ++i)
