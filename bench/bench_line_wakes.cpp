@@ -1,0 +1,120 @@
+// bench_line_wakes: what one wake of a line reader costs on this machine, apart from any reading rule.
+// A writer thread puts a ten-channel frame (42 bytes) into a pseudo-terminal every millisecond, as the
+// simulator does at 1,000 frames/s; the reader waits in one of four ways and reads what is there.
+// Prints the reader thread's CPU time per wake and per second.
+//
+//   bench_line_wakes [SECONDS]
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/epoll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+void makeRaw(int fd) {
+    termios t{};
+    tcgetattr(fd, &t);
+    cfmakeraw(&t);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &t);
+}
+
+enum class Wait { Ppoll, Epoll, Sleep1ms, Sleep4ms };
+constexpr const char* kNames[] = {"ppoll, 1 ms time-out", "epoll_wait, 1 ms time-out", "sleep 1 ms, then read",
+                                  "sleep 4 ms, then read"};
+
+void run(Wait how, double seconds) {
+    int master = -1, slave = -1;
+    char name[128] = {};
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        std::perror("openpty");
+        std::exit(1);
+    }
+    makeRaw(slave);
+    const int fd = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    makeRaw(fd);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        char frame[42];
+        std::memset(frame, 0x24, sizeof frame);
+        auto next = Clock::now();
+        while (!stop.load()) {
+            next += std::chrono::milliseconds(1);
+            if (::write(master, frame, sizeof frame) < 0)
+                break;
+            std::this_thread::sleep_until(next);
+        }
+    });
+    const int ep = epoll_create1(0);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    epoll_ctl(ep, EPOLL_CTL_ADD, fd, &ev);
+    char buffer[4096];
+    long wakes = 0, bytes = 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto start = Clock::now();
+    const double cpu0 = threadSeconds();
+    while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
+        switch (how) {
+        case Wait::Ppoll: {
+            pollfd p{fd, POLLIN, 0};
+            const timespec timeout{0, 1000000};
+            ::ppoll(&p, 1, &timeout, nullptr);
+            break;
+        }
+        case Wait::Epoll: {
+            epoll_event e{};
+            ::epoll_wait(ep, &e, 1, 1);
+            break;
+        }
+        case Wait::Sleep1ms:
+        case Wait::Sleep4ms: {
+            const timespec nap{0, how == Wait::Sleep1ms ? 1000000L : 4000000L};
+            ::clock_nanosleep(CLOCK_MONOTONIC, 0, &nap, nullptr);
+            break;
+        }
+        }
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        bytes += got > 0 ? got : 0;
+        ++wakes;
+    }
+    const double cpu = threadSeconds() - cpu0;
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    stop = true;
+    writer.join();
+    ::close(ep);
+    ::close(fd);
+    ::close(slave);
+    ::close(master);
+    std::printf("%-28s %6.0f wakes/s  %5.1f us CPU per wake  %5.2f %% of a core  (%ld bytes/s)\n", kNames[int(how)],
+                double(wakes) / elapsed, 1e6 * cpu / double(wakes), 100.0 * cpu / elapsed,
+                long(double(bytes) / elapsed));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 8.0;
+    for (const Wait how : {Wait::Ppoll, Wait::Epoll, Wait::Sleep1ms, Wait::Sleep4ms})
+        run(how, seconds);
+    return 0;
+}
