@@ -7,6 +7,7 @@
 #include "StatusPanel.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 #include <QDir>
 
@@ -198,3 +199,36 @@ TEST_F(FormTest, KeepReceivingWhilePausedFillsTheTracesWhileTheDisplayStandsStil
 }
 
 } // namespace
+
+// The display refresh repaints only what changed: ticks that find no new sample paint no widget of the
+// window (chart, digit displays, status panels); the next sample is painted at the next tick.
+TEST_F(FormTest, TicksWithoutANewSamplePaintNothing) {
+    form->show();
+    feed(makeFrame({1.f, 2.f, 3.f}));
+    for (int i = 0; i < 3; ++i) { // the status bar lays out again once the first count shows
+        form->refreshDisplays();
+        QCoreApplication::processEvents();
+    }
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            paints += e->type() == QEvent::Paint && o->isWidgetType();
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    int repaints = 0;
+    QObject::connect(form->chart(), &tl::ScopeChart::refreshed, [&] { ++repaints; });
+    for (int i = 0; i < 5; ++i) {
+        form->refreshDisplays();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(repaints, 0);
+    feed(makeFrame({4.f, 5.f, 6.f}));
+    form->refreshDisplays();
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0) << "a new sample is painted";
+    EXPECT_EQ(repaints, 1);
+    qApp->removeEventFilter(&counter);
+}
