@@ -189,6 +189,13 @@ TEST_F(ScopeAnalysisTest, TemporaryPanelsFitTheStatusBarAtTheDesignedWidth) {
     analysis->triggerPanel()->setTriggerOn(false);
     settle();
     EXPECT_EQ(panels(), designed) << "all back as designed";
+
+    // A load's frame rate widens its panel: that room comes from the same panels.
+    bar->Fps_Count_Label->setCount(QStringLiteral(" FPS："), 123456789);
+    settle();
+    expectWhole("a nine-digit frame rate");
+    EXPECT_FALSE(bar->URLLabel2->isVisible());
+    bar->Fps_Count_Label->setCount(QStringLiteral(" FPS："), 0);
 }
 
 } // namespace
