@@ -168,19 +168,28 @@ void MainStatusBar::fitRow() {
                 return true;
         return false;
     };
+    // A giving-way panel hidden by its owner (not by this fit) stays hidden and takes no room.
+    const auto present = [this](const QWidget* w) { return !w->isHidden() || yielded_.contains(w); };
     int needed = 0;
     for (const QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if ((!w->isHidden() || w->sizePolicy().retainSizeWhenHidden()) && !givesWay(w) && layout()->indexOf(w) >= 0)
             needed += rowWidth(w);
     for (const auto& group : givingWay_)
         for (const QWidget* w : group)
-            needed += rowWidth(w);
+            if (present(w))
+                needed += rowWidth(w);
     const int available = contentsRect().width();
     for (const auto& group : givingWay_) {
         const bool hide = needed > available;
         for (QWidget* w : group) {
-            if (hide)
+            if (!present(w))
+                continue;
+            if (hide) {
                 needed -= rowWidth(w);
+                yielded_.insert(w);
+            } else {
+                yielded_.remove(w);
+            }
             if (w->isHidden() != hide)
                 w->setHidden(hide);
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The 21-pixel status bar along the bottom of the main window, controls left to right.
 
+#include <QSet>
 #include <QWidget>
 
 #include <vector>
@@ -62,6 +63,7 @@ private:
     void fitRow();
 
     std::vector<std::vector<QWidget*>> givingWay_; ///< groups, in the order they give way
+    QSet<const QWidget*> yielded_;                 ///< hidden by fitRow, shown again when there is room
 };
 
 } // namespace tl

@@ -194,7 +194,7 @@ TEST_F(ScopeAnalysisTest, TemporaryPanelsFitTheStatusBarAtTheDesignedWidth) {
     bar->Fps_Count_Label->setCount(QStringLiteral(" FPS："), 123456789);
     settle();
     expectWhole("a nine-digit frame rate");
-    EXPECT_FALSE(bar->URLLabel2->isVisible());
+    EXPECT_FALSE(bar->spSkinStatusPanel1->isVisible()) << "the caption after the maker's link gave way";
     bar->Fps_Count_Label->setCount(QStringLiteral(" FPS："), 0);
 }
 

@@ -2,8 +2,10 @@
 #include "MainStatusBar.h"
 #include "StatusPanelCount.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -196,6 +198,28 @@ TEST(StatusPanelWidth, TheFrameRatePanelWidensForLongCountsAndNeverNarrows) {
     for (QWidget* other : b.bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (other != fps && other->isVisible())
             EXPECT_FALSE(other->geometry().intersects(fps->geometry())) << other->objectName().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The panels that give way come back when there is room, but one its owner hid stays hidden.
+TEST(StatusBarFit, APanelItsOwnerHidStaysHiddenWhenThereIsRoom) {
+    Bar b;
+    b.host.resize(1900, 40);
+    b.bar->setGeometry(0, 10, 1900, MainStatusBar::kHeight);
+    b.host.show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(b.bar->URLLabel2->isHidden()) << "room for every panel";
+    b.bar->Format_ComboBox->hide();
+    b.bar->setGeometry(0, 10, 1100, MainStatusBar::kHeight); // too narrow: panels give way
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(b.bar->URLLabel2->isHidden());
+    b.bar->setGeometry(0, 10, 1900, MainStatusBar::kHeight);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(b.bar->URLLabel2->isHidden()) << "back with the room";
+    EXPECT_TRUE(b.bar->Format_ComboBox->isHidden()) << "not shown by the fit";
 }
 
 } // namespace
