@@ -33,6 +33,16 @@ public:
         samples_ = 0;
         binaryFrames_ = 0;
     }
+    /// Only text lines so far, the same as `other`'s: whichever format wins would hand on just these.
+    bool sameTextLinesOnly(const HeldEvents& other) const {
+        if (events_.empty() || events_.size() != other.events_.size())
+            return false;
+        for (std::size_t i = 0; i < events_.size(); ++i)
+            if (events_[i].kind != Kind::Text || other.events_[i].kind != Kind::Text ||
+                events_[i].text != other.events_[i].text)
+                return false;
+        return true;
+    }
     /// Hands everything on in order, counting the samples and text lines.
     void replay(DecodeSink& sink, DecodeCounters& forwarded) const {
         for (const Event& e : events_) {
@@ -126,6 +136,11 @@ void AutoDecoder::feed(const std::uint8_t* data, std::size_t length, DecodeSink&
         choose(Choice::Text, sink);
     } else if (undecidedBytes_ >= kMaxUndecidedBytes) {
         choose(heldText_->samples() > heldFrames_->samples() ? Choice::Text : Choice::Frames, sink);
+    } else if (heldText_->sameTextLinesOnly(*heldFrames_)) {
+        // Boot messages and menus reach the console before anything decides: both formats read the same lines.
+        heldText_->replay(sink, forwarded_);
+        heldFrames_->clear();
+        heldText_->clear();
     }
 }
 

@@ -11,7 +11,8 @@
 namespace tl {
 
 /// Feeds both formats until one proves itself: frames win once the frame decoder has locked on a few frames (or on
-/// one of binary values, before any text sample), text lines once a few lines were samples while no frame chained. What
+/// one of binary values, before any text sample), text lines once a few lines were samples while no frame chained.
+/// Text lines that both formats found alike, with nothing else yet, are handed on undecided. What
 /// came before the choice is handed on then, from the winner only. reset() (a reconnect) chooses again.
 class AutoDecoder final : public StreamDecoder {
 public:

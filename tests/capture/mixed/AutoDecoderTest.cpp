@@ -83,7 +83,11 @@ const Row kRows[] = {
      {concat({framesOf(3, 1.0f), text("assert x\r\n"), framesOf(4, 4.0f)})},
      Choice::Frames,
      {"1 -1", "2 -1", "3 -1", "text: assert x", "4 -1"}},
-    {"TextWithoutNumbersDecidesNothing", {text("menu\r\n1 run\r\n2 stop\r\n")}, Choice::Undecided, {}},
+    // Nothing decided, and the lines reach the console all the same.
+    {"TextWithoutNumbersDecidesNothing",
+     {text("menu\r\n1 run\r\n2 stop\r\n")},
+     Choice::Undecided,
+     {"text: menu", "text: 1 run", "text: 2 stop"}},
     // A sender that writes one frame per block is taken at its first frame, as the frame format takes it.
     {"OneBinaryFrameInABlockOfItsOwn", {frameOf({1.0f, 2.0f})}, Choice::Frames, {"1 2"}},
     // A printed line cut where it happens to pass for a frame ("$" ... CR, 14 bytes) is no proof.
@@ -128,7 +132,8 @@ TEST(AutoUndecided, HeldBackOnlyUpToABound) {
         decoder.feed(menu.data(), menu.size(), sink);
     }
     EXPECT_NE(decoder.choice(), Choice::Undecided);
-    EXPECT_FALSE(sink.textLines.empty()) << "the console gets the text once the bound is passed";
+    EXPECT_EQ(sink.textLines.size(), (AutoDecoder::kMaxUndecidedBytes + menu.size()) / menu.size())
+        << "every line reached the console once";
 }
 
 /// Frames a decoder handed on, whole.
