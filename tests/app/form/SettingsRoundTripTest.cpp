@@ -37,6 +37,20 @@ TEST_F(FormTest, SettingsSurviveARestart) {
     EXPECT_EQ(form->horizontalAxis()->storedPointsPerPage(), 500);
 }
 
+TEST_F(FormTest, TheFormatBoxOffersAutoFramesTextAndItsChoiceSurvivesARestart) {
+    QComboBox* box = form->statusBar()->Format_ComboBox;
+    EXPECT_FALSE(box->isHidden());
+    ASSERT_EQ(box->count(), 3);
+    EXPECT_EQ(box->itemText(0) + box->itemText(1) + box->itemText(2), QStringLiteral("AutoFramesText"));
+    EXPECT_EQ(box->currentData().toString(), QStringLiteral("auto")) << "the default";
+    for (const char* key : {"text", "frames", "auto"}) {
+        box->setCurrentIndex(box->findData(QString::fromLatin1(key)));
+        restart();
+        box = form->statusBar()->Format_ComboBox;
+        EXPECT_EQ(box->currentData().toString(), QString::fromLatin1(key));
+    }
+}
+
 TEST_F(FormTest, AllChannelsHiddenAndAllShownSurviveARestart) {
     form->Shutdown_All_Display();
     restart();
