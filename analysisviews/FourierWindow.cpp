@@ -5,6 +5,8 @@
 
 #include <qcustomplot.h>
 
+#include "Retranslation.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -26,7 +28,8 @@ constexpr int kLargestPointsLog2 = 22;
 FourierWindow::FourierWindow(ChannelTraces traces, QWidget* parent)
     : QWidget(parent, Qt::Window), traces_(std::move(traces)) {
     setObjectName("Spectrum_Form");
-    setWindowTitle(tr("Spectrum"));
+    bindWindowTitle(this, TL_PHRASE("tl::FourierWindow", "Spectrum"));
+    Retranslation::instance().onChange(this, [this] { redraw(); }); // the axis labels
     resize(900, 560);
 
     auto* channelRow = new QHBoxLayout;
@@ -41,7 +44,8 @@ FourierWindow::FourierWindow(ChannelTraces traces, QWidget* parent)
 
     source_ = new QComboBox(this);
     source_->setObjectName("Spectrum_Source");
-    source_->addItems({tr("Last N points"), tr("Shown window")});
+    bindItems(source_,
+              {TL_PHRASE("tl::FourierWindow", "Last N points"), TL_PHRASE("tl::FourierWindow", "Shown window")});
     points_ = new QComboBox(this);
     points_->setObjectName("Spectrum_Points");
     for (int e = kSmallestPointsLog2; e <= kLargestPointsLog2; ++e)
@@ -54,11 +58,13 @@ FourierWindow::FourierWindow(ChannelTraces traces, QWidget* parent)
     window_->setCurrentIndex(1);
     scale_ = new QComboBox(this);
     scale_->setObjectName("Spectrum_Scale");
-    scale_->addItems({tr("dB"), tr("Linear")});
+    bindItems(scale_, {TL_PHRASE("tl::FourierWindow", "dB"), TL_PHRASE("tl::FourierWindow", "Linear")});
     averages_ = new QSpinBox(this);
     averages_->setObjectName("Spectrum_Averages");
     averages_->setRange(1, 1000);
-    averages_->setPrefix(tr("Averages "));
+    Retranslation::instance().bind(
+        averages_, TL_PHRASE("tl::FourierWindow", "Averages "),
+        [box = averages_](const QString& t) { box->setPrefix(t); }, "prefix");
 
     auto* settingsRow = new QHBoxLayout;
     settingsRow->addWidget(source_);
@@ -78,7 +84,7 @@ FourierWindow::FourierWindow(ChannelTraces traces, QWidget* parent)
     peak_->setObjectName("Spectrum_Peak");
     peak_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     peak_->setFocusPolicy(Qt::StrongFocus);
-    peak_->setAccessibleName(tr("Peak readout"));
+    bindAccessibleName(peak_, TL_PHRASE("tl::FourierWindow", "Peak readout"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(channelRow);

@@ -1,5 +1,7 @@
 #include "TriggerPanel.h"
 
+#include "Retranslation.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -19,9 +21,11 @@ namespace tl {
 TriggerPanel::TriggerPanel(ChannelTraces traces, QWidget* parent)
     : QWidget(parent, Qt::Window), traces_(std::move(traces)) {
     setObjectName("Trigger_Form");
-    setWindowTitle(tr("Trigger"));
+    bindWindowTitle(this, TL_PHRASE("tl::TriggerPanel", "Trigger"));
+    Retranslation::instance().onChange(this, [this] { showState(); }); // the state and span texts
 
-    on_ = new QCheckBox(tr("Trigger on"), this);
+    on_ = new QCheckBox(this);
+    bindText(on_, TL_PHRASE("tl::TriggerPanel", "Trigger on"));
     on_->setObjectName("Trigger_On");
     source_ = new QComboBox(this);
     source_->setObjectName("Trigger_Source");
@@ -29,7 +33,8 @@ TriggerPanel::TriggerPanel(ChannelTraces traces, QWidget* parent)
         source_->addItem(QStringLiteral("CH%1").arg(k));
     edge_ = new QComboBox(this);
     edge_->setObjectName("Trigger_Edge");
-    edge_->addItems({tr("Rising"), tr("Falling"), tr("Either")});
+    bindItems(edge_, {TL_PHRASE("tl::TriggerPanel", "Rising"), TL_PHRASE("tl::TriggerPanel", "Falling"),
+                      TL_PHRASE("tl::TriggerPanel", "Either")});
     const double big = std::numeric_limits<float>::max();
     level_ = new QDoubleSpinBox(this);
     level_->setObjectName("Trigger_Level");
@@ -50,39 +55,45 @@ TriggerPanel::TriggerPanel(ChannelTraces traces, QWidget* parent)
     length_->setValue(1000);
     mode_ = new QComboBox(this);
     mode_->setObjectName("Trigger_Mode");
-    mode_->addItems({tr("Auto"), tr("Normal"), tr("Single")});
-    rearm_ = new QPushButton(tr("Re-arm"), this);
+    bindItems(mode_, {TL_PHRASE("tl::TriggerPanel", "Auto"), TL_PHRASE("tl::TriggerPanel", "Normal"),
+                      TL_PHRASE("tl::TriggerPanel", "Single")});
+    rearm_ = new QPushButton(this);
+    bindText(rearm_, TL_PHRASE("tl::TriggerPanel", "Re-arm"));
     rearm_->setObjectName("Trigger_Rearm");
     state_ = new QLabel(this);
     state_->setObjectName("Trigger_State");
 
     auto* form = new QFormLayout;
     form->addRow(on_);
-    form->addRow(tr("Source"), source_);
-    form->addRow(tr("Edge"), edge_);
-    form->addRow(tr("Level"), level_);
-    form->addRow(tr("Hysteresis"), hysteresis_);
-    form->addRow(tr("Pre-trigger"), pre_);
-    form->addRow(tr("Window (samples)"), length_);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Source"), this), source_);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Edge"), this), edge_);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Level"), this), level_);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Hysteresis"), this), hysteresis_);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Pre-trigger"), this), pre_);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Window (samples)"), this), length_);
     span_ = new QLabel(this);
     span_->setObjectName("Trigger_Window_Seconds");
     form->addRow(QString(), span_);
-    form->addRow(tr("Mode"), mode_);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Mode"), this), mode_);
     auto* stateRow = new QHBoxLayout;
     stateRow->addWidget(state_, 1);
     stateRow->addWidget(rearm_);
-    form->addRow(tr("State"), stateRow);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "State"), this), stateRow);
 
     pinList_ = new QListWidget(this);
     pinList_->setObjectName("Trigger_Pins");
-    pinList_->setAccessibleName(tr("Pinned windows"));
-    auto* pin = new QPushButton(tr("Pin"), this);
+    bindAccessibleName(pinList_, TL_PHRASE("tl::TriggerPanel", "Pinned windows"));
+    auto* pin = new QPushButton(this);
+    bindText(pin, TL_PHRASE("tl::TriggerPanel", "Pin"));
     pin->setObjectName("Trigger_Pin");
-    auto* view = new QPushButton(tr("View"), this);
+    auto* view = new QPushButton(this);
+    bindText(view, TL_PHRASE("tl::TriggerPanel", "View"));
     view->setObjectName("Trigger_View");
-    auto* save = new QPushButton(tr("Save…"), this);
+    auto* save = new QPushButton(this);
+    bindText(save, TL_PHRASE("tl::TriggerPanel", "Save…"));
     save->setObjectName("Trigger_Save");
-    auto* remove = new QPushButton(tr("Remove"), this);
+    auto* remove = new QPushButton(this);
+    bindText(remove, TL_PHRASE("tl::TriggerPanel", "Remove"));
     remove->setObjectName("Trigger_Remove");
     auto* pinButtons = new QHBoxLayout;
     for (auto* b : {pin, view, save, remove})
@@ -90,7 +101,7 @@ TriggerPanel::TriggerPanel(ChannelTraces traces, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(tr("Pinned windows"), this));
+    layout->addWidget(boundLabel(TL_PHRASE("tl::TriggerPanel", "Pinned windows"), this));
     layout->addWidget(pinList_, 1);
     layout->addLayout(pinButtons);
 

@@ -3,6 +3,8 @@
 #include "ChartStyle.h"
 #include "XyCanvas.h"
 
+#include "Retranslation.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -17,7 +19,7 @@ namespace tl {
 
 XyWindow::XyWindow(ChannelTraces traces, QWidget* parent) : QWidget(parent, Qt::Window), traces_(std::move(traces)) {
     setObjectName("XY_Form");
-    setWindowTitle(tr("XY"));
+    bindWindowTitle(this, TL_PHRASE("tl::XyWindow", "XY"));
     resize(620, 680);
 
     xChannel_ = new QComboBox(this);
@@ -33,23 +35,29 @@ XyWindow::XyWindow(ChannelTraces traces, QWidget* parent) : QWidget(parent, Qt::
     persistence_->setObjectName("XY_Persistence");
     persistence_->setRange(2, 10'000'000);
     persistence_->setValue(2000);
-    persistence_->setPrefix(tr("Last "));
-    persistence_->setSuffix(tr(" points"));
-    autoscale_ = new QCheckBox(tr("Autoscale"), this);
+    Retranslation::instance().bind(
+        persistence_, TL_PHRASE("tl::XyWindow", "Last "), [box = persistence_](const QString& t) { box->setPrefix(t); },
+        "prefix");
+    Retranslation::instance().bind(
+        persistence_, TL_PHRASE("tl::XyWindow", " points"),
+        [box = persistence_](const QString& t) { box->setSuffix(t); }, "suffix");
+    autoscale_ = new QCheckBox(this);
+    bindText(autoscale_, TL_PHRASE("tl::XyWindow", "Autoscale"));
     autoscale_->setObjectName("XY_Autoscale");
     autoscale_->setChecked(true);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(tr("X"), this));
+    top->addWidget(boundLabel(TL_PHRASE("tl::XyWindow", "X"), this));
     top->addWidget(xChannel_);
-    top->addWidget(new QLabel(tr("Y"), this));
+    top->addWidget(boundLabel(TL_PHRASE("tl::XyWindow", "Y"), this));
     top->addWidget(yChannel_);
     top->addWidget(persistence_);
     top->addWidget(autoscale_);
     top->addStretch();
 
     auto* ranges = new QHBoxLayout;
-    const QString names[4] = {tr("X min"), tr("X max"), tr("Y min"), tr("Y max")};
+    const Phrase names[4] = {TL_PHRASE("tl::XyWindow", "X min"), TL_PHRASE("tl::XyWindow", "X max"),
+                             TL_PHRASE("tl::XyWindow", "Y min"), TL_PHRASE("tl::XyWindow", "Y max")};
     for (int i = 0; i < 4; ++i) {
         range_[i] = new QDoubleSpinBox(this);
         range_[i]->setObjectName(QStringLiteral("XY_Range_%1").arg(i));
@@ -57,8 +65,8 @@ XyWindow::XyWindow(ChannelTraces traces, QWidget* parent) : QWidget(parent, Qt::
         range_[i]->setDecimals(4);
         range_[i]->setValue(i % 2 == 0 ? -1.0 : 1.0);
         range_[i]->setEnabled(false);
-        range_[i]->setAccessibleName(names[i]);
-        ranges->addWidget(new QLabel(names[i], this));
+        bindAccessibleName(range_[i], names[i]);
+        ranges->addWidget(boundLabel(names[i], this));
         ranges->addWidget(range_[i]);
         connect(range_[i], &QDoubleSpinBox::valueChanged, this, &XyWindow::applyRange);
     }

@@ -1,5 +1,7 @@
 #include "ScopeAnalysis.h"
 
+#include "Retranslation.h"
+
 #include "ChannelSource.h"
 #include "DataFilesControl.h"
 #include "FourierWindow.h"
@@ -45,15 +47,19 @@ ScopeAnalysis::ScopeAnalysis(TForm1& form)
     if (auto* row = qobject_cast<QHBoxLayout*>(form.statusBar()->layout()))
         row->insertWidget(row->indexOf(form.statusBar()->Fps_Count_Label) + 1, status_);
     status_->hide();
+    Retranslation::instance().onChange(status_, [this] { showTriggerState(); });
 
     auto makeItems = [this](QMenu* menu, QAction*& triggerItem, QAction*& spectrumItem, QAction*& xyItem,
                             const char* suffix) {
         menu->addSeparator();
-        triggerItem = menu->addAction(tr("Trigger…"));
+        triggerItem = menu->addAction(QString());
+        bindText(triggerItem, TL_PHRASE("tl::ScopeAnalysis", "Trigger…"));
         triggerItem->setObjectName(QStringLiteral("Trigger_Item%1").arg(QLatin1String(suffix)));
-        spectrumItem = menu->addAction(tr("Spectrum…"));
+        spectrumItem = menu->addAction(QString());
+        bindText(spectrumItem, TL_PHRASE("tl::ScopeAnalysis", "Spectrum…"));
         spectrumItem->setObjectName(QStringLiteral("Spectrum_Item%1").arg(QLatin1String(suffix)));
-        xyItem = menu->addAction(tr("XY…"));
+        xyItem = menu->addAction(QString());
+        bindText(xyItem, TL_PHRASE("tl::ScopeAnalysis", "XY…"));
         xyItem->setObjectName(QStringLiteral("XY_Item%1").arg(QLatin1String(suffix)));
         connect(triggerItem, &QAction::triggered, this, [this] { showWindow(trigger_); });
         connect(spectrumItem, &QAction::triggered, this, [this] { showWindow(spectrum_); });

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -82,6 +83,27 @@ void bindWindowTitle(QWidget* window, Phrase phrase) {
 void bindToolTip(QWidget* widget, Phrase phrase) {
     Retranslation::instance().bind(
         widget, phrase, [widget](const QString& t) { widget->setToolTip(t); }, "toolTip");
+}
+
+void bindAccessibleName(QWidget* widget, Phrase phrase) {
+    Retranslation::instance().bind(
+        widget, phrase, [widget](const QString& t) { widget->setAccessibleName(t); }, "accessibleName");
+}
+
+QLabel* boundLabel(Phrase phrase, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    bindText(label, phrase);
+    return label;
+}
+
+void bindItems(QComboBox* box, std::vector<Phrase> items) {
+    const int first = box->count();
+    for (const Phrase& p : items)
+        box->addItem(p.text());
+    Retranslation::instance().onChange(box, [box, first, items = std::move(items)] {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            box->setItemText(first + static_cast<int>(i), items[i].text());
+    });
 }
 
 } // namespace tl

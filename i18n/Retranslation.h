@@ -12,6 +12,7 @@
 class QAction;
 class QMenu;
 class QAbstractButton;
+class QComboBox;
 class QLabel;
 class QWidget;
 
@@ -53,5 +54,10 @@ void bindText(QAbstractButton* button, Phrase phrase);
 void bindText(QLabel* label, Phrase phrase);
 void bindWindowTitle(QWidget* window, Phrase phrase);
 void bindToolTip(QWidget* widget, Phrase phrase);
+void bindAccessibleName(QWidget* widget, Phrase phrase);
+/// A new label showing `phrase`.
+QLabel* boundLabel(Phrase phrase, QWidget* parent);
+/// Appends the phrases as items of `box`; they are renamed in place at each language change.
+void bindItems(QComboBox* box, std::vector<Phrase> items);
 
 } // namespace tl
