@@ -95,8 +95,8 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
     Format_ComboBox = named(new QComboBox(this), "Format_ComboBox");
     Format_ComboBox->setFixedWidth(70);
     Format_ComboBox->setAccessibleName(QStringLiteral("Format"));
-    Open_Port_Button =
-        named(new QPushButton(TL_PHRASE("tl::PortControls", "打开端口").text(), this), "Open_Port_Button");
+    Open_Port_Button = named(new QPushButton(this), "Open_Port_Button");
+    bindText(Open_Port_Button, TL_PHRASE("tl::PortControls", "打开端口"));
     Open_Port_Button->setFixedWidth(72);
     Rcv_Count_Label = sizedPanel(TL_PHRASE("tl::MainStatusBar", " R：0"),
                                  TL_PHRASE("tl::MainStatusBar", " R：00000000"), "Rcv_Count_Label", this);

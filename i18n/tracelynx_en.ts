@@ -129,8 +129,8 @@
         <source>  此操作将从本机中彻底删除 Quillmarsh
 并清除其在使用过程中而产生的配置信息！
                             确定删除？</source>
-        <translation>This removes Quillmarsh from this computer
-and deletes the settings it has kept.
+        <translation>This removes Quillmarsh from this
+computer and deletes its settings.
 Remove it?</translation>
     </message>
     <message>

@@ -48,6 +48,8 @@ void TDel_Me_Form::FormCreate() {
     Timer1->setInterval(kTickMs);
     connect(Timer1, &QTimer::timeout, this, &TDel_Me_Form::Timer1Timer);
     connect(Button, &QPushButton::clicked, this, &TDel_Me_Form::ButtonClick);
+    tl::Retranslation::instance().onChange(
+        Button, [this] { Button->setText(Timer1->isActive() ? countdownCaption(countdown_) : baseCaption()); });
 }
 
 void TDel_Me_Form::FormShow() {

@@ -1,7 +1,7 @@
 #include "DeviceControls.h"
 
 #include "ByteLink.h"
-#include "Phrase.h"
+#include "Retranslation.h"
 #include "SampleModel.h"
 
 #include <QLabel>
@@ -16,6 +16,16 @@ DeviceControls::DeviceControls(SampleModel& model, std::function<ByteLink*()> li
     connect(send_, &SendPanel::sendRequested, this, &DeviceControls::send);
     connect(variables_, &VariablesPanel::sendRequested, this, &DeviceControls::send);
     linkClosed();
+    // The reason the panels are off follows a language switch.
+    Retranslation::instance().onChange(this, [this] {
+        const ByteLink* link = link_ ? link_() : nullptr;
+        if (!link || !link->isOpen())
+            linkClosed();
+        else if (!link->canSend())
+            setSendEnabled(false, link->sendRefusal().isEmpty()
+                                      ? TL_PHRASE("tl::device::DeviceControls", "这个连接不接受发送。").text()
+                                      : link->sendRefusal());
+    });
 }
 
 DeviceControls::~DeviceControls() = default;
