@@ -34,8 +34,8 @@ PortControls::PortControls(MainStatusBar* bar, Capture* capture, QObject* parent
 
 void PortControls::retranslateNetworkEntries() {
     QComboBox* box = bar_->Chose_COM_Port_BOX;
-    for (int i = 0; i < box->count(); ++i)
-        if (const NetworkKindInfo* k = networkKindForEntry(box->itemText(i)))
+    for (int i = 0; i < box->count(); ++i) // a network entry carries its Chinese caption as its data
+        if (const NetworkKindInfo* k = networkKindForEntry(box->itemData(i).toString()))
             box->setItemText(i, networkEntryText(*k));
     if (const NetworkKindInfo* k = chosenNetworkKind())
         bar_->Link_Address_Edit->setPlaceholderText(networkPlaceholderText(*k));
@@ -88,13 +88,13 @@ void PortControls::scan() {
     box->clear();
     box->addItems(ports_.entries());
     for (const NetworkKindInfo& k : networkKinds())
-        box->addItem(networkEntryText(k));
+        box->addItem(networkEntryText(k), k.listEntry);
     box->setCurrentIndex(0);
 }
 
 void PortControls::restoreSelection(const QString& remembered) {
-    if (networkKindForEntry(remembered))
-        bar_->Chose_COM_Port_BOX->setCurrentIndex(bar_->Chose_COM_Port_BOX->findText(remembered));
+    if (const NetworkKindInfo* k = networkKindForEntry(remembered))
+        bar_->Chose_COM_Port_BOX->setCurrentIndex(bar_->Chose_COM_Port_BOX->findData(k->listEntry));
     else if (ports_.lastPortIndex() != 0)
         bar_->Chose_COM_Port_BOX->setCurrentIndex(ports_.restoreIndex(remembered));
 }
