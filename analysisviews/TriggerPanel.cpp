@@ -65,16 +65,16 @@ TriggerPanel::TriggerPanel(ChannelTraces traces, QWidget* parent)
 
     auto* form = new QFormLayout;
     form->addRow(on_);
-    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Source"), this), source_);
-    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Edge"), this), edge_);
-    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Level"), this), level_);
-    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Hysteresis"), this), hysteresis_);
-    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Pre-trigger"), this), pre_);
-    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Window (samples)"), this), length_);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Source"), this, source_), source_);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Edge"), this, edge_), edge_);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Level"), this, level_), level_);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Hysteresis"), this, hysteresis_), hysteresis_);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Pre-trigger"), this, pre_), pre_);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Window (samples)"), this, length_), length_);
     span_ = new QLabel(this);
     span_->setObjectName("Trigger_Window_Seconds");
     form->addRow(QString(), span_);
-    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Mode"), this), mode_);
+    form->addRow(boundLabel(TL_PHRASE("tl::TriggerPanel", "Mode"), this, mode_), mode_);
     auto* stateRow = new QHBoxLayout;
     stateRow->addWidget(state_, 1);
     stateRow->addWidget(rearm_);

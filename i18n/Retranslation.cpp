@@ -90,8 +90,9 @@ void bindAccessibleName(QWidget* widget, Phrase phrase) {
         widget, phrase, [widget](const QString& t) { widget->setAccessibleName(t); }, "accessibleName");
 }
 
-QLabel* boundLabel(Phrase phrase, QWidget* parent) {
+QLabel* boundLabel(Phrase phrase, QWidget* parent, QWidget* buddy) {
     auto* label = new QLabel(parent);
+    label->setBuddy(buddy);
     bindText(label, phrase);
     return label;
 }

@@ -55,8 +55,8 @@ void bindText(QLabel* label, Phrase phrase);
 void bindWindowTitle(QWidget* window, Phrase phrase);
 void bindToolTip(QWidget* widget, Phrase phrase);
 void bindAccessibleName(QWidget* widget, Phrase phrase);
-/// A new label showing `phrase`.
-QLabel* boundLabel(Phrase phrase, QWidget* parent);
+/// A new label showing `phrase`, naming `buddy` (as a form layout's label does) when given.
+QLabel* boundLabel(Phrase phrase, QWidget* parent, QWidget* buddy = nullptr);
 /// Appends the phrases as items of `box`; they are renamed in place at each language change.
 void bindItems(QComboBox* box, std::vector<Phrase> items);
 
