@@ -380,6 +380,13 @@
     </message>
 </context>
 <context>
+    <name>tl::ConsoleControl</name>
+    <message>
+        <source>控制台</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tl::ConsolePane</name>
     <message>
         <source>未找到</source>

@@ -3,6 +3,7 @@
 // and English texts fit the windows' sizes.
 #include "ChannelPlot.h"
 #include "ConfigTitleStore.h"
+#include "ConsoleControl.h"
 #include "ConsolePane.h"
 #include "DeviceLinkControl.h"
 #include "FourierWindow.h"
@@ -57,7 +58,6 @@ namespace {
 struct Windows {
     std::unique_ptr<ConfigTitleStore> titles = std::make_unique<ConfigTitleStore>();
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
-    std::unique_ptr<ConsolePane> console = std::make_unique<ConsolePane>();
     TAbout_Form* about = new TAbout_Form(form->launchCount(), form->shopAddress(), form.get());
     TData_Info_Form* dataInfo = new TData_Info_Form(&form->model(), form.get());
     TManual_Set_Display_Range_Form* rangeDialog = new TManual_Set_Display_Range_Form(form.get());
@@ -71,6 +71,7 @@ struct Windows {
     T_3D_Chart_Form* chart3D = new T_3D_Chart_Form(form.get());
     TAir_Form* airForm = new TAir_Form(form.get());
     ScopeAnalysis* analysis = nullptr;
+    ConsolePane* console = nullptr;
 
     Windows() {
         form->attachWindows({.about = about,
@@ -87,6 +88,7 @@ struct Windows {
         analysis = new ScopeAnalysis(*form);
         analysis->followTimeAxis(*new TimeAxisControl(*form));
         new DeviceLinkControl(*form, [view = channelView](int c) { return view->Plot(c)->title(); });
+        console = (new ConsoleControl(*form))->pane();
     }
 
     /// Frames counted, a pause that drops, both measurement bands and the cross-hair on: the texts that
@@ -108,8 +110,6 @@ struct Windows {
 
     std::vector<ShownText> texts() const {
         std::vector<ShownText> all = shownTexts(form.get());
-        for (const ShownText& t : shownTexts(console.get()))
-            all.push_back(t);
         // Qt's own context menu of an edit, from Qt's translations.
         QLineEdit edit;
         edit.setObjectName(QStringLiteral("StandardMenuEdit"));
@@ -122,7 +122,7 @@ struct Windows {
 
     std::vector<QWidget*> windows() const {
         return {form.get(),
-                console.get(),
+                console->window(),
                 about,
                 dataInfo,
                 rangeDialog,
