@@ -339,6 +339,8 @@ std::string read(const std::string& path, SampleModel& model, CaptureDescription
         }
     }
     model.setSamplePeriod(summary.description.samplePeriod);
+    for (std::size_t gap : summary.description.gaps)
+        model.markGapAt(gap);
     if (description)
         *description = summary.description;
     return {};

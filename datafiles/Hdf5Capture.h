@@ -47,7 +47,7 @@ struct FileSummary {
 std::string inspect(const std::string& path, FileSummary& out);
 /// Values [begin, begin + n) of channel k (0-based) into out (resized); the reason on failure.
 std::string readValues(const std::string& path, int k, std::size_t begin, std::size_t n, std::vector<float>& out);
-/// Replaces the model's traces, titles, units and period with the file's; labels count from 0.
+/// Replaces the model's traces, titles, units, period and gap marks with the file's; labels count from 0.
 std::string read(const std::string& path, SampleModel& model, CaptureDescription* description = nullptr);
 
 /// True when the file starts with the HDF5 signature.

@@ -1,6 +1,8 @@
 #include "CaptureCommand.h"
 
 #include "Capture.h"
+#include "ColumnCsv.h"
+#include "Hdf5Capture.h"
 #include "LayoutWriter.h"
 #include "LinkKinds.h"
 #include "MqttPublisher.h"
@@ -9,6 +11,8 @@
 #include "TraceStore.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -49,6 +53,7 @@ bool CaptureCommand::start() {
         finished_ = true;
         return false;
     }
+    startTime_ = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
     auto* poll = new QTimer(this);
     connect(poll, &QTimer::timeout, this, [this] {
         if (stopRequested_.load())
@@ -202,6 +207,13 @@ void CaptureCommand::finish(int status, const QString& reason) {
 bool CaptureCommand::writeOut() {
     // What was captured is written also when the link was lost; with a trigger, the window only.
     VectorChannelSource window;
+    CaptureDescription description;
+    for (int k = 0; k < SampleModel::kChannels; ++k) {
+        description.titles[static_cast<std::size_t>(k)] = model_.title(k);
+        description.units[static_cast<std::size_t>(k)] = model_.unit(k);
+    }
+    description.samplePeriod = model_.samplePeriod();
+    description.gaps = model_.gaps();
     if (window_) {
         const auto begin = static_cast<std::size_t>(window_->start);
         for (int k = 0; k < SampleModel::kChannels; ++k) {
@@ -209,12 +221,35 @@ bool CaptureCommand::writeOut() {
             for (std::size_t i = begin, end = std::min(t.size(), begin + window_->length); i < end; ++i)
                 window.channels[static_cast<std::size_t>(k)].push_back(t.value(i));
         }
+        description.gaps.clear(); // the window's marks, counted from its first sample
+        for (std::size_t gap : model_.gaps())
+            if (gap > begin && gap < begin + window_->length)
+                description.gaps.push_back(gap - begin);
+    } else {
+        description.startTime = startTime_;
     }
     const TraceSource whole(model_);
     const ChannelSource& source = window_ ? static_cast<const ChannelSource&>(window) : whole;
     const QString path = QString::fromStdString(options_.out);
-    if (const QString failure = writeFileSafely(path, [&](ByteSink& sink) { return writeCsv(source, sink); });
-        !failure.isEmpty()) {
+    QString failure;
+    switch (options_.layout) {
+    case CaptureOptions::OutLayout::Hdf5:
+        failure = replaceFileSafely(path, [&](const QString& temp) {
+            const std::string why = hdf5::write(source, description, QFile::encodeName(temp).toStdString());
+            if (!why.empty())
+                std::fprintf(err_, "tracelynx-capture: %s\n", why.c_str());
+            return why.empty();
+        });
+        break;
+    case CaptureOptions::OutLayout::ColumnCsv:
+        failure =
+            writeFileSafely(path, [&](ByteSink& sink) { return columncsv::write(source, description.titles, sink); });
+        break;
+    case CaptureOptions::OutLayout::Csv:
+        failure = writeFileSafely(path, [&](ByteSink& sink) { return writeCsv(source, sink); });
+        break;
+    }
+    if (!failure.isEmpty()) {
         std::fprintf(err_, "tracelynx-capture: %s: %s\n", options_.out.c_str(), qPrintable(failure));
         return false;
     }

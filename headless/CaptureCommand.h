@@ -1,5 +1,5 @@
 #pragma once
-// tracelynx-capture's run: a capture into a sample model, then the quick-save CSV of it.
+// tracelynx-capture's run: a capture into a sample model, then a CSV, column CSV or HDF5 file of it.
 
 #include "CaptureOptions.h"
 #include "DeviceSession.h"
@@ -69,6 +69,7 @@ private:
     std::optional<TriggerEngine> trigger_;
     std::uint64_t triggersLookedAt_ = 0;
     std::optional<TriggerWindow> window_;
+    std::string startTime_; ///< when the link opened, ISO 8601 UTC (the HDF5 file's start_time)
     long long samples_ = 0;
     int status_ = 0;
     bool finished_ = false;

@@ -46,6 +46,12 @@ std::optional<SetRequest> parseSet(const std::string& text) {
     return set;
 }
 
+/// A name ending in ".h5" (any letter case) is an HDF5 file.
+bool isHdf5Name(const std::string& path) {
+    const std::size_t n = path.size();
+    return n > 3 && path[n - 3] == '.' && (path[n - 2] == 'h' || path[n - 2] == 'H') && path[n - 1] == '5';
+}
+
 CaptureOptions failure(const std::string& why) {
     CaptureOptions o;
     o.action = CaptureOptions::Action::Error;
@@ -60,13 +66,15 @@ std::string captureUsage() {
            "                         [--baud N] [--format " +
            formatChoices() +
            "]\n"
-           "                         (--frames N | --seconds S) --out FILE.csv [--echo-text] [--publish URL/PREFIX]\n"
+           "                         (--frames N | --seconds S) --out FILE.csv|FILE.h5 [--columns] [--echo-text]\n"
+           "                         [--publish URL/PREFIX]\n"
            "                         [--trigger CH:rising|falling|either:LEVEL[:PRE_PERCENT] --window N]\n"
            "                         [--set NAME=VALUE]...\n"
            "\n"
-           "Captures samples from a device without a window and writes them in Tracelynx's CSV layout,\n"
-           "which Tracelynx loads back. Ends after N samples or S seconds; SIGINT or SIGTERM ends it early\n"
-           "and the samples so far are written. One summary line goes to stderr.\n"
+           "Captures samples from a device without a window and writes them in Tracelynx's CSV layout, as\n"
+           "a column CSV or as HDF5, each of which Tracelynx loads back. Ends after N samples or S seconds;\n"
+           "SIGINT or SIGTERM ends it early and the samples so far are written. One summary line goes to\n"
+           "stderr.\n"
            "\n"
            "  --port PATH     serial port (a name under /dev, a full path or a link to one)\n"
            "  --tcp HOST:PORT a device or serial-to-network bridge listening on TCP\n"
@@ -78,7 +86,10 @@ std::string captureUsage() {
            "\n"
            "  --frames N      stop after N samples\n"
            "  --seconds S     stop after S seconds\n"
-           "  --out FILE.csv  where the samples go (replaced only once it is complete)\n"
+           "  --out FILE.csv  where the samples go (replaced only once it is complete); a name ending in .h5\n"
+           "                  is written as HDF5: one float32 dataset CH1 .. CH10 per channel\n"
+           "  --columns       the CSV with a header row (index, channel titles) and one row per sample,\n"
+           "                  as spreadsheets and pandas open it\n"
            "  --echo-text     text lines of the stream (not samples) to stderr\n"
            "  --publish URL/PREFIX  every sample also to PREFIX/samples on that broker, status on PREFIX/status\n"
            "  --trigger WHEN  write only the first triggered window: channel CH (1..10) crossing LEVEL\n"
@@ -101,6 +112,7 @@ CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
     bool haveFrames = false, haveSeconds = false;
     std::optional<TriggerSettings> trigger;
     std::size_t window = 0;
+    bool columns = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -111,6 +123,10 @@ CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
         }
         if (a == "--echo-text") {
             o.echoText = true;
+            continue;
+        }
+        if (a == "--columns") {
+            columns = true;
             continue;
         }
         const bool link = a == "--port" || a == "--tcp" || a == "--udp" || a == "--mqtt";
@@ -177,6 +193,13 @@ CaptureOptions parseCaptureOptions(const std::vector<std::string>& args) {
         return failure("--port (or --tcp, --udp, --mqtt) is required");
     if (o.out.empty())
         return failure("--out is required");
+    if (isHdf5Name(o.out)) {
+        if (columns)
+            return failure("--columns is for a CSV file, not " + o.out);
+        o.layout = CaptureOptions::OutLayout::Hdf5;
+    } else if (columns) {
+        o.layout = CaptureOptions::OutLayout::ColumnCsv;
+    }
     if (haveFrames == haveSeconds)
         return failure("give either --frames or --seconds");
     if (trigger.has_value() != (window > 0))

@@ -29,6 +29,9 @@ struct CaptureOptions {
     long long frames = 0; ///< samples to capture; 0: until `seconds` pass
     double seconds = 0;   ///< 0: until `frames` samples
     std::string out;
+    /// How `out` is written: the CSV layout Tracelynx loads, the column CSV, or HDF5 (by a .h5 suffix).
+    enum class OutLayout { Csv, ColumnCsv, Hdf5 };
+    OutLayout layout = OutLayout::Csv;
     bool echoText = false;
     std::string publish;          ///< mqtt[s]://HOST[:PORT]/PREFIX: every sample published there; empty: none
     std::vector<SetRequest> sets; ///< device variables to set once, in the order given
@@ -42,7 +45,7 @@ struct CaptureOptions {
 /// The usage text, with the formats there are.
 std::string captureUsage();
 /// Reads argv[1..]: exactly one of --frames and --seconds, --port and --out required; --trigger and
-/// --window only together.
+/// --window only together; --columns only with a CSV file.
 CaptureOptions parseCaptureOptions(const std::vector<std::string>& args);
 
 } // namespace tl

@@ -49,9 +49,13 @@ void SampleModel::setSamplePeriod(double seconds) {
 }
 
 void SampleModel::markGap() {
-    const std::size_t at = longestTrace();
-    if (gaps_.empty() || gaps_.back() != at)
-        gaps_.push_back(at);
+    markGapAt(longestTrace());
+}
+
+void SampleModel::markGapAt(std::size_t index) {
+    const auto at = std::lower_bound(gaps_.begin(), gaps_.end(), index);
+    if (at == gaps_.end() || *at != index)
+        gaps_.insert(at, index);
 }
 
 } // namespace tl

@@ -51,6 +51,8 @@ public:
 
     /// A gap mark: samples were lost just before point `index` of the longest trace.
     void markGap();
+    /// A gap mark before point `index` (a file's marks on load); kept in order, each place once.
+    void markGapAt(std::size_t index);
     const std::vector<std::size_t>& gaps() const { return gaps_; }
 
 private:

@@ -42,12 +42,27 @@ TracePlottable::TracePlottable(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPAbstra
 
 TracePlottable::~TracePlottable() = default;
 
+void TracePlottable::showStore(const TraceStore* store) {
+    showRange(store, 0, kToTheEnd);
+    pinned_ = false;
+}
+
+void TracePlottable::showRange(const TraceStore* store, std::size_t begin, std::size_t end) {
+    store_ = store ? store : &own_;
+    begin_ = begin;
+    end_ = end;
+    pinned_ = true;
+    pinnedGeneration_ = store_->generation();
+    readEdges_.clear(); // bounds read for another range say nothing about this one
+    edges_.clear();
+}
+
 double TracePlottable::selectTest(const QPointF&, bool, QVariant*) const {
     return -1; // traces are not selectable
 }
 
 QCPRange TracePlottable::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const {
-    const std::size_t n = store_->size();
+    const std::size_t n = pointCount();
     foundRange = n > 0 && inSignDomain != QCP::sdNegative;
     if (!foundRange)
         return {};
@@ -65,10 +80,10 @@ bool TracePlottable::valueRangeIn(double lo, double hi, float& vmin, float& vmax
     if (!(lo <= hi) || hi < 0)
         return false;
     const double first = std::max(0.0, std::ceil(lo));
-    const double last = std::min(std::floor(hi), double(store_->size()) - 1);
+    const double last = std::min(std::floor(hi), double(pointCount()) - 1);
     if (first > last)
         return false;
-    return store_->minMax(std::size_t(first), std::size_t(last) + 1, vmin, vmax);
+    return store_->minMax(begin_ + std::size_t(first), begin_ + std::size_t(last) + 1, vmin, vmax);
 }
 
 QCPRange TracePlottable::getValueRange(bool& foundRange, QCP::SignDomain inSignDomain,
@@ -77,7 +92,7 @@ QCPRange TracePlottable::getValueRange(bool& foundRange, QCP::SignDomain inSignD
     if (inKeyRange != QCPRange())
         foundRange = valueRangeIn(inKeyRange.lower, inKeyRange.upper, lo, hi);
     else
-        foundRange = store_->minMax(0, store_->size(), lo, hi);
+        foundRange = store_->minMax(begin_, begin_ + pointCount(), lo, hi);
     if (!foundRange)
         return {};
     // Sign domains serve logarithmic axes only; they clip the finite min/max rather than rescanning.
@@ -93,7 +108,7 @@ QCPRange TracePlottable::getValueRange(bool& foundRange, QCP::SignDomain inSignD
 
 bool TracePlottable::window(double& lo, double& hi, int& pixels) const {
     const QCPAxis* key = keyAxis();
-    if (!key || !valueAxis() || store_->size() == 0)
+    if (!key || !valueAxis() || pointCount() == 0)
         return false;
     const QRect r = key->axisRect()->rect();
     pixels = key->orientation() == Qt::Horizontal ? r.width() : r.height();
@@ -131,12 +146,12 @@ void TracePlottable::draw(QCPPainter* painter) {
 
 void TracePlottable::drawPoints(QCPPainter* painter, double lo, double hi) {
     // One point either side of the window so the line runs out to the axis edges.
-    const double n = double(store_->size());
+    const double n = double(pointCount());
     const std::size_t first = std::size_t(std::clamp(std::floor(lo) - 1, 0.0, n));
     const std::size_t last = std::size_t(std::clamp(std::ceil(hi) + 2, 0.0, n));
     const PlotMapping map(*this);
     for (std::size_t i = first; i < last; ++i) {
-        const float v = store_->value(i);
+        const float v = store_->value(begin_ + i);
         if (std::isfinite(v))
             addVertex(map(double(i) + keyOffset_, v));
         else
@@ -147,14 +162,14 @@ void TracePlottable::drawPoints(QCPPainter* painter, double lo, double hi) {
 void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
     // The same window over the same points (a repaint of a capture that stands still) has the same
     // edges and bounds as computed last.
-    if (lo == readLo_ && hi == readHi_ && pixels == readPixels_ && store_->size() == readSize_ &&
+    if (lo == readLo_ && hi == readHi_ && pixels == readPixels_ && pointCount() == readSize_ &&
         store_->generation() == readGeneration_ && !edges_.empty())
         return;
     // Columns 1..pixels are the visible pixel columns; 0 and pixels + 1 overhang by one column so the
     // strokes join the points just outside the window.
     const double step = (hi - lo) / pixels;
     const double x0 = lo - step;
-    const std::size_t size = store_->size();
+    const std::size_t size = pointCount();
     const double n = double(size);
     // Far zoomed out, column edges snap to the entries of an index level (64, 512, 4096 ... points),
     // the coarsest one that moves them by under 1/8 of a pixel, so a column's min/max is a short run
@@ -171,7 +186,8 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
         if (c == last) // the window's upper end belongs to the last visible column
             x = std::floor(hi) + 1;
         auto i = std::size_t(std::clamp(x, 0.0, n));
-        return i < size ? i - i % snap : i;
+        const std::size_t at = begin_ + i; // snapped as a store index, where the index levels line up
+        return i < size ? std::max(at - at % snap, begin_) - begin_ : i;
     };
     edges_.resize(last + 2);
     edges_[0] = edge(0);
@@ -193,7 +209,14 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
         std::size_t e = c + 1;
         while (e < columns && !keeps(e))
             ++e;
-        store_->minMaxRuns(std::span(edges_).subspan(c, e - c + 1), std::span(bounds_).subspan(c, e - c));
+        std::span<const std::size_t> runEdges = std::span(edges_).subspan(c, e - c + 1);
+        if (begin_ > 0) {
+            storeEdges_.resize(runEdges.size());
+            for (std::size_t k = 0; k < runEdges.size(); ++k)
+                storeEdges_[k] = begin_ + runEdges[k];
+            runEdges = storeEdges_;
+        }
+        store_->minMaxRuns(runEdges, std::span(bounds_).subspan(c, e - c));
         c = e;
     }
     readEdges_.assign(edges_.begin(), edges_.end());

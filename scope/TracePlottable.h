@@ -7,6 +7,7 @@
 
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tl {
@@ -30,8 +31,23 @@ public:
     const TraceStore& store() const { return *store_; }
     /// The trace's own store, for plots that keep their points in the trace itself.
     TraceStore& ownStore() { return own_; }
+    const TraceStore& ownStore() const { return own_; }
     /// Draws `store` (which must outlive this trace) instead of the own one; nullptr goes back to it.
-    void showStore(const TraceStore* store) { store_ = store ? store : &own_; }
+    void showStore(const TraceStore* store);
+    /// Draws points [begin, end) of `store` only (clipped to its size), point begin at keyOffset(): a
+    /// window onto a store that others fill, so a view shows part of a trace without copying it. The
+    /// window is of the store's present generation: once the store is cleared it draws nothing.
+    static constexpr std::size_t kToTheEnd = static_cast<std::size_t>(-1);
+    void showRange(const TraceStore* store, std::size_t begin, std::size_t end);
+    void setRangeEnd(std::size_t end) { end_ = end; }
+    std::size_t rangeBegin() const { return begin_; }
+    /// Points drawn: those of the range that the store holds.
+    std::size_t pointCount() const {
+        const std::size_t n = std::min(end_, store_->size());
+        return n > begin_ && (!pinned_ || store_->generation() == pinnedGeneration_) ? n - begin_ : 0;
+    }
+    /// Value of drawn point i (0 = the range's first).
+    float pointValue(std::size_t i) const { return store_->value(begin_ + i); }
 
     /// Point i is drawn at key keyOffset() + i (0 on the main chart; a plot whose keys are sample
     /// indices gives each unbroken stretch of them its own trace starting at its first index).
@@ -84,6 +100,10 @@ private:
 
     TraceStore own_;
     const TraceStore* store_ = &own_;
+    std::size_t begin_ = 0, end_ = kToTheEnd; // the range of store_ drawn
+    bool pinned_ = false;                     // a range: drawn only while store_ has this generation
+    std::uint64_t pinnedGeneration_ = 0;
+    std::vector<std::size_t> storeEdges_; // edges_ as store indices, for a range not at 0
     double keyOffset_ = 0;
     // Reused between frames so that steady-state drawing does not allocate.
     QPolygonF line_;

@@ -99,18 +99,41 @@ TracePlottable* ChannelPlot::newRun(std::int32_t first) {
 }
 
 void ChannelPlot::append(std::int32_t x, float y) {
-    TracePlottable* run = runs_.empty() || x != nextX_ ? newRun(x) : runs_.back();
+    TracePlottable* run = runs_.empty() || x != nextX_ || nextTrace_ ? newRun(x) : runs_.back();
     run->ownStore().append(y, x);
+    nextTrace_ = nullptr;
+    took(x, y);
+}
+
+void ChannelPlot::take(std::int32_t x, const TraceStore& trace, std::size_t index) {
+    if (runs_.empty() || x != nextX_ || nextTrace_ != &trace || index != nextPoint_)
+        newRun(x)->showRange(&trace, index, index + 1);
+    else
+        runs_.back()->setRangeEnd(index + 1);
+    nextTrace_ = &trace;
+    nextPoint_ = index + 1;
+    took(x, trace.value(index));
+}
+
+void ChannelPlot::took(std::int32_t x, float y) {
     nextX_ = std::int64_t{x} + 1;
     ++points_;
     values_.take(y);
     dirty_ = true;
 }
 
+std::size_t ChannelPlot::memoryBytes() const {
+    std::size_t bytes = runs_.capacity() * sizeof(TracePlottable*);
+    for (const TracePlottable* run : runs_)
+        bytes += run->ownStore().memoryBytes();
+    return bytes;
+}
+
 void ChannelPlot::clearData() {
     for (TracePlottable* run : runs_)
         removePlottable(run);
     runs_.clear();
+    nextTrace_ = nullptr;
     points_ = 0;
     values_ = {};
     dirty_ = true;

@@ -9,6 +9,7 @@
 #include "DialogPlacement.h"
 #include "MessageSeam.h"
 #include "RowLayout.h"
+#include "SampleModel.h"
 #include "ScopeChart.h"
 #include "TSet_Sub_Chart_Labels_Form.h"
 #include "TracePlottable.h"
@@ -160,8 +161,35 @@ void TChart_Alone_Form::Sub_Chart_Updata(std::int32_t n, const std::array<float,
         return;
     xAxis_.follow(n);
     xAxis_.take(n);
-    for (int c = 1; c <= 10; ++c)
-        Plot(c)->append(n, values[std::size_t(c - 1)]);
+    if (!mainChart_) {
+        for (int c = 1; c <= 10; ++c)
+            Plot(c)->append(n, values[std::size_t(c - 1)]);
+        return;
+    }
+    // The main window appended the sample to the model just before: a trace that grew since the last
+    // sample taken and ends with label n carries it; the others repeat their slot.
+    const tl::SampleModel& model = mainChart_->model();
+    if (model.generation() != seenGeneration_) {
+        seenGeneration_ = model.generation();
+        seenSize_.fill(0);
+    }
+    for (int c = 1; c <= 10; ++c) {
+        const tl::TraceStore& trace = model.trace(c - 1);
+        const std::size_t size = trace.size();
+        std::size_t& seen = seenSize_[std::size_t(c - 1)];
+        if (size > seen && trace.label(size - 1) == n)
+            Plot(c)->take(n, trace, size - 1);
+        else
+            Plot(c)->append(n, values[std::size_t(c - 1)]);
+        seen = size;
+    }
+}
+
+std::size_t TChart_Alone_Form::memoryBytes() const {
+    std::size_t bytes = 0;
+    for (const tl::ChannelPlot* plot : plots_)
+        bytes += plot->memoryBytes();
+    return bytes;
 }
 
 void TChart_Alone_Form::refreshView() {

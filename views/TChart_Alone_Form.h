@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 
 class QAction;
 class QMenu;
@@ -23,7 +24,9 @@ class ScopeChart;
 
 /// Design client 784 x 482, resizable, with a maximise button; right-clicking the window opens
 /// Sub_Chart_PopupMenu, its window menu. Fed by Sub_Chart_Updata per counted frame while shown; the plots
-/// keep every point until All_Sub_Chart_Clear; everything repaints from refreshView() only.
+/// show every point taken until All_Sub_Chart_Clear; everything repaints from refreshView() only. The
+/// points are windows onto the main chart's data model; only values a sample did not carry (the slots
+/// a short frame left as they were) are kept by the plots themselves.
 class TChart_Alone_Form : public QWidget, public tl::SampleView {
     Q_OBJECT
 public:
@@ -56,6 +59,8 @@ public:
     tl::ChannelPlot* Plot(int channel) const { return plots_[std::size_t(channel - 1)]; }
     QWidget* RowPanel(int row) const { return rows_[std::size_t(row)]; } ///< 0 = Panel_B (top) … 4 = Panel_A
     const tl::SampleAxis& sampleAxis() const { return xAxis_; }
+    /// Heap bytes of the points the plots keep themselves.
+    std::size_t memoryBytes() const;
 
     tl::ChannelBarChart* Chart_ST = nullptr;
     tl::ChannelBarSeries* Series1 = nullptr;
@@ -84,6 +89,8 @@ private:
     QColor traceColour(int channel) const;
 
     const tl::ScopeChart* mainChart_;
+    std::array<std::size_t, 10> seenSize_{}; ///< each model trace's size at the last sample taken
+    std::uint64_t seenGeneration_ = 0;       ///< and the model's generation then
     std::array<QWidget*, 5> rows_{};
     std::array<tl::ChannelPlot*, 10> plots_{};
     tl::SampleAxis xAxis_;

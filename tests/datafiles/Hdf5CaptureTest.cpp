@@ -78,6 +78,8 @@ TEST(Hdf5Capture, ValuesComeBackBitForBitWhateverTheLength) {
 TEST(Hdf5Capture, DescriptionComesBackAndMissingPartsStayMissing) {
     tl::SampleModel model;
     for (int i = 0; i < 50; ++i) {
+        if (i == 20 || i == 37)
+            model.markGap(); // the link broke before these samples
         const float values[3] = {float(i), float(-i), 0.5f};
         model.append(values, i);
     }
@@ -103,7 +105,7 @@ TEST(Hdf5Capture, DescriptionComesBackAndMissingPartsStayMissing) {
     EXPECT_EQ(summary.description.units[1], "");
     EXPECT_DOUBLE_EQ(summary.description.samplePeriod, 0.001);
     EXPECT_EQ(summary.description.startTime, "2026-12-25T06:00:00.000Z");
-    EXPECT_EQ(summary.description.gaps, std::vector<std::size_t>{50});
+    EXPECT_EQ(summary.description.gaps, (std::vector<std::size_t>{20, 37, 50}));
 
     std::vector<float> part;
     ASSERT_EQ(tl::hdf5::readValues(path, 1, 10, 5, part), "");
@@ -111,11 +113,15 @@ TEST(Hdf5Capture, DescriptionComesBackAndMissingPartsStayMissing) {
 
     tl::SampleModel loaded;
     loaded.setTitle(5, "stale");
+    const float stale[1] = {1};
+    loaded.append(stale, 0);
+    loaded.markGap(); // the loaded model's own marks go with its samples
     ASSERT_EQ(tl::hdf5::read(path, loaded), "");
     EXPECT_EQ(loaded.title(0), "temp_inlet 入口");
     EXPECT_EQ(loaded.title(5), "");
     EXPECT_EQ(loaded.unit(0), "°C");
     EXPECT_DOUBLE_EQ(loaded.samplePeriod(), 0.001);
+    EXPECT_EQ(loaded.gaps(), (std::vector<std::size_t>{20, 37, 50}));
 }
 
 TEST(Hdf5Capture, FilesThatAreNotCapturesAreRefusedWithAReason) {

@@ -1,17 +1,25 @@
 // tracelynx-capture as a test rig runs it: a real pseudo-terminal as the device, the program as a child
 // process, the CSV read back with the program's own reader.
+#include "ChannelSource.h"
 #include "ChildProcess.h"
+#include "ColumnCsv.h"
 #include "CsvDocument.h"
 #include "CsvFields.h"
 #include "FrameBytes.h"
+#include "Hdf5Capture.h"
+#include "LayoutWriter.h"
 #include "PtyMaster.h"
+#include "SampleModel.h"
+#include "TraceStore.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,8 +51,9 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::unique_ptr<ChildProcess> start(std::vector<std::string> extra) {
-        std::vector<std::string> argv{kProgram, "--port", pty.slavePath().toStdString(), "--out", out};
+    std::unique_ptr<ChildProcess> start(std::vector<std::string> extra, const std::string& file = {}) {
+        std::vector<std::string> argv{kProgram, "--port", pty.slavePath().toStdString(), "--out",
+                                      file.empty() ? out : file};
         argv.insert(argv.end(), extra.begin(), extra.end());
         return std::make_unique<ChildProcess>(argv);
     }
@@ -288,6 +297,74 @@ TEST_F(CaptureCommandTest, BadOptionsEndWithStatusTwoAndTheUsageHelpWithZero) {
         text += *line + "\n";
     EXPECT_EQ(help.wait(deadlineIn(10s)), 0);
     EXPECT_NE(text.find("--echo-text"), std::string::npos) << text;
+}
+
+TEST_F(CaptureCommandTest, AnH5NameIsWrittenAsHdf5ThatLoadsBackAndOpensInH5py) {
+    const std::string h5 = (dir / "capture.h5").string();
+    auto child = start({"--frames", "2000"}, h5);
+    std::optional<int> status;
+    stream(0, [&] { return (status = child->wait(deadlineIn(0ms))).has_value(); });
+    if (!status)
+        status = child->wait(deadlineIn(10s));
+    const std::string err = child->drainStderr(deadlineIn(2s));
+    ASSERT_EQ(status, 0) << err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+    ASSERT_TRUE(hdf5::isHdf5File(h5));
+
+    SampleModel back;
+    ASSERT_EQ(hdf5::read(h5, back), "");
+    ASSERT_EQ(back.trace(0).size(), 2000u);
+    ASSERT_EQ(back.trace(1).size(), 2000u);
+    EXPECT_EQ(back.trace(2).size(), 0u);
+    const float first = back.trace(0).value(0);
+    for (std::size_t i = 0; i < 2000; ++i) {
+        ASSERT_EQ(back.trace(0).value(i), first + float(i)) << i;
+        ASSERT_EQ(back.trace(1).value(i), -2.f * back.trace(0).value(i)) << i;
+    }
+    hdf5::FileSummary summary;
+    ASSERT_EQ(hdf5::inspect(h5, summary), "");
+    EXPECT_TRUE(
+        std::regex_match(summary.description.startTime, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")))
+        << summary.description.startTime;
+
+#ifdef TL_DEBIAN_H5PY
+    // Debian's own h5py (not whatever python3 is first on PATH) reads the same values.
+    const std::string script = R"(
+import sys, h5py, numpy as np
+with h5py.File(sys.argv[1], "r") as f:
+    assert sorted(f.keys()) == ["CH1", "CH2"], list(f.keys())
+    a, b = f["CH1"][:], f["CH2"][:]
+    assert a.dtype == np.dtype("<f4") and a.shape == (2000,)
+    assert (a == a[0] + np.arange(2000, dtype="<f4")).all()
+    assert (b == -2 * a).all()
+    assert f.attrs["start_time"].endswith("Z")
+)";
+    const std::string command = std::string(TL_DEBIAN_H5PY) + " - '" + h5 + "' <<'PYEOF'\n" + script + "\nPYEOF\n";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+#endif
+}
+
+TEST_F(CaptureCommandTest, ColumnsWriteTheColumnCsvThatLoadsBack) {
+    const std::string csv = (dir / "columns.csv").string();
+    auto child = start({"--frames", "300", "--columns"}, csv);
+    std::optional<int> status;
+    stream(0, [&] { return (status = child->wait(deadlineIn(0ms))).has_value(); });
+    if (!status)
+        status = child->wait(deadlineIn(10s));
+    const std::string err = child->drainStderr(deadlineIn(2s));
+    ASSERT_EQ(status, 0) << err;
+    std::ifstream in(csv, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    EXPECT_EQ(s.substr(0, s.find('\n') + 1), "index,CH1,CH2\r\n");
+    VectorChannelSource back;
+    columncsv::Titles titles;
+    const columncsv::ReadResult r = columncsv::read(s, back, titles);
+    ASSERT_EQ(r.refusal, "");
+    EXPECT_FALSE(r.badCell);
+    ASSERT_EQ(r.channels, 2u);
+    expectConsecutive(std::vector<std::vector<float>>{back.channels[0], back.channels[1]}, 300);
 }
 
 } // namespace

@@ -30,6 +30,30 @@ TEST(CaptureOptions, AGoodCommandLineIsRead) {
     EXPECT_TRUE(s.echoText);
 }
 
+TEST(CaptureOptions, TheFileLayoutComesFromTheNameAndColumns) {
+    using Layout = CaptureOptions::OutLayout;
+    const struct {
+        Args extra;
+        Layout layout;
+    } cases[] = {
+        {{"--out", "a.csv"}, Layout::Csv},
+        {{"--out", "a.txt"}, Layout::Csv},
+        {{"--out", "a.csv", "--columns"}, Layout::ColumnCsv},
+        {{"--columns", "--out", "run.CSV"}, Layout::ColumnCsv},
+        {{"--out", "/data/run 1.h5"}, Layout::Hdf5},
+        {{"--out", "RUN.H5"}, Layout::Hdf5},
+        {{"--out", "a.h5.csv"}, Layout::Csv},
+        {{"--out", ".h5"}, Layout::Csv}, // a hidden file with no name before the suffix
+    };
+    for (const auto& c : cases) {
+        Args args{"--port", "p", "--frames", "3"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CaptureOptions o = parseCaptureOptions(args);
+        ASSERT_EQ(o.action, CaptureOptions::Action::Run) << o.text;
+        EXPECT_EQ(o.layout, c.layout) << c.extra[1];
+    }
+}
+
 TEST(CaptureOptions, BadCommandLinesAreRefusedWithTheUsage) {
     const struct {
         Args args;
@@ -48,6 +72,7 @@ TEST(CaptureOptions, BadCommandLinesAreRefusedWithTheUsage) {
         {{"--port", "p", "--out", "a.csv", "--frames", "3", "--format", "morse"}, "morse"},
         {{"--port", "p", "--out", "a.csv", "--frames"}, "needs a value"},
         {{"--port", "p", "--out", "a.csv", "--frames", "3", "--colour"}, "--colour"},
+        {{"--port", "p", "--out", "a.h5", "--frames", "3", "--columns"}, "--columns is for a CSV file"},
     };
     for (const auto& c : cases) {
         const CaptureOptions o = parseCaptureOptions(c.args);
@@ -162,8 +187,9 @@ TEST(CaptureOptions, HelpWinsAndNamesEveryOption) {
     EXPECT_EQ(o.action, CaptureOptions::Action::Error) << "an error before --help is reported";
     const CaptureOptions h = parseCaptureOptions({"--help"});
     ASSERT_EQ(h.action, CaptureOptions::Action::Help);
-    for (const char* option : {"--port", "--tcp", "--udp", "--mqtt", "--publish", "--baud", "--format", "--frames",
-                               "--seconds", "--out", "--echo-text", "--trigger", "--window", "rising|falling|either"})
+    for (const char* option :
+         {"--port", "--tcp", "--udp", "--mqtt", "--publish", "--baud", "--format", "--frames", "--seconds", "--out",
+          "--columns", "FILE.h5", "--echo-text", "--trigger", "--window", "rising|falling|either"})
         EXPECT_NE(h.text.find(option), std::string::npos) << option;
 }
 

@@ -47,4 +47,17 @@ TEST(SampleModel, ClearKeepsDescriptionAndDropsGaps) {
     EXPECT_EQ(m.samplePeriod(), 0.001);
 }
 
+TEST(SampleModel, GapsMarkedAtAnIndexStayInOrderOnce) {
+    tl::SampleModel m;
+    const std::vector<float> one{1.0f};
+    for (int i = 0; i < 4; ++i)
+        m.append(one, i);
+    m.markGapAt(3);
+    m.markGapAt(1);
+    m.markGap(); // at the end: 4
+    m.markGapAt(3);
+    m.markGapAt(0);
+    EXPECT_EQ(m.gaps(), (std::vector<std::size_t>{0, 1, 3, 4}));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // One channel plot on its own: runs of indices, long captures drawn by column, non-finite values.
 #include "ChannelPlot.h"
 #include "TracePlottable.h"
+#include "TraceStore.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,34 @@ TEST_F(ChannelPlotTest, NonFiniteValuesBreakTheLineAndLeaveTheRangeAlone) {
         drawn += cols[i];
     EXPECT_EQ(gap, 0);
     EXPECT_GT(drawn, 0);
+}
+
+// A run taken from a trace someone else fills is a window onto it: drawn exactly as a copy of the
+// same points would be, far zoomed out (index levels read from an offset start) and close in.
+TEST_F(ChannelPlotTest, AWindowOntoATraceDrawsWhatACopyOfItsPointsWould) {
+    tl::TraceStore shared;
+    constexpr std::size_t kBegin = 12'345, kEnd = 412'345;
+    for (std::size_t i = 0; i < kEnd + 1000; ++i)
+        shared.append(float((i * 7919) % 1000) / 100.0f + (i % 50'000 == 0 ? 40.0f : 0.0f), std::int32_t(i));
+    tl::ChannelPlot copy{1};
+    copy.resize(400, 120);
+    copy.setTraceColour(QColor(255, 0, 0));
+    for (std::size_t i = kBegin; i < kEnd; ++i) {
+        plot.take(std::int32_t(i - kBegin + 1), shared, i);
+        copy.append(std::int32_t(i - kBegin + 1), shared.value(i));
+    }
+    ASSERT_EQ(plot.runs().size(), 1u);
+    EXPECT_EQ(plot.runs()[0]->pointCount(), kEnd - kBegin);
+    EXPECT_EQ(plot.memoryBytes(), copy.memoryBytes() - copy.runs()[0]->ownStore().memoryBytes());
+    EXPECT_EQ(plot.valueRange(), copy.valueRange());
+    for (const tl::TrackedRange window :
+         {tl::TrackedRange{0, 400'000}, tl::TrackedRange{150'000, 150'300}, tl::TrackedRange{99'990, 100'010}}) {
+        plot.refresh(window);
+        copy.refresh(window);
+        EXPECT_EQ(plot.toPixmap().toImage(), copy.toPixmap().toImage()) << window.lo << " " << window.hi;
+    }
+    shared.clear();
+    EXPECT_EQ(plot.runs()[0]->pointCount(), 0u) << "a window of a cleared trace shows nothing";
 }
 
 } // namespace

@@ -60,15 +60,15 @@ protected:
     std::vector<double> keys(int c) {
         std::vector<double> k;
         for (const tl::TracePlottable* r : plot(c).runs())
-            for (std::size_t i = 0; i < r->store().size(); ++i)
+            for (std::size_t i = 0; i < r->pointCount(); ++i)
                 k.push_back(r->keyOffset() + double(i));
         return k;
     }
     std::vector<float> values(int c) {
         std::vector<float> v;
         for (const tl::TracePlottable* r : plot(c).runs())
-            for (std::size_t i = 0; i < r->store().size(); ++i)
-                v.push_back(r->store().value(i));
+            for (std::size_t i = 0; i < r->pointCount(); ++i)
+                v.push_back(r->pointValue(i));
         return v;
     }
     double bar(int c) const { return view->Series1->bar(c - 1).value; }

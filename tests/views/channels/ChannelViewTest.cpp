@@ -214,6 +214,53 @@ TEST_F(ChannelViewTest, RepaintsComeFromTheDisplayRefreshOnly) {
     EXPECT_EQ(plot(7).replotCount(), plotBefore + 1) << "a closed view does not repaint";
 }
 
+// The plots are windows onto the window's data model: a million samples later the view holds no more
+// than after a thousand, and still shows every one of them with the model's values.
+TEST_F(ChannelViewTest, AMillionSamplesAddNothingToWhatTheOpenViewHolds) {
+    constexpr int kSamples = 1'000'000;
+    view->showView();
+    std::array<float, 10> sample{};
+    auto feedTo = [&](int n) {
+        for (int i = fed_; i < n; ++i, ++fed_) {
+            for (int c = 0; c < 10; ++c)
+                sample[std::size_t(c)] = float((i * (c + 3)) % 4096); // ADC counts
+            feedLoaded(sample);
+        }
+    };
+    feedTo(1000);
+    view->refreshView();
+    const std::size_t viewBytes = view->memoryBytes();
+    feedTo(kSamples);
+    view->refreshView();
+    EXPECT_EQ(view->memoryBytes(), viewBytes);
+    EXPECT_EQ(form->model().trace(9).size(), std::size_t(kSamples)) << "the samples are in the model";
+    for (int c : {1, 6, 10}) {
+        ASSERT_EQ(plot(c).runs().size(), 1u);
+        const tl::TracePlottable& run = *plot(c).runs()[0];
+        ASSERT_EQ(run.pointCount(), std::size_t(kSamples));
+        for (std::size_t i : {std::size_t(0), std::size_t(kSamples / 3), std::size_t(kSamples - 1)})
+            EXPECT_EQ(run.pointValue(i), float((int(i) * (c + 2)) % 4096)) << c << " " << i;
+    }
+    EXPECT_EQ(view->sampleAxis().range(), (tl::TrackedRange{kSamples - 50, kSamples}));
+}
+
+// A short frame leaves channels 4 to 10 out of the model; those plots keep the repeated slots themselves.
+TEST_F(ChannelViewTest, OnlyTheSlotsAShortFrameDidNotCarryAreKeptByThePlots) {
+    view->showView();
+    feedLoaded({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    const std::size_t before = view->memoryBytes(), secondBefore = plot(2).memoryBytes();
+    for (int i = 0; i < 20; ++i)
+        feed({-1, -2, -3});
+    EXPECT_EQ(plot(2).memoryBytes(), secondBefore);
+    EXPECT_EQ(plot(3).runs().size(), 1u) << "channels 1 to 3 read the model throughout";
+    EXPECT_EQ(plot(4).runs().size(), 2u) << "the repeated slots are a run of the plot's own";
+    EXPECT_GT(view->memoryBytes(), before);
+    feedFrames(1);
+    EXPECT_EQ(plot(4).runs().size(), 3u) << "and the next full frame reads the model again";
+    EXPECT_EQ(keys(4).back(), 22.0);
+    EXPECT_EQ(values(4).back(), 400.0f);
+}
+
 TEST_F(ChannelViewTest, DoubleClickOnTheBarChartTogglesTheValueMarks) {
     view->showView();
     EXPECT_FALSE(view->Series1->marksVisible());
