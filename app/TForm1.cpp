@@ -286,6 +286,7 @@ void TForm1::attachWindows(const tl::FormWindows& w) {
     }
     if (w.chart3D) {
         _3D_Chart_Form = w.chart3D;
+        w.chart3D->readModel(&model_);
         addSampleView(w.chart3D);
         menus->Show_3D_Chart_Item->setEnabled(true);
         connect(menus->Show_3D_Chart_Item, &QAction::triggered, this, &TForm1::Show_3D_Chart_ItemClick,
@@ -651,6 +652,8 @@ void TForm1::Clear_Chart_ItemClick() {
     Clearing_Chart = true;
     try {
         horizontalAxis_->clearStep();
+        for (tl::SampleView* view : sampleViews_)
+            view->mainChartClearing();
         model_.clear();
         for (tl::SevenSegmentDisplay* d : CH_Data)
             d->setValue(0.0);

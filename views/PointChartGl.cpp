@@ -17,6 +17,7 @@ namespace tl {
 namespace {
 
 constexpr std::size_t kFirstCapacity = 4096;
+constexpr std::size_t kUploadSlice = 1u << 16; ///< points read from the trail per buffer write
 const QColor kGridColour(0, 64, 0);
 const QColor kLineColour(255, 128, 0);
 const QColor kPointColour(0, 255, 255); // aqua
@@ -102,10 +103,10 @@ void PointChartGl::releaseBuffers() {
     levels_.clear();
 }
 
-void PointChartGl::upload(GpuPoints& b, const std::vector<Point3f>& pts) {
-    if (pts.size() < b.uploaded)
+template <class Read> void PointChartGl::upload(GpuPoints& b, std::size_t size, Read&& read) {
+    if (size < b.uploaded)
         b.uploaded = 0;
-    if (pts.size() == b.uploaded)
+    if (size == b.uploaded)
         return;
     if (b.id == 0) {
         GLuint id = 0;
@@ -114,20 +115,42 @@ void PointChartGl::upload(GpuPoints& b, const std::vector<Point3f>& pts) {
         b.capacity = 0;
     }
     glBindBuffer(GL_ARRAY_BUFFER, b.id);
-    if (pts.size() > b.capacity) {
+    if (size > b.capacity) {
         // Doubling keeps the copies amortised O(1) per point; the whole series goes up once.
         std::size_t cap = std::max(b.capacity * 2, kFirstCapacity);
-        while (cap < pts.size())
+        while (cap < size)
             cap *= 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cap * sizeof(Point3f)), nullptr, GL_DYNAMIC_DRAW);
         b.capacity = cap;
         b.uploaded = 0;
         ++b.allocations;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(b.uploaded * sizeof(Point3f)),
-                    static_cast<GLsizeiptr>((pts.size() - b.uploaded) * sizeof(Point3f)), pts.data() + b.uploaded);
-    b.uploaded = pts.size();
+    read(b.uploaded, size, [this](std::size_t at, const Point3f* pts, std::size_t n) {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(Point3f)),
+                        static_cast<GLsizeiptr>(n * sizeof(Point3f)), pts);
+    });
+    b.uploaded = size;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void PointChartGl::upload(GpuPoints& b, const std::vector<Point3f>& pts) {
+    upload(b, pts.size(),
+           [&pts](std::size_t from, std::size_t to, auto&& put) { put(from, pts.data() + from, to - from); });
+}
+
+void PointChartGl::uploadFull() {
+    // The full-resolution points are read where the trail keeps them, a bounded slice at a time.
+    const PointTrail3D::Drawable points = trail_.drawable();
+    upload(full_, points.size(), [this, &points](std::size_t from, std::size_t to, auto&& put) {
+        for (std::size_t at = from; at < to; at += kUploadSlice) {
+            const std::size_t n = std::min(kUploadSlice, to - at);
+            staging_.resize(n);
+            points.copy(at, staging_);
+            put(at, staging_.data(), n);
+        }
+        if (staging_.capacity() > kUploadSlice / 16) // a whole upload's slice is not kept between pictures
+            std::vector<Point3f>().swap(staging_);
+    });
 }
 
 void PointChartGl::uploadNewPoints() {
@@ -138,7 +161,7 @@ void PointChartGl::uploadNewPoints() {
         for (GpuPoints& b : levels_)
             b.uploaded = 0;
     }
-    upload(full_, trail_.drawable());
+    uploadFull();
     if (levels_.size() < trail_.levelCount())
         levels_.resize(trail_.levelCount());
     for (std::size_t l = 0; l < trail_.levelCount(); ++l)
@@ -275,7 +298,7 @@ void PointChartGl::drawTrail(const std::array<AxisRange, 3>& ranges) {
     // The finest level within the budget, its uncovered end filled from the finer levels.
     const std::size_t full = trail_.levelCount();
     const std::vector<TrailRun> runs = trailRuns(trail_, detailed ? full : pickLevel(trail_, budget));
-    auto pointOf = [&](std::size_t level, std::size_t i) -> const Point3f& {
+    auto pointOf = [&](std::size_t level, std::size_t i) -> Point3f {
         return level == full ? trail_.drawable()[i] : trail_.level(level).points()[i];
     };
     std::vector<Point3f> joins; // line pieces from the end of one run to the start of the next

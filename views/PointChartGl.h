@@ -86,7 +86,9 @@ private:
 
     void releaseBuffers();
     void resetState();
+    template <class Read> void upload(GpuPoints& b, std::size_t size, Read&& read);
     void upload(GpuPoints& b, const std::vector<Point3f>& pts);
+    void uploadFull();
     void uploadNewPoints();
     void drawRun(const GpuPoints& b, std::size_t first, std::size_t count);
     void drawGrid(const std::array<AxisRange, 3>& ranges);
@@ -99,6 +101,7 @@ private:
     const ChartShown& shown_;
     QMetaObject::Connection contextGone_;
     GpuPoints full_;
+    std::vector<Point3f> staging_; ///< a slice of the trail's points on their way to full_
     std::vector<GpuPoints> levels_;
     std::uint64_t generation_ = 0;
     std::size_t turnBudget_ = TurnBudget::kStart;

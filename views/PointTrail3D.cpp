@@ -1,5 +1,6 @@
 #include "PointTrail3D.h"
 
+#include "TraceStore.h"
 #include "TrailLevel.h"
 
 #include <algorithm>
@@ -10,22 +11,60 @@ namespace tl {
 PointTrail3D::PointTrail3D() = default;
 PointTrail3D::~PointTrail3D() = default;
 
+Point3f PointTrail3D::readPoint(const Segment& s, std::size_t offset) const {
+    if (s.own)
+        return own_[s.at[0] + offset];
+    return {traces_[0]->value(s.at[0] + offset), traces_[1]->value(s.at[1] + offset),
+            traces_[2]->value(s.at[2] + offset)};
+}
+
+std::size_t PointTrail3D::segmentOf(std::size_t i) const {
+    const auto after = std::upper_bound(segments_.begin(), segments_.end(), i,
+                                        [](std::size_t v, const Segment& s) { return v < s.first; });
+    return static_cast<std::size_t>(after - segments_.begin()) - 1;
+}
+
+Point3f PointTrail3D::Drawable::operator[](std::size_t i) const {
+    const Segment& s = trail_.segments_[trail_.segmentOf(i)];
+    return trail_.readPoint(s, i - s.first);
+}
+
+void PointTrail3D::Drawable::copy(std::size_t begin, std::span<Point3f> out) const {
+    if (out.empty())
+        return;
+    std::size_t k = trail_.segmentOf(begin);
+    for (std::size_t done = 0; done < out.size(); ++k) {
+        const Segment& s = trail_.segments_[k];
+        const std::size_t from = begin + done - s.first;
+        const std::size_t n = std::min(s.count - from, out.size() - done);
+        for (std::size_t j = 0; j < n; ++j)
+            out[done + j] = trail_.readPoint(s, from + j);
+        done += n;
+    }
+}
+
 void PointTrail3D::feedLevels(const Point3f& p) {
     // A point goes into level 0; a group that closes hands what it kept on to the next level.
     Point3f in[TrailLevel::kMaxKept] = {p};
     int n = 1;
-    std::size_t covers = drawable_.size();
+    std::size_t covers = drawableCount_;
     for (std::size_t l = 0; n > 0; ++l) {
         if (l == levels_.size()) {
             // A new level starts once the one below holds enough to be worth thinning; it first
             // catches up with what that level already holds.
-            const std::size_t below = l == 0 ? drawable_.size() : levels_[l - 1]->points().size();
+            const std::size_t below = l == 0 ? drawableCount_ : levels_[l - 1]->points().size();
             if (below < 4 * TrailLevel::kGroup)
                 return;
             levels_.push_back(std::make_unique<TrailLevel>());
-            const std::vector<Point3f>& src = l == 0 ? drawable_ : levels_[l - 1]->points();
-            for (std::size_t i = 0; i < src.size(); ++i)
-                levels_[l]->feed(src[i], l == 0 ? i + 1 : levels_[l - 1]->coversOf(i));
+            if (l == 0) {
+                const Drawable all = drawable();
+                for (std::size_t i = 0; i < below; ++i)
+                    levels_[0]->feed(all[i], i + 1);
+            } else {
+                const TrailLevel& finer = *levels_[l - 1];
+                for (std::size_t i = 0; i < below; ++i)
+                    levels_[l]->feed(finer.points()[i], finer.coversOf(i));
+            }
             return;
         }
         TrailLevel& level = *levels_[l];
@@ -41,27 +80,80 @@ void PointTrail3D::feedLevels(const Point3f& p) {
     }
 }
 
+void PointTrail3D::taken(const Point3f& p) {
+    ++drawableCount_;
+    if (bounds_.empty) {
+        bounds_ = {false, p, p};
+    } else {
+        bounds_.lo = {std::min(bounds_.lo.x, p.x), std::min(bounds_.lo.y, p.y), std::min(bounds_.lo.z, p.z)};
+        bounds_.hi = {std::max(bounds_.hi.x, p.x), std::max(bounds_.hi.y, p.y), std::max(bounds_.hi.z, p.z)};
+    }
+    feedLevels(p);
+}
+
 void PointTrail3D::append(float x, float y, float z) {
     ++count_;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
         return;
-    drawable_.push_back({x, y, z});
-    if (bounds_.empty) {
-        bounds_ = {false, {x, y, z}, {x, y, z}};
-    } else {
-        bounds_.lo = {std::min(bounds_.lo.x, x), std::min(bounds_.lo.y, y), std::min(bounds_.lo.z, z)};
-        bounds_.hi = {std::max(bounds_.hi.x, x), std::max(bounds_.hi.y, y), std::max(bounds_.hi.z, z)};
+    if (!segments_.empty() && segments_.back().own && segments_.back().at[0] + segments_.back().count == own_.size())
+        ++segments_.back().count;
+    else
+        segments_.push_back({drawableCount_, 1, {own_.size(), 0, 0}, true});
+    own_.push_back({x, y, z});
+    taken({x, y, z});
+}
+
+void PointTrail3D::take(const std::array<const TraceStore*, 3>& traces, const std::array<std::size_t, 3>& index,
+                        Point3f p) {
+    ++count_;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        return;
+    const bool sameTraces = traces == traces_;
+    if (!sameTraces) {
+        keepOwnCopy(); // one set of traces at a time
+        traces_ = traces;
     }
-    feedLevels(drawable_.back());
+    Segment* last = segments_.empty() || segments_.back().own ? nullptr : &segments_.back();
+    if (last && last->at[0] + last->count == index[0] && last->at[1] + last->count == index[1] &&
+        last->at[2] + last->count == index[2])
+        ++last->count;
+    else
+        segments_.push_back({drawableCount_, 1, index, false});
+    taken(p);
+}
+
+void PointTrail3D::keepOwnCopy() {
+    for (Segment& s : segments_) {
+        if (s.own)
+            continue;
+        const std::size_t at = own_.size();
+        own_.resize(at + s.count);
+        for (std::size_t j = 0; j < s.count; ++j)
+            own_[at + j] = readPoint(s, j);
+        s = {s.first, s.count, {at, 0, 0}, true};
+    }
+    traces_ = {};
 }
 
 void PointTrail3D::clear() {
-    drawable_.clear();
-    drawable_.shrink_to_fit();
+    segments_.clear();
+    segments_.shrink_to_fit();
+    own_.clear();
+    own_.shrink_to_fit();
+    traces_ = {};
+    drawableCount_ = 0;
     levels_.clear();
     bounds_ = {};
     count_ = 0;
     ++generation_;
+}
+
+std::size_t PointTrail3D::memoryBytes() const {
+    std::size_t bytes = segments_.capacity() * sizeof(Segment) + own_.capacity() * sizeof(Point3f) +
+                        levels_.capacity() * sizeof(levels_[0]);
+    for (const auto& level : levels_)
+        bytes += sizeof(TrailLevel) + level->memoryBytes();
+    return bytes;
 }
 
 } // namespace tl

@@ -19,6 +19,9 @@ public:
     virtual void takeSample(std::int32_t n, const std::array<float, 10>& slots) = 0;
     /// Display refresh tick (about 33 Hz): repaint if anything changed since the last one.
     virtual void refreshView() {}
+    /// The main chart is about to clear the data model: views that read it and keep their points past
+    /// a clear copy them here.
+    virtual void mainChartClearing() {}
     /// The main chart was cleared; views whose data follows the main chart's clear drop it here.
     virtual void mainChartCleared() {}
     /// The main window is closing: release what must not outlive it (rendering contexts).

@@ -1,5 +1,8 @@
 #include "T_3D_Chart_Form.h"
 
+#include "SampleModel.h"
+#include "TraceStore.h"
+
 #include "Retranslation.h"
 
 #include "DialogPlacement.h"
@@ -189,9 +192,36 @@ void T_3D_Chart_Form::dropChart() {
         destroy();
 }
 
-void T_3D_Chart_Form::takeSample(std::int32_t, const std::array<float, 10>& values) {
-    series_.append(values[0], values[1], values[2]);
+void T_3D_Chart_Form::takeSample(std::int32_t n, const std::array<float, 10>& values) {
     dirty_ = true;
+    if (!model_) {
+        series_.append(values[0], values[1], values[2]);
+        return;
+    }
+    // The main window appended the sample just before: it is in the model when each of the first three
+    // traces grew since the last sample taken and ends with label n; a short frame's slots are not.
+    if (model_->generation() != seenGeneration_) {
+        seenGeneration_ = model_->generation();
+        seenSize_.fill(0);
+    }
+    std::array<const tl::TraceStore*, 3> traces{};
+    std::array<std::size_t, 3> index{};
+    bool carried = true;
+    for (std::size_t k = 0; k < 3; ++k) {
+        traces[k] = &model_->trace(int(k));
+        const std::size_t size = traces[k]->size();
+        carried = carried && size > seenSize_[k] && traces[k]->label(size - 1) == n;
+        index[k] = size - 1;
+        seenSize_[k] = size;
+    }
+    if (carried)
+        series_.take(traces, index, {values[0], values[1], values[2]});
+    else
+        series_.append(values[0], values[1], values[2]);
+}
+
+void T_3D_Chart_Form::mainChartClearing() {
+    series_.keepOwnCopy(); // the points outlive the main chart's clear
 }
 
 void T_3D_Chart_Form::refreshView() {

@@ -14,12 +14,15 @@ class QSlider;
 
 namespace tl {
 class OnOffSwitch;
-}
+class SampleModel;
+} // namespace tl
 
 /// The 3D point chart window. Created once, shown and hidden afterwards; while shown every counted
 /// frame adds one point (X = channel 1, Y = channel 2, Z = channel 3). The points stay when the
 /// window is hidden and when the main chart is cleared; only "清空" removes them. The drawing surface
 /// exists only while the window is shown (GlSurfaceSlot); the view and the switches outlive it.
+/// With the main window's data model given, the points are read from its first three traces, and
+/// copied only when the main chart clears it.
 class T_3D_Chart_Form : public QWidget, public tl::SampleView {
     Q_OBJECT
 public:
@@ -31,10 +34,14 @@ public:
                              const QSurfaceFormat& format = tl::PointChartGl::surfaceFormat());
     ~T_3D_Chart_Form() override;
 
+    /// The model the main window appends each sample to before the view takes it (null: none).
+    void readModel(const tl::SampleModel* model) { model_ = model; }
+
     // tl::SampleView
     bool viewShowing() const override { return Chart_3D_Showing; }
     void takeSample(std::int32_t n, const std::array<float, 10>& values) override;
     void refreshView() override;
+    void mainChartClearing() override;
     void setVisible(bool visible) override;
 
     void Button_UnDo_ZoomClick();
@@ -51,6 +58,8 @@ public:
     void Chart_OnRotate();
 
     const tl::PointTrail3D& Series1() const { return series_; }
+    /// Heap bytes of the points and coarser levels the window keeps (not the drawing surface's buffers).
+    std::size_t memoryBytes() const { return series_.memoryBytes(); }
     const tl::ChartView3D& view() const { return view_; }
     const tl::ChartShown& shown() const { return shown_; }
     /// The drawing surface while shown; null while hidden and where no rendering context can be made
@@ -85,6 +94,9 @@ private:
     void repaintTurned();
 
     tl::PointTrail3D series_;
+    const tl::SampleModel* model_ = nullptr;
+    std::array<std::size_t, 3> seenSize_{}; ///< the first three traces' sizes at the last sample taken
+    std::uint64_t seenGeneration_ = 0;      ///< and the model's generation then
     tl::ChartView3D view_;
     tl::ChartShown shown_;
     tl::GlSurfaceSlot glSlot_;

@@ -27,6 +27,10 @@ public:
     std::size_t coversOf(std::size_t i) const { return covers_[i]; }
     /// Index of the first point whose group reaches beyond `covers` full-resolution points.
     std::size_t firstBeyond(std::size_t covers) const;
+    /// Heap bytes of the kept points and their group ends.
+    std::size_t memoryBytes() const {
+        return points_.capacity() * sizeof(Point3f) + covers_.capacity() * sizeof(std::size_t);
+    }
 
 private:
     std::vector<Point3f> points_;

@@ -255,10 +255,10 @@ TEST(TrailRuns, EveryLevelDrawsTheWholeTrajectoryInOrderWithoutSkippingMoreThanA
         std::vector<float> xs;
         for (const TrailRun& r : runs) {
             ASSERT_GT(r.count, 0u);
-            const std::vector<Point3f>& pts = r.level == t.levelCount() ? t.drawable() : t.level(r.level).points();
-            ASSERT_LE(r.first + r.count, pts.size());
+            const bool full = r.level == t.levelCount();
+            ASSERT_LE(r.first + r.count, full ? t.drawable().size() : t.level(r.level).points().size());
             for (std::size_t i = r.first; i < r.first + r.count; ++i)
-                xs.push_back(pts[i].x);
+                xs.push_back(full ? t.drawable()[i].x : t.level(r.level).points()[i].x);
         }
         ASSERT_FALSE(xs.empty());
         EXPECT_EQ(xs.front(), 0.0f) << level;

@@ -2,8 +2,12 @@
 #include "FormFixture.h"
 #include "T_3D_Chart_Form.h"
 
+#include "TrailLevel.h"
+
 #include <QAction>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -34,7 +38,7 @@ TEST_F(ChartFeedTest, OnePointPerFrameWhileShownAndTheTrajectoryGoesOnAfterReope
     feed(makeFrame({7})); // short frame: the missing channels keep their last values
     feed(makeFrame({8, 9, 10, 11}));
     ASSERT_EQ(chart->Series1().size(), 3u);
-    const std::vector<tl::Point3f>& p = chart->Series1().drawable();
+    const tl::PointTrail3D::Drawable p = chart->Series1().drawable();
     EXPECT_EQ(p[0].x, 4);
     EXPECT_EQ(p[0].y, 5);
     EXPECT_EQ(p[0].z, 6);
@@ -67,6 +71,48 @@ TEST_F(ChartFeedTest, TheMainClearLeavesThePoints) {
     form->Clear_Chart_ItemClick();
     EXPECT_EQ(chart->Series1().size(), 5u);
     EXPECT_EQ(points(1), 0u);
+    feed(makeFrame({9, 8, 7})); // read from the model again
+    const tl::PointTrail3D::Drawable p = chart->Series1().drawable();
+    ASSERT_EQ(p.size(), 6u);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(p[i].x, float(i)) << "kept through the clear";
+    EXPECT_EQ(p[4].z, 2);
+    EXPECT_EQ(p[5].y, 8);
+}
+
+// The trajectory is read from the model's first three traces: a million points later the window holds
+// its coarser levels only (what it draws while the view turns), not a copy of the points.
+TEST_F(ChartFeedTest, AMillionPointsAreReadFromTheModelNotCopied) {
+    constexpr std::size_t kSamples = 1'000'000;
+    open();
+    std::array<float, 10> sample{};
+    for (std::size_t i = 0; i < kSamples; ++i) {
+        sample[0] = float(i % 4096);        // a counter
+        sample[1] = float((i * 37) % 1000); // ADC counts
+        sample[2] = float(i / 1000);        // a set point that steps
+        form->ingest(sample);
+    }
+    const tl::PointTrail3D& trail = chart->Series1();
+    const tl::PointTrail3D::Drawable p = trail.drawable();
+    ASSERT_EQ(p.size(), kSamples);
+    for (std::size_t i : {std::size_t(0), kSamples / 7, kSamples - 1}) {
+        EXPECT_EQ(p[i].x, float(i % 4096)) << i;
+        EXPECT_EQ(p[i].y, float((i * 37) % 1000)) << i;
+        EXPECT_EQ(p[i].z, float(i / 1000)) << i;
+    }
+    const std::size_t held = chart->memoryBytes();
+    std::size_t levels = 0;
+    for (std::size_t l = 0; l < trail.levelCount(); ++l)
+        levels += trail.level(l).memoryBytes();
+    EXPECT_LT(held - levels, 4096u) << "beside the levels only the runs of indices, no copy of the points";
+    std::printf("3D chart holds %.2f bytes per point (levels %.2f)\n", double(held) / kSamples,
+                double(levels) / kSamples);
+    form->refreshDisplays();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart->Chart1->uploadedPoints() == kSamples; }, 20000));
+
+    form->Clear_Chart_ItemClick(); // now the window must keep the points itself
+    EXPECT_GE(chart->memoryBytes(), held + kSamples * sizeof(tl::Point3f));
+    EXPECT_EQ(p[kSamples - 1].x, float((kSamples - 1) % 4096));
 }
 
 TEST_F(ChartFeedTest, TheDisplayRefreshDrawsTheNewPoints) {
