@@ -133,13 +133,8 @@ template <class Read> void PointChartGl::upload(GpuPoints& b, std::size_t size, 
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void PointChartGl::upload(GpuPoints& b, const std::vector<Point3f>& pts) {
-    upload(b, pts.size(),
-           [&pts](std::size_t from, std::size_t to, auto&& put) { put(from, pts.data() + from, to - from); });
-}
-
 void PointChartGl::uploadFull() {
-    // The full-resolution points are read where the trail keeps them, a bounded slice at a time.
+    // The points are read where the trail keeps them, a bounded slice at a time.
     const PointTrail3D::Drawable points = trail_.drawable();
     upload(full_, points.size(), [this, &points](std::size_t from, std::size_t to, auto&& put) {
         for (std::size_t at = from; at < to; at += kUploadSlice) {
@@ -148,9 +143,23 @@ void PointChartGl::uploadFull() {
             points.copy(at, staging_);
             put(at, staging_.data(), n);
         }
-        if (staging_.capacity() > kUploadSlice / 16) // a whole upload's slice is not kept between pictures
-            std::vector<Point3f>().swap(staging_);
     });
+    if (levels_.size() < trail_.levelCount())
+        levels_.resize(trail_.levelCount());
+    for (std::size_t l = 0; l < trail_.levelCount(); ++l) {
+        const TrailLevel& level = trail_.level(l);
+        upload(levels_[l], level.size(), [&](std::size_t from, std::size_t to, auto&& put) {
+            for (std::size_t at = from; at < to; at += kUploadSlice) {
+                const std::size_t n = std::min(kUploadSlice, to - at);
+                staging_.resize(n);
+                for (std::size_t j = 0; j < n; ++j)
+                    staging_[j] = points[level.indexOf(at + j)];
+                put(at, staging_.data(), n);
+            }
+        });
+    }
+    if (staging_.capacity() > kUploadSlice / 16) // a whole upload's slice is not kept between pictures
+        std::vector<Point3f>().swap(staging_);
 }
 
 void PointChartGl::uploadNewPoints() {
@@ -162,10 +171,6 @@ void PointChartGl::uploadNewPoints() {
             b.uploaded = 0;
     }
     uploadFull();
-    if (levels_.size() < trail_.levelCount())
-        levels_.resize(trail_.levelCount());
-    for (std::size_t l = 0; l < trail_.levelCount(); ++l)
-        upload(levels_[l], trail_.level(l).points());
 }
 
 void PointChartGl::resetState() {
@@ -299,7 +304,7 @@ void PointChartGl::drawTrail(const std::array<AxisRange, 3>& ranges) {
     const std::size_t full = trail_.levelCount();
     const std::vector<TrailRun> runs = trailRuns(trail_, detailed ? full : pickLevel(trail_, budget));
     auto pointOf = [&](std::size_t level, std::size_t i) -> Point3f {
-        return level == full ? trail_.drawable()[i] : trail_.level(level).points()[i];
+        return level == full ? trail_.drawable()[i] : trail_.levelPoint(level, i);
     };
     std::vector<Point3f> joins; // line pieces from the end of one run to the start of the next
     for (std::size_t k = 0; k < runs.size(); ++k) {

@@ -87,8 +87,7 @@ private:
     void releaseBuffers();
     void resetState();
     template <class Read> void upload(GpuPoints& b, std::size_t size, Read&& read);
-    void upload(GpuPoints& b, const std::vector<Point3f>& pts);
-    void uploadFull();
+    void uploadFull(); ///< the full-resolution points and every level
     void uploadNewPoints();
     void drawRun(const GpuPoints& b, std::size_t first, std::size_t count);
     void drawGrid(const std::array<AxisRange, 3>& ranges);

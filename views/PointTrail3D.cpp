@@ -43,38 +43,43 @@ void PointTrail3D::Drawable::copy(std::size_t begin, std::span<Point3f> out) con
     }
 }
 
+Point3f PointTrail3D::levelPoint(std::size_t l, std::size_t i) const {
+    return drawable()[levels_[l]->indexOf(i)];
+}
+
 void PointTrail3D::feedLevels(const Point3f& p) {
     // A point goes into level 0; a group that closes hands what it kept on to the next level.
+    const std::size_t index = drawableCount_ - 1;
+    if (index >= TrailLevel::kMaxIndex)
+        return; // beyond what a level can name: drawn from the full resolution
     Point3f in[TrailLevel::kMaxKept] = {p};
+    std::size_t inIndex[TrailLevel::kMaxKept] = {index};
     int n = 1;
     std::size_t covers = drawableCount_;
     for (std::size_t l = 0; n > 0; ++l) {
         if (l == levels_.size()) {
             // A new level starts once the one below holds enough to be worth thinning; it first
             // catches up with what that level already holds.
-            const std::size_t below = l == 0 ? drawableCount_ : levels_[l - 1]->points().size();
+            const std::size_t below = l == 0 ? drawableCount_ : levels_[l - 1]->size();
             if (below < 4 * TrailLevel::kGroup)
                 return;
             levels_.push_back(std::make_unique<TrailLevel>());
-            if (l == 0) {
-                const Drawable all = drawable();
-                for (std::size_t i = 0; i < below; ++i)
-                    levels_[0]->feed(all[i], i + 1);
-            } else {
-                const TrailLevel& finer = *levels_[l - 1];
-                for (std::size_t i = 0; i < below; ++i)
-                    levels_[l]->feed(finer.points()[i], finer.coversOf(i));
+            const Drawable all = drawable();
+            for (std::size_t i = 0; i < below; ++i) {
+                const std::size_t at = l == 0 ? i : levels_[l - 1]->indexOf(i);
+                levels_[l]->feed(all[at], at, l == 0 ? i + 1 : levels_[l - 1]->coversOf(i));
             }
             return;
         }
         TrailLevel& level = *levels_[l];
         int out = 0;
         for (int k = 0; k < n; ++k)
-            out += level.feed(in[k], covers);
+            out += level.feed(in[k], inIndex[k], covers);
         // At most one group closes per call (n < kGroup), so its points are the newest ones.
-        const std::vector<Point3f>& pts = level.points();
-        for (int k = 0; k < out; ++k)
-            in[k] = pts[pts.size() - static_cast<std::size_t>(out) + static_cast<std::size_t>(k)];
+        for (int k = 0; k < out; ++k) {
+            in[k] = level.lastKept(k);
+            inIndex[k] = level.indexOf(level.size() - static_cast<std::size_t>(out) + static_cast<std::size_t>(k));
+        }
         covers = level.covered();
         n = out;
     }

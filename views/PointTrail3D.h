@@ -78,6 +78,8 @@ public:
     /// made as the series grows, so a picture can be drawn from at most a given number of points.
     std::size_t levelCount() const { return levels_.size(); }
     const TrailLevel& level(std::size_t i) const { return *levels_[i]; }
+    /// Coordinates of kept point i of level l.
+    Point3f levelPoint(std::size_t l, std::size_t i) const;
 
     /// Heap bytes held: the points kept by the trail, its runs and its coarser levels.
     std::size_t memoryBytes() const;

@@ -4,8 +4,9 @@
 
 namespace tl {
 
-int TrailLevel::feed(const Point3f& p, std::size_t covers) {
+int TrailLevel::feed(const Point3f& p, std::size_t index, std::size_t covers) {
     group_[inGroup_] = p;
+    groupIndex_[inGroup_] = index;
     if (++inGroup_ < kGroup)
         return 0;
     inGroup_ = 0;
@@ -34,8 +35,9 @@ int TrailLevel::feed(const Point3f& p, std::size_t covers) {
     for (std::size_t i = 0; i < kGroup; ++i) {
         if (!kept[i])
             continue;
-        points_.push_back(group_[i]);
-        covers_.push_back(covers);
+        indices_.push_back(static_cast<std::uint32_t>(groupIndex_[i]));
+        covers_.push_back(static_cast<std::uint32_t>(covers));
+        lastKept_[gained] = group_[i];
         ++gained;
     }
     covered_ = covers;

@@ -6,38 +6,49 @@
 #include "PointTrail3D.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace tl {
 
+/// A kept point is held as its index among the full-resolution points (4 bytes, not its 12), so a
+/// level costs a fraction of a byte per point of the trajectory; the trail reads its coordinates.
 class TrailLevel {
 public:
     static constexpr std::size_t kGroup = 16;
     static constexpr int kMaxKept = 7; ///< first point and six extremes
+    /// Full-resolution indices a level can name; a trail stops making levels beyond them.
+    static constexpr std::size_t kMaxIndex = UINT32_MAX;
 
-    /// Feeds the next point of the finer sequence; `covers` is how many full-resolution points the
-    /// finer sequence has covered up to and including this one. Returns how many points this level
-    /// gained (0 while a group is open, 1 ... kMaxKept when one closes).
-    int feed(const Point3f& p, std::size_t covers);
+    /// Feeds the next point of the finer sequence, full-resolution point `index`; `covers` is how many
+    /// full-resolution points the finer sequence has covered up to and including this one. Returns how
+    /// many points this level gained (0 while a group is open, 1 ... kMaxKept when one closes).
+    int feed(const Point3f& p, std::size_t index, std::size_t covers);
 
-    const std::vector<Point3f>& points() const { return points_; }
+    std::size_t size() const { return indices_.size(); }
+    /// Full-resolution index of kept point i.
+    std::size_t indexOf(std::size_t i) const { return indices_[i]; }
+    /// Coordinates of the points the last feed() that closed a group kept, in arrival order.
+    const Point3f& lastKept(int k) const { return lastKept_[k]; }
     /// Full-resolution points covered by the completed groups; the rest is drawn from the finer data.
     std::size_t covered() const { return covered_; }
     /// Full-resolution points covered up to and including point i of this level.
     std::size_t coversOf(std::size_t i) const { return covers_[i]; }
     /// Index of the first point whose group reaches beyond `covers` full-resolution points.
     std::size_t firstBeyond(std::size_t covers) const;
-    /// Heap bytes of the kept points and their group ends.
+    /// Heap bytes of the kept indices and their group ends.
     std::size_t memoryBytes() const {
-        return points_.capacity() * sizeof(Point3f) + covers_.capacity() * sizeof(std::size_t);
+        return indices_.capacity() * sizeof(std::uint32_t) + covers_.capacity() * sizeof(std::uint32_t);
     }
 
 private:
-    std::vector<Point3f> points_;
-    std::vector<std::size_t> covers_; ///< per point: the end of its group
+    std::vector<std::uint32_t> indices_;
+    std::vector<std::uint32_t> covers_; ///< per point: the end of its group
     std::size_t covered_ = 0;
     std::size_t inGroup_ = 0;
     Point3f group_[kGroup]{};
+    std::size_t groupIndex_[kGroup]{};
+    Point3f lastKept_[kMaxKept]{};
 };
 
 } // namespace tl

@@ -18,8 +18,8 @@ std::vector<TrailRun> trailRuns(const PointTrail3D& trail, std::size_t level) {
     for (std::size_t l = level + 1; l-- > 0;) {
         const TrailLevel& lv = trail.level(l);
         const std::size_t first = lv.firstBeyond(covered);
-        if (first < lv.points().size())
-            runs.push_back({l, first, lv.points().size() - first});
+        if (first < lv.size())
+            runs.push_back({l, first, lv.size() - first});
         // The level's open group is left to the finer data.
         covered = lv.covered();
     }

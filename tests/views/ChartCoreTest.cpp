@@ -199,19 +199,21 @@ TEST(PointTrail3D, CoarseLevelsKeepFirstPointsAndExtremesOfEveryGroup) {
     const std::size_t total = t.drawable().size();
     for (std::size_t l = 0; l < 2; ++l) {
         const TrailLevel& lv = t.level(l);
-        const std::size_t finer = l == 0 ? total : t.level(l - 1).points().size();
+        const std::size_t finer = l == 0 ? total : t.level(l - 1).size();
         const std::size_t groups = finer / TrailLevel::kGroup;
         // First and last of every group (the ramp's extremes), plus the spike's group keeping it.
-        EXPECT_GE(lv.points().size(), 2 * groups) << l;
-        EXPECT_LE(lv.points().size(), 2 * groups + 2) << l;
+        EXPECT_GE(lv.size(), 2 * groups) << l;
+        EXPECT_LE(lv.size(), 2 * groups + 2) << l;
         bool spike = false;
-        for (const Point3f& p : lv.points())
-            spike = spike || p.y == 9000.0f;
+        for (std::size_t i = 0; i < lv.size(); ++i)
+            spike = spike || t.levelPoint(l, i).y == 9000.0f;
         EXPECT_TRUE(spike) << "level " << l << " lost the spike";
         // Arrival order is kept: X only grows along the ramp.
-        for (std::size_t i = 1; i < lv.points().size(); ++i) {
-            if (lv.points()[i].y != 9000.0f && lv.points()[i - 1].y != 9000.0f) {
-                ASSERT_GT(lv.points()[i].x, lv.points()[i - 1].x) << l << " " << i;
+        for (std::size_t i = 1; i < lv.size(); ++i) {
+            const Point3f p = t.levelPoint(l, i), before = t.levelPoint(l, i - 1);
+            EXPECT_EQ(p.x, t.drawable()[lv.indexOf(i)].x);
+            if (p.y != 9000.0f && before.y != 9000.0f) {
+                ASSERT_GT(p.x, before.x) << l << " " << i;
             }
         }
         EXPECT_LT(total - lv.covered(), 16u * 16u) << l;
@@ -230,11 +232,11 @@ TEST(TrailLevel, NoiseKeepsAtMostSevenPointsPerGroup) {
     int gained = 0;
     for (std::size_t i = 0; i < 16 * 100; ++i) {
         const auto h = static_cast<float>((i * 2654435761u) % 1000u);
-        gained += lv.feed({h, float((i * 40503u) % 997u), float((i * 9973u) % 991u)}, i + 1);
+        gained += lv.feed({h, float((i * 40503u) % 997u), float((i * 9973u) % 991u)}, i, i + 1);
     }
-    EXPECT_EQ(std::size_t(gained), lv.points().size());
-    EXPECT_LE(lv.points().size(), 700u);
-    EXPECT_GE(lv.points().size(), 200u);
+    EXPECT_EQ(std::size_t(gained), lv.size());
+    EXPECT_LE(lv.size(), 700u);
+    EXPECT_GE(lv.size(), 200u);
     EXPECT_EQ(lv.covered(), 1600u);
 }
 
@@ -256,9 +258,9 @@ TEST(TrailRuns, EveryLevelDrawsTheWholeTrajectoryInOrderWithoutSkippingMoreThanA
         for (const TrailRun& r : runs) {
             ASSERT_GT(r.count, 0u);
             const bool full = r.level == t.levelCount();
-            ASSERT_LE(r.first + r.count, full ? t.drawable().size() : t.level(r.level).points().size());
+            ASSERT_LE(r.first + r.count, full ? t.drawable().size() : t.level(r.level).size());
             for (std::size_t i = r.first; i < r.first + r.count; ++i)
-                xs.push_back(full ? t.drawable()[i].x : t.level(r.level).points()[i].x);
+                xs.push_back(full ? t.drawable()[i].x : t.levelPoint(r.level, i).x);
         }
         ASSERT_FALSE(xs.empty());
         EXPECT_EQ(xs.front(), 0.0f) << level;

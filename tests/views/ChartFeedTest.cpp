@@ -7,8 +7,6 @@
 #include <QAction>
 #include <QTest>
 
-#include <cstdio>
-
 namespace {
 
 class ChartFeedTest : public FormTest {
@@ -105,8 +103,7 @@ TEST_F(ChartFeedTest, AMillionPointsAreReadFromTheModelNotCopied) {
     for (std::size_t l = 0; l < trail.levelCount(); ++l)
         levels += trail.level(l).memoryBytes();
     EXPECT_LT(held - levels, 4096u) << "beside the levels only the runs of indices, no copy of the points";
-    std::printf("3D chart holds %.2f bytes per point (levels %.2f)\n", double(held) / kSamples,
-                double(levels) / kSamples);
+    EXPECT_LT(held, kSamples * 4) << "the levels name their points by index, a third of a copy at most";
     form->refreshDisplays();
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart->Chart1->uploadedPoints() == kSamples; }, 20000));
 
