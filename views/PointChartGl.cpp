@@ -152,8 +152,7 @@ void PointChartGl::uploadFull() {
             for (std::size_t at = from; at < to; at += kUploadSlice) {
                 const std::size_t n = std::min(kUploadSlice, to - at);
                 staging_.resize(n);
-                for (std::size_t j = 0; j < n; ++j)
-                    staging_[j] = points[level.indexOf(at + j)];
+                points.pick(level.indices().subspan(at, n), staging_);
                 put(at, staging_.data(), n);
             }
         });

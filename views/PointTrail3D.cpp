@@ -11,11 +11,14 @@ namespace tl {
 PointTrail3D::PointTrail3D() = default;
 PointTrail3D::~PointTrail3D() = default;
 
+float PointTrail3D::readAxis(const Segment& s, std::size_t k, std::size_t offset) const {
+    return traces_[k]->value(s.at[k] + offset);
+}
+
 Point3f PointTrail3D::readPoint(const Segment& s, std::size_t offset) const {
     if (s.own)
         return own_[s.at[0] + offset];
-    return {traces_[0]->value(s.at[0] + offset), traces_[1]->value(s.at[1] + offset),
-            traces_[2]->value(s.at[2] + offset)};
+    return {readAxis(s, 0, offset), readAxis(s, 1, offset), readAxis(s, 2, offset)};
 }
 
 std::size_t PointTrail3D::segmentOf(std::size_t i) const {
@@ -29,6 +32,8 @@ Point3f PointTrail3D::Drawable::operator[](std::size_t i) const {
     return trail_.readPoint(s, i - s.first);
 }
 
+// Reads go one trace at a time: a packed trace unpacks a chunk whole only for reads that walk it
+// without reads of other traces in between.
 void PointTrail3D::Drawable::copy(std::size_t begin, std::span<Point3f> out) const {
     if (out.empty())
         return;
@@ -37,9 +42,37 @@ void PointTrail3D::Drawable::copy(std::size_t begin, std::span<Point3f> out) con
         const Segment& s = trail_.segments_[k];
         const std::size_t from = begin + done - s.first;
         const std::size_t n = std::min(s.count - from, out.size() - done);
-        for (std::size_t j = 0; j < n; ++j)
-            out[done + j] = trail_.readPoint(s, from + j);
+        if (s.own) {
+            for (std::size_t j = 0; j < n; ++j)
+                out[done + j] = trail_.own_[s.at[0] + from + j];
+        } else {
+            for (std::size_t j = 0; j < n; ++j)
+                out[done + j].x = trail_.readAxis(s, 0, from + j);
+            for (std::size_t j = 0; j < n; ++j)
+                out[done + j].y = trail_.readAxis(s, 1, from + j);
+            for (std::size_t j = 0; j < n; ++j)
+                out[done + j].z = trail_.readAxis(s, 2, from + j);
+        }
         done += n;
+    }
+}
+
+void PointTrail3D::Drawable::pick(std::span<const std::uint32_t> which, std::span<Point3f> out) const {
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        std::size_t k = which.empty() ? 0 : trail_.segmentOf(which[0]);
+        for (std::size_t j = 0; j < which.size(); ++j) {
+            while (k + 1 < trail_.segments_.size() && trail_.segments_[k + 1].first <= which[j])
+                ++k;
+            const Segment& s = trail_.segments_[k];
+            const std::size_t offset = which[j] - s.first;
+            float& v = axis == 0 ? out[j].x : axis == 1 ? out[j].y : out[j].z;
+            if (s.own) {
+                const Point3f& p = trail_.own_[s.at[0] + offset];
+                v = axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+            } else {
+                v = trail_.readAxis(s, axis, offset);
+            }
+        }
     }
 }
 

@@ -46,6 +46,8 @@ public:
         Point3f back() const { return (*this)[size() - 1]; }
         /// Points [begin, begin + out.size()) into out.
         void copy(std::size_t begin, std::span<Point3f> out) const;
+        /// Points which[j] into out[j]; which must not decrease.
+        void pick(std::span<const std::uint32_t> which, std::span<Point3f> out) const;
 
     private:
         friend class PointTrail3D;
@@ -88,6 +90,8 @@ private:
     void taken(const Point3f& p);
     void feedLevels(const Point3f& p);
     Point3f readPoint(const Segment& s, std::size_t offset) const;
+    /// Axis k (0 = x) of point `offset` of a segment read from the traces.
+    float readAxis(const Segment& s, std::size_t k, std::size_t offset) const;
     std::size_t segmentOf(std::size_t i) const;
 
     std::vector<Segment> segments_;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tl {
@@ -28,6 +29,7 @@ public:
     std::size_t size() const { return indices_.size(); }
     /// Full-resolution index of kept point i.
     std::size_t indexOf(std::size_t i) const { return indices_[i]; }
+    std::span<const std::uint32_t> indices() const { return indices_; }
     /// Coordinates of the points the last feed() that closed a group kept, in arrival order.
     const Point3f& lastKept(int k) const { return lastKept_[k]; }
     /// Full-resolution points covered by the completed groups; the rest is drawn from the finer data.

@@ -2,6 +2,7 @@
 #include "AxisScale.h"
 #include "ChartView3D.h"
 #include "PointTrail3D.h"
+#include "TraceStore.h"
 #include "TrailLevel.h"
 #include "TrailRuns.h"
 #include "TurnBudget.h"
@@ -225,6 +226,55 @@ TEST(PointTrail3D, CoarseLevelsKeepFirstPointsAndExtremesOfEveryGroup) {
     EXPECT_EQ(t.level(1).coversOf(0), TrailLevel::kGroup * TrailLevel::kGroup / 2);
     t.clear();
     EXPECT_EQ(t.levelCount(), 0u);
+}
+
+// Points read from three traces (past their packed chunks, at differing indices) and points of the
+// trail's own, mixed: every way of reading them gives the same coordinates, also after the traces go.
+TEST(PointTrail3D, PointsReadFromTracesComeBackWhicheverWayTheyAreRead) {
+    TraceStore x, y, z;
+    y.append(-1, 0); // the traces' indices differ by one and two
+    z.append(-1, 0);
+    z.append(-1, 0);
+    constexpr std::size_t n = 100'000;
+    PointTrail3D t;
+    std::vector<Point3f> expected;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point3f p{float(i % 4096), float((i * 37) % 1000) / 8, float(i / 1000)};
+        x.append(p.x, 0);
+        y.append(p.y, 0);
+        z.append(p.z, 0);
+        if (i % 30'000 == 7) { // now and then a point the traces do not hold, and one that is not drawn
+            t.append(5, 6, 7);
+            expected.push_back({5, 6, 7});
+            t.append(std::numeric_limits<float>::quiet_NaN(), 0, 0);
+        }
+        t.take({&x, &y, &z}, {x.size() - 1, y.size() - 1, z.size() - 1}, p);
+        expected.push_back(p);
+    }
+    ASSERT_EQ(t.drawable().size(), expected.size());
+    auto same = [](const Point3f& a, const Point3f& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    std::vector<Point3f> copied(expected.size() - 3);
+    t.drawable().copy(3, copied);
+    std::vector<std::uint32_t> which;
+    for (std::size_t i = 0; i < expected.size(); i += 97)
+        which.push_back(std::uint32_t(i));
+    std::vector<Point3f> picked(which.size());
+    t.drawable().pick(which, picked);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(same(t.drawable()[i], expected[i])) << i;
+        if (i >= 3)
+            ASSERT_TRUE(same(copied[i - 3], expected[i])) << i;
+    }
+    for (std::size_t j = 0; j < which.size(); ++j)
+        ASSERT_TRUE(same(picked[j], expected[which[j]])) << j;
+    const std::size_t before = t.memoryBytes();
+    t.keepOwnCopy();
+    EXPECT_GE(t.memoryBytes(), before + expected.size() * sizeof(Point3f));
+    x.clear();
+    y.clear();
+    z.clear();
+    for (std::size_t i = 0; i < expected.size(); i += 1009)
+        ASSERT_TRUE(same(t.drawable()[i], expected[i])) << i;
 }
 
 TEST(TrailLevel, NoiseKeepsAtMostSevenPointsPerGroup) {
