@@ -72,10 +72,9 @@ int main(int argc, char** argv) {
     TForm1 form;
     tl::ConfigTitleStore titleStore;
     auto* dialog = new TSet_Sub_Chart_Labels_Form(&form);
-    auto* channelView = new TChart_Alone_Form(dialog, &titleStore, form.Chart1, &form);
+    auto* channelView = new TChart_Alone_Form(dialog, &titleStore, form.chart(), &form);
     auto* chart3D = new T_3D_Chart_Form(&form);
-    form.attach3DChart(chart3D);
-    form.attachChannelView(channelView);
+    form.attachWindows({.chart3D = chart3D, .channelView = channelView});
     form.show();
     if (views) {
         channelView->showView();
