@@ -27,6 +27,11 @@ void ChannelTitleControl::applyTitles() {
             continue; // titles from elsewhere (a loaded file, a device description) stay
         const QString fallback = defaultTitle(c);
         const QString user = userTitle_ ? userTitle_(c) : fallback;
+        QString& from = appliedFrom_[static_cast<std::size_t>(c - 1)];
+        const QString inputs = user + QChar(0) + name;
+        if (from == inputs)
+            continue;
+        from = inputs;
         const std::string title = device::shownTitle(user.toStdString(), fallback.toStdString(), name.toStdString());
         if (model.title(c - 1) != title)
             model.setTitle(c - 1, title);

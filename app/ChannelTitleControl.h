@@ -16,6 +16,8 @@ namespace tl {
 
 /// A stream name becomes the model's title unless the user set that channel's title by hand (device/ChannelNaming's
 /// rule); files saved from the model carry it, and DeviceLinkControl shows the model's titles (tooltips, legend).
+/// A title is written when its name or the user's title changes, not again at every tick: a device's description
+/// that names the channel otherwise keeps the last word, and the two never take turns.
 class ChannelTitleControl : public QObject, public SampleView {
     Q_OBJECT
 public:
@@ -38,6 +40,7 @@ private:
     TForm1& form_;
     std::function<QString(int)> userTitle_;
     std::array<QString, 10> streamNames_;
+    std::array<QString, 10> appliedFrom_; ///< the user title and name a channel's title was last written from
 };
 
 } // namespace tl

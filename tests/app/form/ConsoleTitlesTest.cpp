@@ -118,4 +118,18 @@ TEST_F(ConsoleTitlesTest, StreamNamesTitleTheChannelsUnlessTheUserTitledThem) {
     EXPECT_EQ(form->digitDisplays()[1]->toolTip(), QStringLiteral("rpm"));
 }
 
+TEST_F(ConsoleTitlesTest, ADeviceDescriptionAndStreamNamesForOneChannelDoNotTakeTurns) {
+    form->capture().setFormat("text");
+    feed(bytes("temperature:21.5,rpm:1200\r\n#TLX ch=1 name=temp unit=degC\r\ntemperature:21.6,rpm:1210\r\n"));
+    form->refreshDisplays();
+    form->refreshDisplays();
+    EXPECT_EQ(form->model().title(0), "temp") << "the device's description has the last word";
+    EXPECT_EQ(form->model().title(1), "rpm");
+    const std::uint64_t version = form->model().descriptionVersion();
+    for (int i = 0; i < 5; ++i)
+        form->refreshDisplays();
+    EXPECT_EQ(form->model().descriptionVersion(), version) << "no title written again at every tick";
+    EXPECT_EQ(form->model().title(0), "temp");
+}
+
 } // namespace
