@@ -161,6 +161,32 @@ TEST_F(LiveTextTest, AMixedStreamShowsItsTextInTheConsoleAndEveryFrameInTheChart
     EXPECT_TRUE(console->window()->isVisible());
 }
 
+TEST_F(LiveTextTest, AutoDecidesAgainWhenThePortIsOpenedAgain) {
+    // The same port, first a firmware sending frames, then one printing lines.
+    selectAndOpen(link);
+    ASSERT_TRUE(form->portOpen()) << messages.join(" | ").toStdString();
+    std::vector<QByteArray> frames;
+    for (int i = 0; i < 500; ++i)
+        frames.push_back(frameBytes(float(i), 1.0f));
+    send(frames, 10);
+    ASSERT_TRUE(waitUntil([&] { return points(3) >= 499; }, 20s)) << points(3);
+    pressPortButton();
+    ASSERT_FALSE(form->portOpen());
+    const std::size_t before = points(1);
+    pressPortButton();
+    ASSERT_TRUE(form->portOpen()) << messages.join(" | ").toStdString();
+    std::vector<QByteArray> lines;
+    for (int i = 0; i < 500; ++i)
+        lines.push_back(printed("%g,%g\r\n", 1000.0 + i, -double(i)));
+    send(lines);
+    ASSERT_TRUE(waitUntil([&] { return points(2) >= before + 500; }, 20s)) << points(2);
+    pumpEvents(100);
+    EXPECT_EQ(points(1), before + 500);
+    EXPECT_EQ(value(1, before), 1000.0f) << "the first line after the reopen";
+    EXPECT_EQ(value(1, before + 499), 1499.0f);
+    EXPECT_EQ(points(3), before) << "lines of two numbers feed two channels";
+}
+
 TEST_F(LiveTextTest, TenValueLinesAtAModestRateAreAllTaken) {
     constexpr std::size_t kLines = 20000;
     chooseFormat("text");
