@@ -5,6 +5,7 @@
 #include "SettingsStore.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace tl {
@@ -47,6 +48,15 @@ void ReconnectControl::watch(ByteLink& link, const QString& path, std::function<
 void ReconnectControl::unwatch() {
     watcher_.reset();
     scan_.reset();
+}
+
+QString ReconnectControl::healthText() const {
+    if (!watcher_)
+        return {};
+    QString text = QCoreApplication::translate("tl::ReconnectControl", "自动重连：%1 次").arg(watcher_->reconnects());
+    if (watcher_->waiting())
+        text += QCoreApplication::translate("tl::ReconnectControl", "，正在等待设备");
+    return text;
 }
 
 void ReconnectControl::readSettings(SettingsStore& store) {

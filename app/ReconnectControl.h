@@ -38,6 +38,9 @@ public:
     /// A loss of the watched link will be waited out (the switch is on and a link is watched).
     bool watching() const { return watcher_ && watcher_->enabled(); }
 
+    /// The link-health line of the watched port: reopenings so far and a running wait; empty unwatched.
+    QString healthText() const;
+
     void readSettings(SettingsStore& store);
     void writeSettings(SettingsStore& store) const;
 

@@ -744,6 +744,8 @@ tl::ByteLink* TForm1::link() const {
 
 QString TForm1::linkHealthText() const {
     QString text = capture_->healthText(StatusBar->Baud_ComboBox->currentText().toInt());
+    if (const QString reopened = reconnect_->healthText(); !reopened.isEmpty())
+        text += QLatin1Char('\n') + reopened;
     if (const QString published = publishing_->healthText(); !published.isEmpty())
         text += QLatin1Char('\n') + published;
     return text;

@@ -5,11 +5,15 @@
 //              [--views horizon,channels,trigger,spectrum,xy] [--waves SET] [--shots DIR] [--shown N]
 // --views opens those extension views for the run; --shots saves a picture of every open window at the end;
 // --shown N shows channels 1..N and hides the rest (without it the window keeps its stored channel mask).
+// --tcp yes: a device thread in the bench streams ten-channel frames over TCP on loopback instead, and the
+// window connects to it through the port list's "TCP 客户端" entry (--waves, --channels and --silence-us
+// do not apply).
 #include "Air_Show.h"
 #include "ChannelBarChart.h"
 #include "ChannelPlot.h"
 #include "ConfigTitleStore.h"
 #include "FourierWindow.h"
+#include "LoopbackDevice.h"
 #include "MainStatusBar.h"
 #include "MessageSeam.h"
 #include "RawRecordingControl.h"
@@ -29,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -53,7 +58,8 @@ struct Options {
     QString waves = QStringLiteral("counter");
     QStringList views;
     QString shots;
-    int shown = -1; ///< channels 1..shown shown; -1: as the settings say
+    int shown = -1;   ///< channels 1..shown shown; -1: as the settings say
+    bool tcp = false; ///< the device streams over TCP on loopback instead of the simulator's pty
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -80,6 +86,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.shots = v;
         else if (a == "--shown")
             o.shown = v.toInt();
+        else if (a == "--tcp")
+            o.tcp = v == QStringLiteral("yes");
         else
             return false;
     }
@@ -104,10 +112,11 @@ long maxRssMiB() {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: %s [--rate FPS] [--seconds S] [--channels N] [--silence-us US] [--record yes] "
-                     "[--views horizon,channels,trigger,spectrum,xy] [--waves SET] [--shots DIR] [--shown N]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--rate FPS] [--seconds S] [--channels N] [--silence-us US] [--record yes] "
+            "[--views horizon,channels,trigger,spectrum,xy] [--waves SET] [--shots DIR] [--shown N] [--tcp yes]\n",
+            argv[0]);
         return 2;
     }
     QTemporaryDir root;
@@ -158,22 +167,35 @@ int main(int argc, char** argv) {
             form.Set_Channel_Shown(i, i <= o.shown);
 
     QProcess sim;
-    sim.start(QStringLiteral(TL_DEVSIM_PATH),
-              {QStringLiteral("--quiet"), QStringLiteral("--waves"), o.waves, QStringLiteral("--channels"), o.channels,
-               QStringLiteral("--rate"), o.rate, QStringLiteral("--silence-us"), o.silenceUs,
-               QStringLiteral("--duration"), o.seconds});
-    if (!sim.waitForStarted(10000) || !sim.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "bench_live: the simulator did not start\n");
-        return 1;
-    }
-    const QString link =
-        root.path() + QStringLiteral("/state/tracelynx/ports/devsim-") + QString::number(sim.processId());
-    form.Scan_Prt();
+    tl::bench::TcpDevice device;
     QComboBox* box = form.statusBar()->Chose_COM_Port_BOX;
-    box->setCurrentIndex(box->findText(link));
-    if (box->currentText() != link) {
-        std::fprintf(stderr, "bench_live: %s is not listed\n", qPrintable(link));
-        return 1;
+    if (o.tcp) {
+        if (!device.listen()) {
+            std::fprintf(stderr, "bench_live: cannot listen on loopback\n");
+            return 1;
+        }
+        box->setCurrentIndex(box->findText(QStringLiteral("TCP 客户端")));
+        QLineEdit* address = form.statusBar()->Link_Address_Edit;
+        address->setText(QStringLiteral("127.0.0.1:%1").arg(device.port()));
+        emit address->textEdited(address->text());
+        device.start(o.rate.toDouble(), o.seconds.toDouble());
+    } else {
+        sim.start(QStringLiteral(TL_DEVSIM_PATH),
+                  {QStringLiteral("--quiet"), QStringLiteral("--waves"), o.waves, QStringLiteral("--channels"),
+                   o.channels, QStringLiteral("--rate"), o.rate, QStringLiteral("--silence-us"), o.silenceUs,
+                   QStringLiteral("--duration"), o.seconds});
+        if (!sim.waitForStarted(10000) || !sim.waitForReadyRead(10000)) {
+            std::fprintf(stderr, "bench_live: the simulator did not start\n");
+            return 1;
+        }
+        const QString link =
+            root.path() + QStringLiteral("/state/tracelynx/ports/devsim-") + QString::number(sim.processId());
+        form.Scan_Prt();
+        box->setCurrentIndex(box->findText(link));
+        if (box->currentText() != link) {
+            std::fprintf(stderr, "bench_live: %s is not listed\n", qPrintable(link));
+            return 1;
+        }
     }
 
     if (o.record) {
@@ -194,7 +216,9 @@ int main(int argc, char** argv) {
     }
 
     // Streaming ends when the simulator has sent its last frame and closed the line: the window then
-    // shows the port lost, after every block before it was delivered.
+    // shows the port lost, after every block before it was delivered. A TCP link stays open and
+    // reconnects: its stream ends when the device has sent its last frame and the window counted it
+    // (or two seconds after).
     double streamSeconds = 0;
     long replotsStreaming = 0;
     int horizonPaints = 0, barRepaints = 0, plotRepaints = 0; // the fewest of the ten plots
@@ -202,8 +226,13 @@ int main(int argc, char** argv) {
     QEventLoop loop;
     QTimer poll;
     const qint64 limitMs = static_cast<qint64>(o.seconds.toDouble() * 1000) + 60000;
+    qint64 finishedMs = -1;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!form.portOpen() || wall.elapsed() > limitMs) {
+        if (o.tcp && device.finished && finishedMs < 0)
+            finishedMs = wall.elapsed();
+        const bool tcpDone = o.tcp && finishedMs >= 0 &&
+                             (form.sampleIndex() >= std::int64_t(device.sent) || wall.elapsed() > finishedMs + 2000);
+        if (!form.portOpen() || tcpDone || wall.elapsed() > limitMs) {
             streamSeconds = double(wall.nsecsElapsed()) / 1e9;
             replotsStreaming = replots;
             horizonPaints = airForm->Air_Show_->paintCount();
@@ -220,10 +249,15 @@ int main(int argc, char** argv) {
     if (form.portOpen())
         form.Open_Port_ButtonClick();
 
-    sim.waitForFinished(30000);
-    const QString report = QString::fromLocal8Bit(sim.readAllStandardError());
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("sent (\\d+) frames")).match(report);
-    const long long sent = m.hasMatch() ? m.captured(1).toLongLong() : -1;
+    long long sent = -1;
+    if (o.tcp) {
+        sent = static_cast<long long>(device.sent);
+    } else {
+        sim.waitForFinished(30000);
+        const QString report = QString::fromLocal8Bit(sim.readAllStandardError());
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("sent (\\d+) frames")).match(report);
+        sent = m.hasMatch() ? m.captured(1).toLongLong() : -1;
+    }
     const long long counted = form.sampleIndex();
     const double simCpu = cpuSeconds(RUSAGE_CHILDREN);
     if (!o.shots.isEmpty()) {
@@ -235,9 +269,10 @@ int main(int argc, char** argv) {
     }
     const tl::DecodeCounters stats = form.linkStats();
 
-    std::printf("rate asked        %s frames/s, %s channel(s), silence %s us, %s s, channels shown %d\n",
-                qPrintable(o.rate), qPrintable(o.channels), qPrintable(o.silenceUs), qPrintable(o.seconds),
-                int(std::popcount(unsigned(form.channelMaskFromTraces()))));
+    std::printf("rate asked        %s frames/s, %s channel(s), silence %s us, %s s, channels shown %d, link %s\n",
+                qPrintable(o.rate), o.tcp ? "10" : qPrintable(o.channels), o.tcp ? "-" : qPrintable(o.silenceUs),
+                qPrintable(o.seconds), int(std::popcount(unsigned(form.channelMaskFromTraces()))),
+                o.tcp ? "tcp" : "pty");
     std::printf("frames sent       %lld (%.0f frames/s over %.2f s of streaming)\n", sent, double(sent) / streamSeconds,
                 streamSeconds);
     std::printf("frames counted    %lld, lost %lld\n", counted, sent - counted);

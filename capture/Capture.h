@@ -46,7 +46,9 @@ public:
     DecodeCounters counters() const { return decoder_->counters(); }
     /// Length of the last frame accepted (frame formats), 0 before the first.
     std::uint16_t lastFrameLength() const { return lastFrameLength_; }
-    /// The link-health text: decoder counters, the frame rates the line allows, the link's own lines.
+    /// Times samples went missing (streamBroken), since the capture was made.
+    std::uint64_t streamBreaks() const { return streamBreaks_; }
+    /// The link-health text: decoder counters, the frame rates the line allows, the gaps, the link's own lines.
     QString healthText(int rateWhenClosed = 0) const;
 
     /// Starts writing every received block with its arrival time to a new raw recording at `path`
@@ -63,11 +65,13 @@ public:
 signals:
     /// The open link failed; it is closed already.
     void linkLost(const QString& reason);
-    /// Samples are missing at this point of the stream: the owner marks a gap.
+    /// Samples are missing at this point of the stream (the link came back after an outage, or the
+    /// decoder dropped bytes between two samples): the owner marks a gap.
     void streamBroken();
 
 private:
     class Tap;
+    void breakStream();
 
     DecodeSink& sink_;
     std::unique_ptr<Tap> tap_;
@@ -76,6 +80,7 @@ private:
     std::string format_;
     std::uint16_t lastFrameLength_ = 0;
     qint64 blockArrivalUs_ = 0;
+    std::uint64_t streamBreaks_ = 0;
 };
 
 } // namespace tl

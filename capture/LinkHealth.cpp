@@ -19,14 +19,17 @@ std::string linkHealthText(const LinkStats& stats, int baud, int frameLength) {
                     .arg(stats.bytesDropped)
                     .arg(stats.resyncs)
                     .arg(stats.blocks);
-    if (frameLength <= 0 || baud <= 0)
+    if (frameLength <= 0)
         return (t + QCoreApplication::translate("tl::LinkHealth", "帧长度：尚无")).toStdString();
+    t += QCoreApplication::translate("tl::LinkHealth", "帧长度：%1 字节（%2 通道）")
+             .arg(frameLength)
+             .arg((frameLength - 2) / 4);
+    if (baud <= 0)
+        return t.toStdString(); // a network link: no line rate bounds the frames
     const long backToBack = std::lround(std::floor(achievableFrameRate(baud, frameLength)));
     const long silenced = std::lround(std::floor(achievableFrameRate(baud, frameLength, 0.001)));
-    t += QCoreApplication::translate("tl::LinkHealth",
-                                     "帧长度：%1 字节（%2 通道）\n%3 波特最高帧率：%4 帧/秒（帧间静默 1 ms：%5 帧/秒）")
-             .arg(frameLength)
-             .arg((frameLength - 2) / 4)
+    t += QLatin1Char('\n') +
+         QCoreApplication::translate("tl::LinkHealth", "%1 波特最高帧率：%2 帧/秒（帧间静默 1 ms：%3 帧/秒）")
              .arg(baud)
              .arg(backToBack)
              .arg(silenced);

@@ -12,7 +12,8 @@ namespace tl {
 double achievableFrameRate(int baud, int frameLength, double silenceS = 0.0);
 
 /// Multi-line text (UTF-8) with the counters, the frame length seen last (0: none yet) and the
-/// frame rates the line allows back to back and with the 1 ms silence a silence-framed device leaves.
+/// frame rates the line allows back to back and with the 1 ms silence a silence-framed device leaves
+/// (none for `baud` 0: a link without a line rate).
 std::string linkHealthText(const LinkStats& stats, int baud, int frameLength);
 
 } // namespace tl

@@ -41,6 +41,7 @@ void ReconnectWatcher::tryOnce() {
         return; // opened by someone else meanwhile
     ++tries_;
     if ((!prepare_ || prepare_()) && link_.open().ok) {
+        ++reconnects_;
         emit reconnected();
         return;
     }

@@ -32,6 +32,8 @@ public:
     void stop();
     bool waiting() const { return timer_.isActive(); }
     int tries() const { return tries_; }
+    /// Losses brought back so far.
+    int reconnects() const { return reconnects_; }
 
 signals:
     /// The link was lost and the watcher waits for it; `reason` is the link's own text.
@@ -51,6 +53,7 @@ private:
     int longestMs_ = 1000;
     int pauseMs_ = 100;
     int tries_ = 0;
+    int reconnects_ = 0;
 };
 
 } // namespace tl

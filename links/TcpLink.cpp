@@ -4,9 +4,7 @@
 #include "RecordingSlot.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -137,7 +135,7 @@ private:
 };
 
 TcpLink::TcpLink(HostPort peer, QObject* parent)
-    : ByteLink(parent), peer_(std::move(peer)), recording_(std::make_unique<RecordingSlot>()) {}
+    : ByteLink(parent), peer_(std::move(peer)), recording_(std::make_unique<RecordingSlot>()), thread_(*this) {}
 
 TcpLink::~TcpLink() {
     close();
@@ -149,75 +147,36 @@ void TcpLink::setBackoff(int firstMs, int longestMs) {
 }
 
 ByteLink::OpenResult TcpLink::open() {
-    close();
-    const std::uint64_t session = ++session_;
+    const std::uint64_t session = thread_.begin();
+    counters_.connected = false;
     counters_.bytes = 0;
     counters_.blocks = 0;
     counters_.reconnects = 0;
     Worker::Hooks hooks{[this, session](QByteArray b, qint64 t) {
-                            QMetaObject::invokeMethod(
-                                this,
-                                [this, session, b = std::move(b), t] {
-                                    if (session == session_ && open_)
-                                        emit blockReceived(b, t);
-                                },
-                                Qt::QueuedConnection);
+                            thread_.deliver(session, [this, b = std::move(b), t] { emit blockReceived(b, t); });
                         },
                         [this, session](QString reason) {
-                            QMetaObject::invokeMethod(
-                                this,
-                                [this, session, r = std::move(reason)] {
-                                    if (session == session_ && open_)
-                                        emit interrupted(r);
-                                },
-                                Qt::QueuedConnection);
+                            thread_.deliver(session, [this, r = std::move(reason)] { emit interrupted(r); });
                         },
-                        [this, session] {
-                            QMetaObject::invokeMethod(
-                                this,
-                                [this, session] {
-                                    if (session == session_ && open_)
-                                        emit resumed();
-                                },
-                                Qt::QueuedConnection);
-                        }};
-    thread_ = std::make_unique<QThread>();
-    thread_->setObjectName(QStringLiteral("tcp-link"));
-    worker_ = std::make_unique<Worker>(peer_, std::move(hooks), *recording_, counters_, firstPauseMs_, longestPauseMs_);
-    worker_->moveToThread(thread_.get());
-    thread_->start();
-
+                        [this, session] { thread_.deliver(session, [this] { emit resumed(); }); }};
+    worker_ = thread_.start(
+        std::make_unique<Worker>(peer_, std::move(hooks), *recording_, counters_, firstPauseMs_, longestPauseMs_),
+        QStringLiteral("tcp-link"));
     auto outcome = std::make_shared<std::promise<QString>>();
     std::future<QString> result = outcome->get_future();
-    Worker* worker = worker_.get();
-    QMetaObject::invokeMethod(
-        worker, [worker, outcome] { worker->start(outcome); }, Qt::QueuedConnection);
-    const QString error = result.get();
-    if (!error.isEmpty()) {
-        stopWorker();
+    thread_.post([worker = worker_, outcome] { worker->start(outcome); });
+    if (const QString error = result.get(); !error.isEmpty()) {
+        close();
         return {false, QCoreApplication::translate("tl::TcpLink", "无法连接 %1：%2")
                            .arg(QString::fromStdString(peer_.text()), error)};
     }
-    open_ = true;
+    thread_.markOpen();
     return {true, {}};
 }
 
 void TcpLink::close() {
-    ++session_;
-    open_ = false;
-    stopWorker();
-}
-
-void TcpLink::stopWorker() {
-    if (!thread_)
-        return;
-    Worker* worker = worker_.get();
-    QMetaObject::invokeMethod(
-        worker, [worker] { worker->stop(); }, Qt::BlockingQueuedConnection);
-    thread_->quit();
-    thread_->wait();
-    worker_.reset();
-    thread_.reset();
+    thread_.stop();
+    worker_ = nullptr;
     counters_.connected = false;
 }
 
@@ -226,7 +185,7 @@ QString TcpLink::description() const {
 }
 
 QString TcpLink::healthText() const {
-    const QString state = !open_                ? QCoreApplication::translate("tl::TcpLink", "未连接")
+    const QString state = !isOpen()             ? QCoreApplication::translate("tl::TcpLink", "未连接")
                           : counters_.connected ? QCoreApplication::translate("tl::TcpLink", "已连接")
                                                 : QCoreApplication::translate("tl::TcpLink", "连接中断，正在重连");
     return QCoreApplication::translate("tl::TcpLink", "%1：%2\n接收：%3 字节，%4 块\n重连：%5 次")
@@ -237,11 +196,9 @@ QString TcpLink::healthText() const {
 }
 
 bool TcpLink::send(const QByteArray& bytes) {
-    if (!open_ || !counters_.connected)
+    if (!isOpen() || !counters_.connected)
         return false;
-    Worker* worker = worker_.get();
-    QMetaObject::invokeMethod(
-        worker, [worker, bytes] { worker->write(bytes); }, Qt::QueuedConnection);
+    thread_.post([worker = worker_, bytes] { worker->write(bytes); });
     return true;
 }
 

@@ -4,12 +4,11 @@
 
 #include "ByteLink.h"
 #include "LinkAddress.h"
+#include "LinkThread.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-
-class QThread;
 
 namespace tl {
 
@@ -29,7 +28,7 @@ public:
     /// or does not answer fails the open; only a peer lost later is reconnected.
     OpenResult open() override;
     void close() override;
-    bool isOpen() const override { return open_; }
+    bool isOpen() const override { return thread_.isOpen(); }
     QString description() const override;
     QString healthText() const override;
     RecordingSlot& recording() override { return *recording_; }
@@ -48,15 +47,12 @@ public:
 
 private:
     class Worker;
-    void stopWorker();
 
     HostPort peer_;
     std::unique_ptr<RecordingSlot> recording_;
-    std::unique_ptr<QThread> thread_;
-    std::unique_ptr<Worker> worker_; ///< lives on thread_ while it runs
     Counters counters_;
-    std::uint64_t session_ = 0; ///< tells this open's calls from those of an earlier one
-    bool open_ = false;
+    LinkThread thread_;
+    Worker* worker_ = nullptr; ///< thread_'s, while it runs
     int firstPauseMs_ = 100;
     int longestPauseMs_ = 5000;
 };

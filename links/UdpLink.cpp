@@ -6,9 +6,7 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QList>
-#include <QMetaObject>
 #include <QNetworkDatagram>
-#include <QThread>
 #include <QUdpSocket>
 #include <QVariant>
 
@@ -75,72 +73,47 @@ private:
 };
 
 UdpLink::UdpLink(HostPort local, QObject* parent)
-    : ByteLink(parent), local_(std::move(local)), recording_(std::make_unique<RecordingSlot>()) {}
+    : ByteLink(parent), local_(std::move(local)), recording_(std::make_unique<RecordingSlot>()), thread_(*this) {}
 
 UdpLink::~UdpLink() {
     close();
 }
 
 ByteLink::OpenResult UdpLink::open() {
-    close();
-    const std::uint64_t session = ++session_;
+    const std::uint64_t session = thread_.begin();
     counters_.datagrams = 0;
     counters_.bytes = 0;
     auto blocks = [this, session](QList<QByteArray> batch, qint64 t) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, session, b = std::move(batch), t] {
-                // A receiver may close the link on any block: the rest of the batch is dropped then.
-                for (const QByteArray& block : b)
-                    if (session == session_ && open_)
-                        emit blockReceived(block, t);
-            },
-            Qt::QueuedConnection);
+        thread_.deliver(session, [this, session, b = std::move(batch), t] {
+            // A receiver may close the link on any block: the rest of the batch is dropped then.
+            for (const QByteArray& block : b)
+                if (session == thread_.session() && isOpen())
+                    emit blockReceived(block, t);
+        });
     };
-    thread_ = std::make_unique<QThread>();
-    thread_->setObjectName(QStringLiteral("udp-link"));
-    worker_ = std::make_unique<Worker>(local_, std::move(blocks), *recording_, counters_);
-    worker_->moveToThread(thread_.get());
-    thread_->start();
-
+    Worker* worker = thread_.start(std::make_unique<Worker>(local_, std::move(blocks), *recording_, counters_),
+                                   QStringLiteral("udp-link"));
     auto outcome = std::make_shared<std::promise<QString>>();
     std::future<QString> result = outcome->get_future();
-    Worker* worker = worker_.get();
     std::uint16_t* port = &boundPort_; // written before the promise is kept, read after
-    QMetaObject::invokeMethod(
-        worker, [worker, outcome, port] { worker->start(outcome, *port); }, Qt::QueuedConnection);
-    const QString error = result.get();
-    if (!error.isEmpty()) {
-        stopWorker();
+    thread_.post([worker, outcome, port] { worker->start(outcome, *port); });
+    if (const QString error = result.get(); !error.isEmpty()) {
+        close();
         boundPort_ = 0;
         return {false, QCoreApplication::translate("tl::UdpLink", "无法监听 UDP %1：%2")
                            .arg(QString::fromStdString(local_.text()), error)};
     }
-    open_ = true;
+    thread_.markOpen();
     return {true, {}};
 }
 
 void UdpLink::close() {
-    ++session_;
-    open_ = false;
-    stopWorker();
-}
-
-void UdpLink::stopWorker() {
-    if (!thread_)
-        return;
-    Worker* worker = worker_.get();
-    QMetaObject::invokeMethod(
-        worker, [worker] { worker->stop(); }, Qt::BlockingQueuedConnection);
-    thread_->quit();
-    thread_->wait();
-    worker_.reset();
-    thread_.reset();
+    thread_.stop();
 }
 
 QString UdpLink::description() const {
     HostPort shown = local_;
-    if (open_)
+    if (isOpen())
         shown.port = boundPort_;
     return QStringLiteral("udp ") +
            (shown.host.empty() ? QStringLiteral("*:%1").arg(shown.port) : QString::fromStdString(shown.text()));
@@ -148,8 +121,8 @@ QString UdpLink::description() const {
 
 QString UdpLink::healthText() const {
     return QCoreApplication::translate("tl::UdpLink", "%1：%2\n接收：%3 个数据报，%4 字节")
-        .arg(description(), open_ ? QCoreApplication::translate("tl::UdpLink", "正在监听")
-                                  : QCoreApplication::translate("tl::UdpLink", "未打开"))
+        .arg(description(), isOpen() ? QCoreApplication::translate("tl::UdpLink", "正在监听")
+                                     : QCoreApplication::translate("tl::UdpLink", "未打开"))
         .arg(counters_.datagrams.load())
         .arg(counters_.bytes.load());
 }

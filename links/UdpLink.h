@@ -4,12 +4,11 @@
 
 #include "ByteLink.h"
 #include "LinkAddress.h"
+#include "LinkThread.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-
-class QThread;
 
 namespace tl {
 
@@ -28,7 +27,7 @@ public:
     /// Binds the port (on the link's own thread) and waits for the outcome.
     OpenResult open() override;
     void close() override;
-    bool isOpen() const override { return open_; }
+    bool isOpen() const override { return thread_.isOpen(); }
     QString description() const override;
     QString healthText() const override;
     RecordingSlot& recording() override { return *recording_; }
@@ -41,16 +40,12 @@ public:
 
 private:
     class Worker;
-    void stopWorker();
 
     HostPort local_;
     std::unique_ptr<RecordingSlot> recording_;
-    std::unique_ptr<QThread> thread_;
-    std::unique_ptr<Worker> worker_; ///< lives on thread_ while it runs
     Counters counters_;
-    std::uint64_t session_ = 0;
     std::uint16_t boundPort_ = 0;
-    bool open_ = false;
+    LinkThread thread_;
 };
 
 } // namespace tl

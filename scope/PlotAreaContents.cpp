@@ -1,5 +1,6 @@
 #include "PlotAreaContents.h"
 
+#include "GapMarks.h"
 #include "PlotEraser.h"
 #include "TracePlottable.h"
 
@@ -10,7 +11,7 @@ namespace tl {
 namespace {
 
 bool followedItem(QCPLayerable* item, const QCPAxisRect& rect) {
-    if (qobject_cast<TracePlottable*>(item) || qobject_cast<QCPLayout*>(item))
+    if (qobject_cast<TracePlottable*>(item) || qobject_cast<QCPLayout*>(item) || qobject_cast<GapMarks*>(item))
         return true;
     if (auto* grid = qobject_cast<QCPGrid*>(item))
         return !grid->subGridVisible();
@@ -51,6 +52,11 @@ void PlotAreaContents::paintLogged(QCustomPlot& plot, const QCPAxisRect& rect, P
     setLogs(nullptr);
     if (!followed)
         eraser.log().complete = false;
+    for (int i = 0; i < plot.layerCount(); ++i)
+        for (QCPLayerable* item : plot.layer(i)->children())
+            if (auto* marks = qobject_cast<GapMarks*>(item); marks && marks->realVisibility())
+                for (const double x : marks->drawnColumns())
+                    eraser.logColumn(x);
     for (QCPAxis* axis : rect.axes()) {
         if (!axis->grid()->realVisibility())
             continue;

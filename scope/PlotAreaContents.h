@@ -10,8 +10,9 @@ namespace tl {
 
 class PlotEraser;
 
-/// Inside an axis rect the log follows the traces (they log their own pixels) and the axes' grid
-/// lines (logged here); axes drawing outwards and layout elements outside the rect draw nothing there.
+/// Inside an axis rect the log follows the traces (they log their own pixels), the axes' grid lines and
+/// the gap marks' columns (logged here); axes drawing outwards and layout elements outside the rect draw
+/// nothing there.
 class PlotAreaContents {
 public:
     /// True when nothing else is shown in `rect`'s area: no other plottable or item, no sub-grid,

@@ -1,6 +1,7 @@
 #include "ScopeChart.h"
 
 #include "AutoRange.h"
+#include "GapMarks.h"
 #include "PlotAreaContents.h"
 #include "SevenSegmentDisplay.h"
 #include "TracePlottable.h"
@@ -50,6 +51,10 @@ ScopeChart::ScopeChart(QWidget* parent) : QCustomPlot(parent) {
     plotLayout()->addElement(0, 0, title_);
 
     addLayer(QString::fromLatin1(kTraceLayer), layer(QStringLiteral("grid")), limAbove);
+    addLayer(QString::fromLatin1(kGapLayer), layer(QString::fromLatin1(kTraceLayer)), limAbove);
+    gapMarks_ = new GapMarks(this, xAxis); // owned by the plot
+    gapMarks_->setLayer(QString::fromLatin1(kGapLayer));
+    gapMarks_->showGaps(&emptyModel_.gaps());
     // The zoom rectangle moves with the mouse over an unchanged picture.
     layer(QString::fromLatin1(kOverlayLayer))->setMode(QCPLayer::lmBuffered);
     // Any replot of the plot's own (a wheel zoom, a caller) leaves the kept picture out of date.
@@ -82,6 +87,7 @@ ScopeChart::~ScopeChart() = default;
 
 void ScopeChart::setModel(const SampleModel& model) {
     model_ = &model;
+    gapMarks_->showGaps(&model.gaps());
     for (int k = 0; k < kChannels; ++k)
         series_[std::size_t(k)]->showStore(&model.trace(k));
     dataDirty_ = true;
@@ -94,6 +100,8 @@ ScopeChart::DataKey ScopeChart::dataKey() const {
         key.sizes[std::size_t(k)] = t.size();
         key.generations[std::size_t(k)] = t.generation();
     }
+    key.gaps = model_->gaps().size();
+    key.generation = model_->generation();
     return key;
 }
 

@@ -14,6 +14,7 @@
 
 namespace tl {
 
+class GapMarks;
 class TracePlottable;
 class SevenSegmentDisplay;
 
@@ -35,7 +36,8 @@ class SevenSegmentDisplay;
 /// only logged pixels there (traces, grid lines; PlotEraser): those are put back to the background.
 /// The digit displays are child widgets that repaint only when their text changes; the chart's
 /// repaints leave their area out.
-/// Layers, bottom to top: "background", "grid", kTraceLayer (the ten traces), "main" (titles),
+/// Layers, bottom to top: "background", "grid", kTraceLayer (the ten traces), kGapLayer (the model's
+/// gap marks, GapMarks: drawn with the traces, logged for the erasing like grid lines), "main" (titles),
 /// "axes", "legend", kOverlayLayer, then any added on top. Every layer in lmBuffered mode is an
 /// overlay layer: items that move with the mouse (the zoom rectangle and the measurement tools'
 /// cross-hair, label and lens, all on kOverlayLayer) are shown with replotOverlay() (a
@@ -57,6 +59,7 @@ public:
     static constexpr int kAutoInsetPixels = 2;  ///< automatic left range keeps the extremes this far inside
 
     static constexpr const char* kTraceLayer = "traces";    ///< the ten traces, between "grid" and "main"
+    static constexpr const char* kGapLayer = "gaps";        ///< the gap marks, above the traces
     static constexpr const char* kOverlayLayer = "overlay"; ///< QCustomPlot's top layer: mouse-driven items
 
     static QColor traceColor(int k) { return ChartStyle::traceColor(k); }     ///< pen of trace k
@@ -67,6 +70,8 @@ public:
 
     TracePlottable* series(int k) const { return series_[k]; }
     SevenSegmentDisplay* display(int k) const { return displays_[k]; }
+    /// The model's gap marks on the plot; a mark added since the last tick repaints the plot area.
+    GapMarks* gapMarks() const { return gapMarks_; }
 
     /// Draws `model`, which must outlive the chart (or be replaced before it goes). Trace k shows
     /// model.trace(k): Y = value, X = point index.
@@ -167,10 +172,13 @@ private:
     void zoomToRect(const QRect& rect, QMouseEvent* e);
     void rememberZoom(); ///< pushes the state before a zoom step
     void unzoom();       ///< nothing zoomed and nothing to undo
-    /// Size and generation of every trace, to tell at a tick whether the model changed since the last.
+    /// Size and generation of every trace and the gap marks, to tell at a tick whether the model changed
+    /// since the last.
     struct DataKey {
         std::array<std::size_t, kChannels> sizes{};
         std::array<std::uint64_t, kChannels> generations{};
+        std::size_t gaps = 0;
+        std::uint64_t generation = 0;
         bool operator==(const DataKey&) const = default;
     };
     DataKey dataKey() const;
@@ -181,6 +189,7 @@ private:
     DataKey drawnData_; ///< the model as the last tick found it
     std::array<TracePlottable*, kChannels> series_{};
     std::array<SevenSegmentDisplay*, kChannels> displays_{};
+    GapMarks* gapMarks_ = nullptr;
     QCPTextElement* title_ = nullptr;
     QCPTextElement* subtitle_ = nullptr;
     int rightMargin_ = kDisplayColumnMargin;

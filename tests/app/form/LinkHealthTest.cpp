@@ -33,6 +33,10 @@ TEST(LinkHealth, TextNamesEveryCounterAndTheRates) {
           "115200 波特最高帧率：274 帧/秒", "帧间静默 1 ms：215 帧/秒"})
         EXPECT_NE(t.find(part), std::string::npos) << part << " in\n" << t;
     EXPECT_NE(tl::linkHealthText({}, 115200, 0).find("帧长度：尚无"), std::string::npos);
+    // a network link has no line rate: the frame length alone
+    const std::string network = tl::linkHealthText(s, 0, 42);
+    EXPECT_NE(network.find("帧长度：42 字节（10 通道）"), std::string::npos) << network;
+    EXPECT_EQ(network.find("波特"), std::string::npos) << network;
 }
 
 TEST_F(FormTest, RcvPanelTooltipShowsBrokenFramesAndUpdatesWhileShown) {
@@ -49,6 +53,8 @@ TEST_F(FormTest, RcvPanelTooltipShowsBrokenFramesAndUpdatesWhileShown) {
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("已接收帧：2"))) << QToolTip::text().toStdString();
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("丢弃字节：9"))) << QToolTip::text().toStdString();
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("帧长度：14 字节（3 通道）")));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("数据缺口：1 处"))) << "the dropped bytes broke the stream";
+    EXPECT_EQ(form->model().gaps(), std::vector<std::size_t>{1});
 
     for (int i = 0; i < 5; ++i)
         feed(makeFrame({1, 2, 3}));

@@ -2,12 +2,15 @@
 // into the model, a peer that goes away leaving a gap mark, and the choice remembered; a serial
 // port that vanishes and returns is reopened without a message box.
 #include "FormFixture.h"
+#include "GapMarkPixels.h"
 #include "MainStatusBar.h"
 #include "ReconnectControl.h"
 #include "StatusPanel.h"
 #include "TMy_Showmessage_Form.h"
+#include "UdpLink.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +21,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QToolTip>
+#include <QUdpSocket>
 
 namespace {
 
@@ -32,6 +37,21 @@ protected:
     void send(QTcpSocket* s, const std::vector<std::uint8_t>& f) {
         s->write(reinterpret_cast<const char*>(f.data()), qint64(f.size()));
         s->flush();
+    }
+    /// The " R：" panel's tooltip as a user hovering it reads it.
+    QString healthTip() {
+        tl::StatusPanel* panel = form->StatusBar->Rcv_Count_Label;
+        QHelpEvent tip(QEvent::ToolTip, panel->rect().center(), panel->mapToGlobal(panel->rect().center()));
+        QApplication::sendEvent(panel, &tip);
+        const QString text = QToolTip::text();
+        QToolTip::hideText();
+        return text;
+    }
+    /// Pixels of the gap mark before point `index` on the chart after the next display tick.
+    int markPixels(std::size_t index) {
+        form->refreshDisplays();
+        const QImage shown = form->Chart1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return tl::test::gapMarkPixels(*form->Chart1, shown, index);
     }
 };
 
@@ -63,12 +83,50 @@ TEST_F(WindowLinksTest, TcpEntryOpensTheAddressAndAPeerThatGoesAwayLeavesAGapMar
     for (int i = 0; i < 3; ++i)
         send(back, makeFrame({float(i), 2.0f}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return points(1) == 8; }, 5000));
+    EXPECT_GT(markPixels(5), form->Chart1->axisRect()->height() / 3) << "no gap mark drawn";
+    EXPECT_EQ(markPixels(3), 0);
+    form->show();
+    const QString tip = healthTip();
+    for (const QString& part :
+         {QStringLiteral("tcp ") + address + QStringLiteral("：已连接"), QStringLiteral("重连：1 次"),
+          QStringLiteral("数据缺口：1 处"), QStringLiteral("已接收帧：8"), QStringLiteral("帧长度：10 字节（2 通道）")})
+        EXPECT_TRUE(tip.contains(part)) << part.toStdString() << " in\n" << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("波特"))) << "a TCP link has no line rate:\n" << tip.toStdString();
 
     form->statusBar()->Open_Port_Button->click();
     EXPECT_FALSE(form->portOpen());
     restart();
     EXPECT_EQ(form->statusBar()->Chose_COM_Port_BOX->currentText(), QStringLiteral("TCP 客户端"));
     EXPECT_EQ(form->statusBar()->Link_Address_Edit->text(), address);
+}
+
+TEST_F(WindowLinksTest, UdpEntryTakesADatagramPerFrameAndTheTooltipCountsThem) {
+    choose(QStringLiteral("UDP 监听"));
+    QLineEdit* edit = form->StatusBar->Link_Address_Edit;
+    quint16 port = 0;
+    { // a free port, given back for the window to bind
+        QUdpSocket probe;
+        ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+        port = probe.localPort();
+    }
+    edit->setText(QStringLiteral("127.0.0.1:%1").arg(port));
+    emit edit->textEdited(edit->text());
+    form->StatusBar->Open_Port_Button->click();
+    ASSERT_TRUE(form->portOpen());
+    auto* link = qobject_cast<tl::UdpLink*>(form->link());
+    ASSERT_NE(link, nullptr);
+    QUdpSocket device;
+    for (int i = 0; i < 5; ++i) {
+        const auto f = makeFrame({float(i), 1, 2});
+        device.writeDatagram(reinterpret_cast<const char*>(f.data()), qint64(f.size()), QHostAddress::LocalHost,
+                             link->boundPort());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return points(1) == 5; }, 5000));
+    form->show();
+    const QString tip = healthTip();
+    for (const char* part : {"正在监听", "接收：5 个数据报，70 字节", "帧长度：14 字节（3 通道）", "数据缺口：0 处"})
+        EXPECT_TRUE(tip.contains(QString::fromUtf8(part))) << part << " in\n" << tip.toStdString();
+    form->StatusBar->Open_Port_Button->click();
 }
 
 TEST_F(WindowLinksTest, MqttAddressIsRememberedWithoutItsPassword) {
@@ -130,6 +188,9 @@ TEST_F(WindowLinksTest, SerialPortThatVanishesAndReturnsIsReopenedWithoutAMessag
     ASSERT_TRUE(write(3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return points(1) == 3; }, 5000));
     EXPECT_EQ(form->model().gaps(), std::vector<std::size_t>{2});
+    EXPECT_GT(markPixels(2), form->Chart1->axisRect()->height() / 3) << "no gap mark drawn after the return";
+    form->show();
+    EXPECT_TRUE(healthTip().contains(QStringLiteral("自动重连：1 次"))) << healthTip().toStdString();
     unplug();
     QTest::qWait(100);
 }

@@ -52,6 +52,38 @@ TEST(Capture, FramesFromAPtyReachTheSinkAsSamplesAndTheHealthTextCountsThem) {
     EXPECT_TRUE(capture.healthText().contains(QStringLiteral("200"))) << capture.healthText().toStdString();
 }
 
+TEST(Capture, BytesDroppedBetweenSamplesBreakTheStreamBeforeTheNextSample) {
+    struct Case {
+        const char* name;
+        QByteArray stream;
+        std::vector<std::size_t> breaks; ///< samples delivered when each break came
+    };
+    QByteArray damaged = frames(10, 1);
+    damaged.remove(3, 1); // a byte lost on the line
+    const Case cases[] = {
+        {"clean", frames(0, 20), {}},
+        {"a partial frame before the first one", frames(0, 1).mid(4) + frames(0, 20), {}},
+        {"garbage between frames", frames(0, 10) + QByteArray(7, char(0x5a)) + frames(10, 10), {10}},
+        {"a damaged frame", frames(0, 10) + damaged + frames(11, 9), {10}},
+        {"garbage twice",
+         frames(0, 5) + QByteArray(9, char(0x01)) + frames(5, 10) + QByteArray(9, char(0x01)) + frames(15, 5),
+         {5, 15}},
+    };
+    for (const Case& c : cases) {
+        Collected got;
+        Capture capture(got);
+        capture.setFormat("frames");
+        std::vector<std::size_t> breaks;
+        QObject::connect(&capture, &Capture::streamBroken, [&] { breaks.push_back(got.samples.size()); });
+        // block by block as a link cuts them, 13 bytes each
+        for (qsizetype at = 0; at < c.stream.size(); at += 13) {
+            const QByteArray block = c.stream.mid(at, 13);
+            capture.feed(reinterpret_cast<const std::uint8_t*>(block.constData()), std::size_t(block.size()));
+        }
+        EXPECT_EQ(breaks, c.breaks) << c.name << ", " << got.samples.size() << " samples";
+    }
+}
+
 // What a closed stream left half-done must not meet the next stream: each row's rest joined to its next
 // stream would decode differently (a resynchronisation over the half frame, a number run on into the next).
 struct ReopenRow {

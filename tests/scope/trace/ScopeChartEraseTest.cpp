@@ -107,6 +107,12 @@ TEST_P(ScopeChartErase, TicksShowWhatAPaintFromNothingShows) {
          }},
         {"narrow margin", [](tl::test::ModelChart& c) { c.setRightMargin(ScopeChart::kNarrowMargin); }},
         {"zoomed in", [](tl::test::ModelChart& c) { c.zoomByPercent(40); }},
+        {"a gap mark", [](tl::test::ModelChart& c) { c.points.markGap(); }},
+        {"another gap mark, zoomed out again",
+         [](tl::test::ModelChart& c) {
+             c.points.markGap();
+             c.resetZoom();
+         }},
     };
     append(300);
     for (const Step& step : steps) {
