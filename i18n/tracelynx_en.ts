@@ -375,6 +375,13 @@ Remove it?</translation>
     </message>
 </context>
 <context>
+    <name>tl::Capture</name>
+    <message>
+        <source>数据缺口：%1 处</source>
+        <translation>Gaps: %1</translation>
+    </message>
+</context>
+<context>
     <name>tl::ChannelBarChart</name>
     <message>
         <source>各通道数据直方图      (双击图表隐藏/显示标签)</source>
@@ -625,10 +632,12 @@ Blocks: %4
         <translation>Frame length: none yet</translation>
     </message>
     <message>
-        <source>帧长度：%1 字节（%2 通道）
-%3 波特最高帧率：%4 帧/秒（帧间静默 1 ms：%5 帧/秒）</source>
-        <translation>Frame length: %1 bytes (%2 channels)
-Highest frame rate at %3 baud: %4 frames/s (with 1 ms of silence between frames: %5 frames/s)</translation>
+        <source>帧长度：%1 字节（%2 通道）</source>
+        <translation>Frame length: %1 bytes (%2 channels)</translation>
+    </message>
+    <message>
+        <source>%1 波特最高帧率：%2 帧/秒（帧间静默 1 ms：%3 帧/秒）</source>
+        <translation>Highest frame rate at %1 baud: %2 frames/s (with 1 ms of silence between frames: %3 frames/s)</translation>
     </message>
 </context>
 <context>
@@ -1085,6 +1094,14 @@ Published: %3 samples, not published: %4 samples</translation>
     <message>
         <source>自动重连</source>
         <translation>Reconnect automatically</translation>
+    </message>
+    <message>
+        <source>自动重连：%1 次</source>
+        <translation>Reopened automatically: %1 times</translation>
+    </message>
+    <message>
+        <source>，正在等待设备</source>
+        <translation>, waiting for the device</translation>
     </message>
 </context>
 <context>

@@ -373,6 +373,13 @@
     </message>
 </context>
 <context>
+    <name>tl::Capture</name>
+    <message>
+        <source>数据缺口：%1 处</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>tl::ChannelBarChart</name>
     <message>
         <source>各通道数据直方图      (双击图表隐藏/显示标签)</source>
@@ -619,8 +626,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>帧长度：%1 字节（%2 通道）
-%3 波特最高帧率：%4 帧/秒（帧间静默 1 ms：%5 帧/秒）</source>
+        <source>帧长度：%1 字节（%2 通道）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 波特最高帧率：%2 帧/秒（帧间静默 1 ms：%3 帧/秒）</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1074,6 +1084,14 @@
     <name>tl::ReconnectControl</name>
     <message>
         <source>自动重连</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动重连：%1 次</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，正在等待设备</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

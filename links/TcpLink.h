@@ -34,7 +34,7 @@ public:
     RecordingSlot& recording() override { return *recording_; }
     /// Queues the bytes for the peer; false when closed or while reconnecting.
     bool send(const QByteArray& bytes) override;
-    bool canSend() const override { return open_; }
+    bool canSend() const override { return isOpen(); }
 
     /// Counters the reader thread keeps; read from any thread.
     struct Counters {

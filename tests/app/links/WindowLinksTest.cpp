@@ -40,7 +40,7 @@ protected:
     }
     /// The " R：" panel's tooltip as a user hovering it reads it.
     QString healthTip() {
-        tl::StatusPanel* panel = form->StatusBar->Rcv_Count_Label;
+        tl::StatusPanel* panel = form->statusBar()->Rcv_Count_Label;
         QHelpEvent tip(QEvent::ToolTip, panel->rect().center(), panel->mapToGlobal(panel->rect().center()));
         QApplication::sendEvent(panel, &tip);
         const QString text = QToolTip::text();
@@ -50,8 +50,8 @@ protected:
     /// Pixels of the gap mark before point `index` on the chart after the next display tick.
     int markPixels(std::size_t index) {
         form->refreshDisplays();
-        const QImage shown = form->Chart1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        return tl::test::gapMarkPixels(*form->Chart1, shown, index);
+        const QImage shown = form->chart()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return tl::test::gapMarkPixels(*form->chart(), shown, index);
     }
 };
 
@@ -83,7 +83,7 @@ TEST_F(WindowLinksTest, TcpEntryOpensTheAddressAndAPeerThatGoesAwayLeavesAGapMar
     for (int i = 0; i < 3; ++i)
         send(back, makeFrame({float(i), 2.0f}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return points(1) == 8; }, 5000));
-    EXPECT_GT(markPixels(5), form->Chart1->axisRect()->height() / 3) << "no gap mark drawn";
+    EXPECT_GT(markPixels(5), form->chart()->axisRect()->height() / 3) << "no gap mark drawn";
     EXPECT_EQ(markPixels(3), 0);
     form->show();
     const QString tip = healthTip();
@@ -102,7 +102,7 @@ TEST_F(WindowLinksTest, TcpEntryOpensTheAddressAndAPeerThatGoesAwayLeavesAGapMar
 
 TEST_F(WindowLinksTest, UdpEntryTakesADatagramPerFrameAndTheTooltipCountsThem) {
     choose(QStringLiteral("UDP 监听"));
-    QLineEdit* edit = form->StatusBar->Link_Address_Edit;
+    QLineEdit* edit = form->statusBar()->Link_Address_Edit;
     quint16 port = 0;
     { // a free port, given back for the window to bind
         QUdpSocket probe;
@@ -111,7 +111,7 @@ TEST_F(WindowLinksTest, UdpEntryTakesADatagramPerFrameAndTheTooltipCountsThem) {
     }
     edit->setText(QStringLiteral("127.0.0.1:%1").arg(port));
     emit edit->textEdited(edit->text());
-    form->StatusBar->Open_Port_Button->click();
+    form->statusBar()->Open_Port_Button->click();
     ASSERT_TRUE(form->portOpen());
     auto* link = qobject_cast<tl::UdpLink*>(form->link());
     ASSERT_NE(link, nullptr);
@@ -126,7 +126,7 @@ TEST_F(WindowLinksTest, UdpEntryTakesADatagramPerFrameAndTheTooltipCountsThem) {
     const QString tip = healthTip();
     for (const char* part : {"正在监听", "接收：5 个数据报，70 字节", "帧长度：14 字节（3 通道）", "数据缺口：0 处"})
         EXPECT_TRUE(tip.contains(QString::fromUtf8(part))) << part << " in\n" << tip.toStdString();
-    form->StatusBar->Open_Port_Button->click();
+    form->statusBar()->Open_Port_Button->click();
 }
 
 TEST_F(WindowLinksTest, MqttAddressIsRememberedWithoutItsPassword) {
@@ -188,7 +188,7 @@ TEST_F(WindowLinksTest, SerialPortThatVanishesAndReturnsIsReopenedWithoutAMessag
     ASSERT_TRUE(write(3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return points(1) == 3; }, 5000));
     EXPECT_EQ(form->model().gaps(), std::vector<std::size_t>{2});
-    EXPECT_GT(markPixels(2), form->Chart1->axisRect()->height() / 3) << "no gap mark drawn after the return";
+    EXPECT_GT(markPixels(2), form->chart()->axisRect()->height() / 3) << "no gap mark drawn after the return";
     form->show();
     EXPECT_TRUE(healthTip().contains(QStringLiteral("自动重连：1 次"))) << healthTip().toStdString();
     unplug();
