@@ -4,6 +4,8 @@
 #include "FormFixture.h"
 #include "GapMarkPixels.h"
 #include "MainStatusBar.h"
+#include "MosquittoBroker.h"
+#include "PublishControl.h"
 #include "ReconnectControl.h"
 #include "StatusPanel.h"
 #include "TMy_Showmessage_Form.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -127,6 +130,66 @@ TEST_F(WindowLinksTest, UdpEntryTakesADatagramPerFrameAndTheTooltipCountsThem) {
     for (const char* part : {"正在监听", "接收：5 个数据报，70 字节", "帧长度：14 字节（3 通道）", "数据缺口：0 处"})
         EXPECT_TRUE(tip.contains(QString::fromUtf8(part))) << part << " in\n" << tip.toStdString();
     form->statusBar()->Open_Port_Button->click();
+}
+
+TEST_F(WindowLinksTest, ALiveMqttCaptureIsPublishedAndMosquittoSubShowsItsSamples) {
+    if (!tl::test::MosquittoBroker::installed())
+        GTEST_SKIP() << "mosquitto not installed";
+    tl::test::MosquittoBroker broker;
+    ASSERT_TRUE(broker.start()) << broker.log().toStdString();
+    const QString port = QString::number(broker.port());
+    QProcess sub;
+    sub.start(QStringLiteral("mosquitto_sub"), {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                                                port, QStringLiteral("-t"), QStringLiteral("lab/w1/samples")});
+    ASSERT_TRUE(sub.waitForStarted());
+
+    choose(QStringLiteral("MQTT 订阅"));
+    QLineEdit* edit = form->statusBar()->Link_Address_Edit;
+    edit->setText(broker.url(QStringLiteral("lab/dev/frames")));
+    emit edit->textEdited(edit->text());
+    form->statusBar()->Open_Port_Button->click();
+    ASSERT_TRUE(form->portOpen());
+    tl::PublishChoice out;
+    out.server = QStringLiteral("mqtt://127.0.0.1:") + port;
+    out.prefix = QStringLiteral("lab/w1");
+    form->publishing()->setChoice(out);
+    form->publishing()->Publish_Item->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->publishing()->publisher().connected(); }, 5000));
+    QTest::qWait(200); // the subscriber is in
+
+    // the device: one frame per message, published by Debian's own client
+    const QString frameFile = home.filePath(QStringLiteral("frame.bin"));
+    for (int i = 0; i < 3; ++i) {
+        QFile f(frameFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const auto frame = makeFrame({float(i), 0.5f, -2.0f});
+        f.write(reinterpret_cast<const char*>(frame.data()), qint64(frame.size()));
+        f.close();
+        QProcess pub;
+        pub.start(QStringLiteral("mosquitto_pub"),
+                  {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), port, QStringLiteral("-t"),
+                   QStringLiteral("lab/dev/frames"), QStringLiteral("-f"), frameFile});
+        ASSERT_TRUE(pub.waitForFinished(5000) && pub.exitCode() == 0) << pub.readAllStandardError().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return points(1) == i + 1; }, 5000)) << "frame " << i;
+    }
+    QString shown;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            form->refreshDisplays(); // the display tick sends what came in since the last
+            shown += QString::fromUtf8(sub.readAllStandardOutput());
+            return shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() >= 3;
+        },
+        5000))
+        << shown.toStdString();
+    EXPECT_EQ(shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{"0,0,0.5,-2", "1,1,0.5,-2", "2,2,0.5,-2"}));
+    const QString tip = healthTip();
+    EXPECT_TRUE(tip.contains(QStringLiteral("接收：3 条消息"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("已发布：3 个样本，未发布：0 个样本"))) << tip.toStdString();
+    form->publishing()->Publish_Item->setChecked(false);
+    form->statusBar()->Open_Port_Button->click();
+    sub.kill();
+    sub.waitForFinished();
 }
 
 TEST_F(WindowLinksTest, MqttAddressIsRememberedWithoutItsPassword) {
