@@ -116,4 +116,15 @@ void FormDataHost::setSamplePeriod(double seconds) {
     form_.model().setSamplePeriod(seconds);
 }
 
+void FormDataHost::setChannelTexts(int k, const std::string& title, const std::string& unit) {
+    if (!title.empty())
+        form_.model().setTitle(k, title);
+    if (!unit.empty())
+        form_.model().setUnit(k, unit);
+}
+
+void FormDataHost::markGap() {
+    form_.model().markGap();
+}
+
 } // namespace tl

@@ -27,6 +27,8 @@ public:
     void selectFixedScrolling() override;
     void setChannelShown(int channel, bool shown) override;
     void setSamplePeriod(double seconds) override;
+    void setChannelTexts(int k, const std::string& title, const std::string& unit) override;
+    void markGap() override;
     void ingest(std::span<const float> values) override;
     void setFeedingControls(bool feeding) override;
     void setRateTimer(bool running) override;

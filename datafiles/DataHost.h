@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <span>
+#include <string>
 
 class QWidget;
 
@@ -37,6 +38,12 @@ public:
     virtual void setChannelShown(int channel, bool shown) = 0;
     /// The sample period a loaded file carries (seconds, > 0).
     virtual void setSamplePeriod(double seconds) { (void)seconds; }
+    /// Channel titles and units a loaded file names (empty ones leave the channel's as it is).
+    virtual void setChannelTexts(int k, const std::string& title, const std::string& unit) {
+        (void)k, (void)title, (void)unit;
+    }
+    /// Samples are missing between the last one ingested and the next (a gap the file marks).
+    virtual void markGap() {}
 
     /// One sample of up to ten values through the main window's sample path.
     virtual void ingest(std::span<const float> values) = 0;

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 
 namespace tl {
 
@@ -250,6 +251,18 @@ void LoadControl::Loading_Data_Pro() {
     if (!file_)
         if (const double period = periodFromMark(document_->field(0, 0)); period > 0)
             host_.setSamplePeriod(period);
+    // An HDF5 or column file describes its capture: titles, units, period, where samples were lost.
+    gaps_.clear();
+    nextGap_ = 0;
+    if (file_) {
+        const CaptureDescription& d = file_->description();
+        for (std::size_t k = 0; k < 10; ++k)
+            host_.setChannelTexts(static_cast<int>(k), d.titles[k], d.units[k]);
+        if (d.samplePeriod > 0)
+            host_.setSamplePeriod(d.samplePeriod);
+        gaps_ = d.gaps;
+        std::sort(gaps_.begin(), gaps_.end());
+    }
     cursors_.clear();
     if (!file_)
         for (std::size_t k = 1; k <= channels_; ++k)
@@ -265,6 +278,9 @@ bool LoadControl::feedOne() {
     if (file_) {
         if (!file_->next(column_.data()))
             return false;
+        for (; nextGap_ < gaps_.size() && gaps_[nextGap_] <= fed_; ++nextGap_)
+            if (gaps_[nextGap_] == fed_)
+                host_.markGap();
         host_.ingest(column_);
         ++fed_;
         return true;

@@ -92,6 +92,8 @@ private:
     std::size_t channels_ = 0;
     std::size_t samples_ = 0;
     std::size_t fed_ = 0;
+    std::vector<std::size_t> gaps_; ///< the file's gap marks, in order, marked as the feeding passes them
+    std::size_t nextGap_ = 0;
     std::vector<CsvDocument::RowCursor> cursors_;
     std::array<float, 10> column_{};
     bool badCell_ = false;

@@ -29,6 +29,7 @@ std::unique_ptr<SampleFile> SampleFile::openHdf5(const std::string& path, std::s
     if (!reason.empty())
         return nullptr;
     f->hdf5Path_ = path;
+    f->description_ = f->summary_.description;
     f->samples_ = std::numeric_limits<std::size_t>::max();
     for (std::size_t k = 0; k < 10; ++k) {
         const std::size_t n = f->summary_.counts[k];
@@ -61,6 +62,7 @@ std::unique_ptr<SampleFile> SampleFile::fromColumns(std::string_view text, std::
         return nullptr;
     }
     f->channels_ = std::min<std::size_t>(f->columns_.channels, 10);
+    f->description_.titles = titles;
     f->samples_ = std::numeric_limits<std::size_t>::max();
     for (std::size_t k = 0; k < f->channels_; ++k) {
         f->present_[k] = true;

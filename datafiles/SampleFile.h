@@ -38,6 +38,9 @@ public:
     /// (then failure() says why).
     bool next(float* out);
     const std::string& failure() const { return failure_; }
+    /// What the file says of its capture: HDF5 titles, units, period, start time and gap marks; a
+    /// column CSV's header titles.
+    const CaptureDescription& description() const { return description_; }
     /// Reading stopped at a cell that is not a number (column CSV): where, 1-based.
     const columncsv::ReadResult& columnResult() const { return columns_; }
 
@@ -59,6 +62,7 @@ private:
     std::size_t samples_ = 0;
     std::size_t cursor_ = 0;
     std::string failure_;
+    CaptureDescription description_;
 };
 
 } // namespace tl

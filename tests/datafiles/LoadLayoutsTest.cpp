@@ -82,6 +82,41 @@ TEST_F(LoadLayoutsTest, AnHdf5FileWithoutChannelTwoKeepsChannelThreeInItsPlace) 
     EXPECT_EQ(form->model().trace(0).value(1), 2.0f);
 }
 
+// What an HDF5 file says of its capture comes back with the samples: titles, units, period, gap marks.
+TEST_F(LoadLayoutsTest, AnHdf5FilesTitlesUnitsPeriodAndGapsComeBackInTheWindow) {
+    SampleModel written;
+    for (int i = 0; i < 60; ++i) {
+        if (i == 20 || i == 45)
+            written.markGap();
+        written.trace(0).append(float(i), i);
+        written.trace(1).append(float(-i), i);
+    }
+    written.setTitle(0, "temp");
+    written.setUnit(0, "degC");
+    written.setTitle(1, "rpm");
+    written.setSamplePeriod(0.002);
+    const QString path = home.filePath(QStringLiteral("described.h5"));
+    ASSERT_EQ(hdf5::write(written, std::string(), QFile::encodeName(path).toStdString()), "");
+    form->model().markGap(); // a mark of the capture before the load must not survive it
+
+    loadNoting(path);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("数据载入完毕！")});
+    const SampleModel& m = form->model();
+    ASSERT_EQ(points(2), 60u);
+    EXPECT_EQ(m.title(0), "temp");
+    EXPECT_EQ(m.unit(0), "degC");
+    EXPECT_EQ(m.title(1), "rpm");
+    EXPECT_DOUBLE_EQ(m.samplePeriod(), 0.002);
+    EXPECT_EQ(m.gaps(), (std::vector<std::size_t>{20, 45}));
+}
+
+// A column CSV's header names the channels.
+TEST_F(LoadLayoutsTest, AColumnCsvsHeaderTitlesTheChannels) {
+    loadNoting(writeFile(QStringLiteral("named.csv"), "index,speed,\"temp in\"\r\n1,10,-1.5\r\n2,11,-2\r\n"));
+    EXPECT_EQ(form->model().title(0), "speed");
+    EXPECT_EQ(form->model().title(1), "temp in");
+}
+
 TEST_F(LoadLayoutsTest, AColumnCsvLoadsLikeTheRowLayout) {
     loadNoting(
         writeFile(QStringLiteral("sheet.csv"), "index,speed,\"temp in\"\r\n1,10,-1.5\r\n2,11,-2\r\n3,12,-2.5\r\n"));
