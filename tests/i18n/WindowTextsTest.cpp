@@ -15,6 +15,7 @@
 #include "ScopeAnalysis.h"
 #include "SendPanel.h"
 #include "ShownTexts.h"
+#include "StatusPanel.h"
 #include "TAbout_Form.h"
 #include "TAir_Form.h"
 #include "TChart_Alone_Form.h"
@@ -299,6 +300,24 @@ TEST_F(WindowTextsTest, BackToChineseRestoresTheDesignedCaptions) {
     w.putInUse();
     ASSERT_TRUE(languages.apply(Language::Chinese));
     expectDesignedCaptions(w);
+}
+
+// The status bar's panels take their English widths and come back to the designed ones.
+TEST_F(WindowTextsTest, StatusPanelsReturnToTheirDesignedWidths) {
+    ASSERT_TRUE(languages.apply(Language::Chinese));
+    Windows w;
+    const auto widths = [&] {
+        std::vector<std::pair<QString, int>> all;
+        for (const StatusPanel* p : w.form->statusBar()->findChildren<StatusPanel*>())
+            all.emplace_back(p->objectName(), p->width());
+        return all;
+    };
+    const auto designed = widths();
+    const int baudCaption = w.form->statusBar()->spSkinStatusPanel1->width();
+    ASSERT_TRUE(languages.apply(Language::English));
+    EXPECT_NE(w.form->statusBar()->spSkinStatusPanel1->width(), baudCaption); // " Baud rate: " is narrower
+    ASSERT_TRUE(languages.apply(Language::Chinese));
+    EXPECT_EQ(widths(), designed);
 }
 
 // --- English at the designed sizes
