@@ -9,7 +9,7 @@ Builds run one after another (one running copy at a time), rounds interleave the
 "offscreen" runs the same feed into bench_live's main window on the offscreen platform instead (no X
 server; the build's bench/bench_live, every channel shown), measured the same way.
 
-    python3 bench/xvfb_program_cost.py --build main=/path/build/release --build old=/other/build/release \
+    python3 bench/xvfb_program_cost.py --build main=/path/build/release --build old=/other/build/release@496 \
         [--seconds 30] [--rounds 1] [--views none,offscreen,cube] [--shots DIR] [--perf DIR]
 
 A build directory holds app/tracelynx and tools/devsim/tracelynx-devsim. Each run gets its own
@@ -171,7 +171,7 @@ def measure_offscreen(build, args, label):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def measure(build, view, args, display, shots, label):
+def measure(build, view, args, display, shots, label, open_x):
     app = os.path.join(build, "app", "tracelynx")
     sim = os.path.join(build, "tools", "devsim", "tracelynx-devsim")
     home = tempfile.mkdtemp(prefix="tl-xvfb-")
@@ -208,8 +208,9 @@ def measure(build, view, args, display, shots, label):
         time.sleep(1.0)
         geometry = xdotool(env, "getwindowgeometry", "--shell", window)
         width, height = (int(kv.split("=")[1]) for kv in geometry if kv.startswith(("WIDTH", "HEIGHT")))
-        # "打开端口" sits in the status bar, 496 px from the left edge, 12 px above the bottom.
-        xdotool(env, "mousemove", "--window", window, "496", str(height - 12), "click", "1")
+        # "打开端口" sits in the status bar, 12 px above the bottom, open_x px from the left edge (496 until
+        # the format box came before it, 566 since).
+        xdotool(env, "mousemove", "--window", window, str(open_x), str(height - 12), "click", "1")
         if not wait_for(lambda: port_open(pid, port), 5):
             raise RuntimeError("the port did not open")
         if view == "cube":
@@ -241,7 +242,8 @@ def measure(build, view, args, display, shots, label):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--build", action="append", required=True, help="LABEL=BUILD_DIR (repeatable)")
+    p.add_argument("--build", action="append", required=True,
+                   help="LABEL=BUILD_DIR[@X] (repeatable); X: where to click \"打开端口\" (default 566)")
     p.add_argument("--seconds", type=float, default=30.0)
     p.add_argument("--warmup", type=float, default=3.0)
     p.add_argument("--rounds", type=int, default=1)
@@ -250,19 +252,23 @@ def main():
     p.add_argument("--shots", help="folder for a screenshot at the end of each run")
     p.add_argument("--perf", help="folder for a perf profile of the measuring window of each run (skews the CPU)")
     args = p.parse_args()
-    builds = [b.split("=", 1) for b in args.build]
+    builds = []
+    for b in args.build:
+        label, rest = b.split("=", 1)
+        build, _, x = rest.partition("@")
+        builds.append((label, build, int(x) if x else 566))
     views = args.views.split(",")
     xvfb, display = start_xvfb()
     rows = []
     try:
         for rnd in range(1, args.rounds + 1):
             for view in views:
-                for label, build in builds:
+                for label, build, open_x in builds:
                     try:
                         if view == "offscreen":
                             r = measure_offscreen(build, args, label)
                         else:
-                            r = measure(build, view, args, display, args.shots, label)
+                            r = measure(build, view, args, display, args.shots, label, open_x)
                     except RuntimeError as e:
                         print(f"{label} {view} round {rnd}: {e}", file=sys.stderr)
                         continue
