@@ -95,6 +95,8 @@ TEST_F(WindowLinksTest, TcpEntryOpensTheAddressAndAPeerThatGoesAwayLeavesAGapMar
           QStringLiteral("数据缺口：1 处"), QStringLiteral("已接收帧：8"), QStringLiteral("帧长度：10 字节（2 通道）")})
         EXPECT_TRUE(tip.contains(part)) << part.toStdString() << " in\n" << tip.toStdString();
     EXPECT_FALSE(tip.contains(QStringLiteral("波特"))) << "a TCP link has no line rate:\n" << tip.toStdString();
+    if (const QString dir = qEnvironmentVariable("TL_SCREENSHOT_DIR"); !dir.isEmpty())
+        form->grab().save(dir + QStringLiteral("/window-tcp-gap.png"));
 
     form->statusBar()->Open_Port_Button->click();
     EXPECT_FALSE(form->portOpen());
