@@ -199,6 +199,28 @@ BENCHMARK(BM_ChartRepaint)
     ->MinTime(3)
     ->MeasureProcessCPUTime();
 
+/// The same whole repaint of ten traces of 10^5 points with that many gap marks spread over them: the
+/// marks cost their pixel columns, not their number.
+void BM_ChartRepaintWithGaps(benchmark::State& state) {
+    const auto gaps = std::size_t(state.range(0));
+    const auto chart = filledChart(100'000);
+    for (std::size_t g = 1; g <= gaps; ++g)
+        chart->points.markGapAt(g * 100'000 / (gaps + 1));
+    for (auto _ : state) {
+        chart->markDirty();
+        chart->refreshIfDirty();
+        QCoreApplication::processEvents();
+    }
+    state.counters["gap_marks"] = double(gaps);
+}
+BENCHMARK(BM_ChartRepaintWithGaps)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(99'999)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->MeasureProcessCPUTime();
+
 /// One display-timer tick while ten-channel frames flow at 1,000 frames/s (33 new points per trace and
 /// new digit display values per tick, 30 ticks/s). Mode 0: automatic bottom axis (the window spans
 /// all points, so the axis moves every tick); mode 1: a bottom window that holds still (fixed
