@@ -1629,6 +1629,22 @@ Received: %3 datagrams, %4 bytes</translation>
         <translation>Repeat every</translation>
     </message>
     <message>
+        <source>要发送的内容</source>
+        <translation>Text to send</translation>
+    </message>
+    <message>
+        <source>发送格式</source>
+        <translation>Send as</translation>
+    </message>
+    <message>
+        <source>行尾</source>
+        <translation>Line end</translation>
+    </message>
+    <message>
+        <source>重复间隔</source>
+        <translation>Repeat interval</translation>
+    </message>
+    <message>
         <source>要发送的文本或十六进制字节</source>
         <translation>Text or hex bytes to send</translation>
     </message>

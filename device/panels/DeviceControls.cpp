@@ -1,9 +1,11 @@
 #include "DeviceControls.h"
 
 #include "ByteLink.h"
+#include "DialogPlacement.h"
 #include "Retranslation.h"
 #include "SampleModel.h"
 
+#include <QComboBox>
 #include <QLabel>
 
 namespace tl::device {
@@ -59,14 +61,29 @@ void DeviceControls::linkClosed() {
     setSendEnabled(false, TL_PHRASE("tl::device::DeviceControls", "没有打开的连接。").text());
 }
 
+namespace {
+
+/// The first opening puts the panel over the window (not in the screen's corner); later ones keep where
+/// the user left it.
+void showPanel(QWidget& panel) {
+    if (!panel.testAttribute(Qt::WA_Moved)) {
+        panel.adjustSize(); // centred at the size it will show at
+        centreOnParent(panel);
+    }
+    panel.show();
+    panel.raise();
+    panel.activateWindow();
+}
+
+} // namespace
+
 void DeviceControls::showSendPanel() {
-    send_->show();
-    send_->raise();
+    showPanel(*send_);
+    send_->input()->setFocus(); // the menu item is there to type something
 }
 
 void DeviceControls::showVariablesPanel() {
-    variables_->show();
-    variables_->raise();
+    showPanel(*variables_);
 }
 
 void DeviceControls::send(const QByteArray& bytes) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 
 namespace tl::device {
@@ -46,6 +47,16 @@ SendPanel::SendPanel(QWidget* parent)
     repeatMs_->setRange(10, 3'600'000);
     repeatMs_->setValue(1000);
     repeatMs_->setSuffix(QStringLiteral(" ms"));
+    // Boxes without a caption of their own: a screen reader reads these names.
+    const std::pair<QWidget*, Phrase> names[] = {
+        {input_, TL_PHRASE("tl::device::SendPanel", "要发送的内容")},
+        {input_->lineEdit(), TL_PHRASE("tl::device::SendPanel", "要发送的内容")},
+        {mode_, TL_PHRASE("tl::device::SendPanel", "发送格式")},
+        {ending_, TL_PHRASE("tl::device::SendPanel", "行尾")},
+        {repeatMs_, TL_PHRASE("tl::device::SendPanel", "重复间隔")}};
+    for (const auto& [widget, phrase] : names)
+        Retranslation::instance().bind(
+            widget, phrase, [widget](const QString& t) { widget->setAccessibleName(t); }, "accessibleName");
     status_->setWordWrap(true);
 
     auto* grid = new QGridLayout(this);
@@ -58,6 +69,9 @@ SendPanel::SendPanel(QWidget* parent)
     grid->addWidget(status_, 2, 0, 1, 5);
     grid->setColumnStretch(0, 1);
 
+    auto* closeKey =
+        new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
     connect(send_, &QPushButton::clicked, this, &SendPanel::sendNow);
     connect(input_->lineEdit(), &QLineEdit::returnPressed, this, &SendPanel::sendNow);
     connect(repeat_, &QCheckBox::toggled, this, &SendPanel::updateRepeat);

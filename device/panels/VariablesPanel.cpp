@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -38,6 +39,9 @@ VariablesPanel::VariablesPanel(QWidget* parent)
     clock_.start();
     timeout_.setSingleShot(true);
     connect(&timeout_, &QTimer::timeout, this, &VariablesPanel::checkTimeouts);
+    auto* closeKey =
+        new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 }
 
 void VariablesPanel::applyLine(const DeviceLine& line) {

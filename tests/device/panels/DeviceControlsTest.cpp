@@ -5,6 +5,7 @@
 #include "SampleModel.h"
 #include "TcpLink.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +106,54 @@ TEST(DeviceControls, ALinkThatCannotSendDisablesThePanelsWithTheReason) {
     EXPECT_FALSE(controls.sendPanel()->status()->text().isEmpty());
     controls.takeTextLine("#TLX var=2 name=kp value=1");
     EXPECT_TRUE(controls.variablesPanel()->field(2)->isReadOnly());
+}
+
+// Opened from the menu a panel sits over the window with the keys in its input; Escape closes it, and
+// the next opening is the same panel where the user left it, with its history.
+TEST(DeviceControls, APanelOpensOverTheWindowAndEscapeClosesIt) {
+    tl::SampleModel model;
+    QWidget window;
+    window.setGeometry(400, 300, 900, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Peer peer;
+    tl::TcpLink link(tl::HostPort{"127.0.0.1", peer.server.serverPort()});
+    ASSERT_TRUE(link.open().ok);
+    DeviceControls controls(
+        model, [&] { return &link; }, &window);
+    controls.linkOpened();
+
+    SendPanel* send = controls.sendPanel();
+    controls.showSendPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(send));
+    EXPECT_TRUE(window.frameGeometry().contains(send->frameGeometry().center())) << "opened away from the window";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == send->input(); }, 2000))
+        << "the keys do not go to the input";
+    QTest::keyClicks(QApplication::focusWidget(), "AT");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received == "AT"; }, 5000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(send->isVisible());
+
+    send->move(send->pos() + QPoint(40, 30)); // where the user puts it
+    const QPoint left = send->pos();
+    controls.showSendPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(send));
+    EXPECT_EQ(controls.sendPanel(), send);
+    EXPECT_EQ(send->pos(), left);
+    EXPECT_EQ(send->input()->itemText(0), "AT");
+
+    controls.takeTextLine("#TLX var=1 name=gain value=1");
+    VariablesPanel* variables = controls.variablesPanel();
+    controls.showVariablesPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(variables));
+    EXPECT_TRUE(window.frameGeometry().contains(variables->frameGeometry().center()));
+    variables->field(1)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == variables->field(1); }, 2000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    QTest::keyClick(variables->field(1), Qt::Key_Escape);
+    EXPECT_FALSE(variables->isVisible());
+    EXPECT_TRUE(send->isVisible());
 }
 
 } // namespace

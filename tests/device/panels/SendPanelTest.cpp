@@ -3,6 +3,8 @@
 #include "Language.h"
 #include "VariablesPanel.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -118,6 +120,31 @@ TEST(DevicePanels, CaptionsFollowTheLanguage) {
     ASSERT_TRUE(languages.apply(tl::Language::Chinese));
     EXPECT_EQ(send.sendButton()->text(), QString::fromUtf8("发送"));
     EXPECT_EQ(variables.windowTitle(), QString::fromUtf8("变量"));
+}
+
+// What a screen reader says for each control a Tab reaches, in both languages: none is nameless.
+TEST(DevicePanels, EveryControlTheTabReachesHasAName) {
+    tl::device::SendPanel send;
+    tl::device::VariablesPanel variables;
+    variables.applyLine(tl::device::VariableLine{1, "gain", 1.0f});
+    tl::LanguageSwitch languages;
+    for (const auto language : {tl::Language::English, tl::Language::Chinese}) {
+        ASSERT_TRUE(languages.apply(language));
+        for (QWidget* panel : {static_cast<QWidget*>(&send), static_cast<QWidget*>(&variables)})
+            for (QWidget* w : panel->findChildren<QWidget*>()) {
+                // popups and the edit boxes inside combo and spin boxes are read as part of their box
+                if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != panel ||
+                    qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                    continue;
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+                ASSERT_TRUE(a);
+                EXPECT_FALSE(a->text(QAccessible::Name).isEmpty())
+                    << w->metaObject()->className() << " in " << panel->metaObject()->className();
+            }
+    }
+    EXPECT_EQ(send.mode()->accessibleName(), QString::fromUtf8("发送格式"));
+    ASSERT_TRUE(languages.apply(tl::Language::English));
+    EXPECT_EQ(send.input()->lineEdit()->accessibleName(), "Text to send");
 }
 
 } // namespace
