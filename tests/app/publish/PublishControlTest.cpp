@@ -4,6 +4,7 @@
 #include "ConfigHome.h"
 #include "MosquittoBroker.h"
 #include "PublishSettingsDialog.h"
+#include "SamplesSubscriber.h"
 #include "SettingsStore.h"
 
 #include <QAction>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -32,19 +32,10 @@ protected:
 TEST_F(PublishControlTest, SwitchedOnEverySampleReachesTheBrokerPerTick) {
     if (!MosquittoBroker::installed())
         GTEST_SKIP() << "mosquitto not installed";
-    MosquittoBroker broker;
-    ASSERT_TRUE(broker.start()) << broker.log().toStdString();
-    QProcess sub;
-    sub.start(QStringLiteral("mosquitto_sub"),
-              {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(broker.port()),
-               QStringLiteral("-t"), QStringLiteral("lab/b7/samples")});
-    ASSERT_TRUE(sub.waitForStarted());
-    QTest::qWait(200);
+    test::SamplesSubscriber subscriber;
+    ASSERT_TRUE(subscriber.start(QStringLiteral("lab/b7")));
 
-    PublishChoice c;
-    c.server = QStringLiteral("mqtt://127.0.0.1:%1").arg(broker.port());
-    c.prefix = QStringLiteral("lab/b7");
-    control_.setChoice(c);
+    control_.setChoice(subscriber.choice());
     const float before[1] = {9};
     control_.addSample(before); // not publishing yet: dropped, not numbered
     control_.Publish_Item->setChecked(true);
@@ -55,21 +46,12 @@ TEST_F(PublishControlTest, SwitchedOnEverySampleReachesTheBrokerPerTick) {
     control_.addSample(a);
     control_.addSample(b);
     control_.tick();
-    QString text;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            text += QString::fromUtf8(sub.readAllStandardOutput());
-            return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() >= 2;
-        },
-        5000));
-    EXPECT_EQ(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts), (QStringList{"0,1.5,-2", "1,3,4,5"}));
+    EXPECT_EQ(subscriber.waitForLines(2), (QStringList{"0,1.5,-2", "1,3,4,5"}));
     EXPECT_TRUE(control_.healthText().contains(QStringLiteral("已发布：2")));
 
     control_.Publish_Item->setChecked(false);
     EXPECT_FALSE(control_.publishing());
     EXPECT_TRUE(control_.healthText().isEmpty());
-    sub.kill();
-    sub.waitForFinished();
 }
 
 TEST_F(PublishControlTest, RefusedAddressUnchecksTheItemWithAMessage) {
