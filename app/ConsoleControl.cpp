@@ -1,6 +1,7 @@
 #include "ConsoleControl.h"
 
 #include "ConsolePane.h"
+#include "DialogPlacement.h"
 #include "MainMenus.h"
 #include "Retranslation.h"
 #include "TForm1.h"
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QKeySequence>
 #include <QMenu>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -23,6 +25,9 @@ ConsoleControl::ConsoleControl(TForm1& form)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pane_);
     window_->resize(640, 360);
+    auto* closeKey =
+        new QShortcut(QKeySequence(Qt::Key_Escape), window_, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(closeKey, &QShortcut::activated, window_, &QWidget::close);
 
     MainMenus* menus = form.mainMenus();
     item_ = new QAction(menus->Menu_PopupMenu);
@@ -38,6 +43,8 @@ ConsoleControl::ConsoleControl(TForm1& form)
 }
 
 void ConsoleControl::showConsole() {
+    if (!window_->testAttribute(Qt::WA_Moved))
+        centreOnParent(*window_); // first opening over the main window; later where the user left it
     window_->show();
     window_->raise();
     window_->activateWindow();

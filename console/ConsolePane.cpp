@@ -39,7 +39,14 @@ ConsolePane::ConsolePane(QWidget* parent)
     findText_->setObjectName(QStringLiteral("ConsoleFind"));
     Retranslation::instance().bind(
         findText_, TL_PHRASE("tl::ConsolePane", "查找"),
-        [edit = findText_](const QString& t) { edit->setPlaceholderText(t); }, "placeholderText");
+        [edit = findText_](const QString& t) {
+            edit->setPlaceholderText(t);
+            edit->setAccessibleName(t); // a screen reader does not read the placeholder
+        },
+        "placeholderText");
+    Retranslation::instance().bind(
+        view_, TL_PHRASE("tl::ConsolePane", "收到的文本行"),
+        [view = view_](const QString& t) { view->setAccessibleName(t); }, "accessibleName");
     findText_->setClearButtonEnabled(true);
     findButton_->setObjectName(QStringLiteral("ConsoleFindNext"));
     copyButton_->setObjectName(QStringLiteral("ConsoleCopy"));

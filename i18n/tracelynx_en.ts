@@ -398,6 +398,10 @@ Remove it?</translation>
 <context>
     <name>tl::ConsolePane</name>
     <message>
+        <source>收到的文本行</source>
+        <translation>Received text lines</translation>
+    </message>
+    <message>
         <source>未找到</source>
         <translation>Not found</translation>
     </message>

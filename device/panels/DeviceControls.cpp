@@ -20,13 +20,13 @@ DeviceControls::DeviceControls(SampleModel& model, std::function<ByteLink*()> li
     linkClosed();
     // The reason the panels are off follows a language switch.
     Retranslation::instance().onChange(this, [this] {
-        const ByteLink* link = link_ ? link_() : nullptr;
-        if (!link || !link->isOpen())
+        const ByteLink* current = link_ ? link_() : nullptr;
+        if (!current || !current->isOpen())
             linkClosed();
-        else if (!link->canSend())
-            setSendEnabled(false, link->sendRefusal().isEmpty()
+        else if (!current->canSend())
+            setSendEnabled(false, current->sendRefusal().isEmpty()
                                       ? TL_PHRASE("tl::device::DeviceControls", "这个连接不接受发送。").text()
-                                      : link->sendRefusal());
+                                      : current->sendRefusal());
     });
 }
 

@@ -8,7 +8,9 @@
 #include "FormFixture.h"
 #include "TracePlottable.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 
@@ -51,6 +53,37 @@ TEST_F(ConsoleTitlesTest, TheConsoleOpensFromTheMainMenuAndItsKey) {
     console->window()->hide();
     item->trigger();
     EXPECT_TRUE(console->window()->isVisible());
+}
+
+// Opened it sits over the main window and takes the keys; Escape closes it, and it opens again the same
+// window where the user left it, with its lines. Every control a Tab reaches has a name to read.
+TEST_F(ConsoleTitlesTest, TheConsoleOpensOverTheWindowAndEscapeClosesItKeepingItsLines) {
+    form->capture().setFormat("text");
+    feed(bytes("boot ok\r\n"));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QWidget* window = console->window();
+    console->showConsole();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(form->frameGeometry().contains(window->frameGeometry().center())) << "opened away from the window";
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->window() != window)
+            continue;
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty())
+            << w->metaObject()->className();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isAncestorOf(QApplication::focusWidget()); }, 2000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible()) << "Escape left the console open";
+
+    window->move(window->pos() + QPoint(40, 30));
+    const QPoint left = window->pos();
+    console->showConsole();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(window->pos(), left);
+    console->pane()->flush();
+    ASSERT_EQ(console->pane()->log().size(), 1u);
+    EXPECT_EQ(console->pane()->log()[0].text, "boot ok");
 }
 
 TEST_F(ConsoleTitlesTest, TextLinesOfEveryFormatReachTheConsoleAndNeverTheTraces) {
