@@ -90,11 +90,20 @@ MainStatusBar::MainStatusBar(const QString& shopUrl, const QString& makerUrl, QW
     Chose_COM_Port_BOX = ports;
     Link_Address_Edit = named(new QLineEdit(this), "Link_Address_Edit");
     Link_Address_Edit->setFixedWidth(220);
-    Link_Address_Edit->setAccessibleName(QStringLiteral("Address"));
+    Retranslation::instance().bind(
+        Link_Address_Edit, TL_PHRASE("tl::MainStatusBar", "地址"),
+        [edit = Link_Address_Edit](const QString& t) { edit->setAccessibleName(t); }, "accessibleName");
     Link_Address_Edit->hide();
     Format_ComboBox = named(new QComboBox(this), "Format_ComboBox");
     Format_ComboBox->setFixedWidth(70);
-    Format_ComboBox->setAccessibleName(QStringLiteral("Format"));
+    // No caption beside it in the designed bar: the tooltip and a screen reader say what "Auto" chooses.
+    Retranslation::instance().bind(
+        Format_ComboBox, TL_PHRASE("tl::MainStatusBar", "数据格式"),
+        [box = Format_ComboBox](const QString& t) {
+            box->setAccessibleName(t);
+            box->setToolTip(t);
+        },
+        "accessibleName");
     Open_Port_Button = named(new QPushButton(this), "Open_Port_Button");
     bindText(Open_Port_Button, TL_PHRASE("tl::PortControls", "打开端口"));
     Open_Port_Button->setFixedWidth(72);

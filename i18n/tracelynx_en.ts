@@ -825,6 +825,14 @@ Blocks: %4
 <context>
     <name>tl::MainStatusBar</name>
     <message>
+        <source>地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>数据格式</source>
+        <translation>Data format</translation>
+    </message>
+    <message>
         <source>终止载入</source>
         <translation>Stop loading</translation>
     </message>

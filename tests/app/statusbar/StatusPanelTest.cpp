@@ -1,4 +1,5 @@
 #include "StatusPanel.h"
+#include "Language.h"
 #include "MainStatusBar.h"
 #include "StatusPanelCount.h"
 
@@ -6,6 +7,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -220,6 +222,27 @@ TEST(StatusBarFit, APanelItsOwnerHidStaysHiddenWhenThereIsRoom) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(b.bar->URLLabel2->isHidden()) << "back with the room";
     EXPECT_TRUE(b.bar->Format_ComboBox->isHidden()) << "not shown by the fit";
+}
+
+} // namespace
+
+namespace {
+
+// The boxes without a caption beside them are named in the language shown, as a screen reader reads them.
+TEST(StatusBarNames, TheFormatAndAddressBoxesAreNamedInTheLanguageShown) {
+    Bar b;
+    tl::LanguageSwitch languages;
+    const struct {
+        tl::Language language;
+        const char* format;
+        const char* address;
+    } cases[] = {{tl::Language::English, "Data format", "Address"}, {tl::Language::Chinese, "数据格式", "地址"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(languages.apply(c.language));
+        EXPECT_EQ(b.bar->Format_ComboBox->accessibleName(), QString::fromUtf8(c.format));
+        EXPECT_EQ(b.bar->Format_ComboBox->toolTip(), QString::fromUtf8(c.format));
+        EXPECT_EQ(b.bar->Link_Address_Edit->accessibleName(), QString::fromUtf8(c.address));
+    }
 }
 
 } // namespace
