@@ -68,6 +68,10 @@ SendPanel::SendPanel(QWidget* parent)
     grid->addWidget(repeatMs_, 1, 3);
     grid->addWidget(status_, 2, 0, 1, 5);
     grid->setColumnStretch(0, 1);
+    // Tab follows the rows as they read: the input, its button, then the options under them.
+    QWidget* const order[] = {input_, send_, mode_, ending_, repeat_, repeatMs_};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     auto* closeKey =
         new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);

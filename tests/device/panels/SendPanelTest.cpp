@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -145,6 +146,25 @@ TEST(DevicePanels, EveryControlTheTabReachesHasAName) {
     EXPECT_EQ(send.mode()->accessibleName(), QString::fromUtf8("发送格式"));
     ASSERT_TRUE(languages.apply(tl::Language::English));
     EXPECT_EQ(send.input()->lineEdit()->accessibleName(), "Text to send");
+}
+
+// Tab goes through the send panel in reading order: the input, its button, then the options row.
+TEST(DevicePanels, TabFollowsTheRowsAsTheyRead) {
+    SendPanel panel;
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    panel.input()->setFocus();
+    const std::vector<QWidget*> expected = {panel.input(),  panel.sendButton(), panel.mode(), panel.lineEnding(),
+                                            panel.repeat(), panel.repeatMs(),   panel.input()};
+    std::vector<QWidget*> reached;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && qobject_cast<QAbstractSpinBox*>(focus->parentWidget()))
+            focus = focus->parentWidget(); // the spin box's own edit field
+        reached.push_back(focus);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(reached, expected);
 }
 
 } // namespace
