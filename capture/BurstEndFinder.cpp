@@ -15,10 +15,10 @@ constexpr int kNearestSharedBytes = 2;  ///< shared bytes before a candidate tha
 BurstEndFinder::BurstEndFinder(const BlockBuffer& rx, std::size_t length, bool blocksAreFrames)
     : rx_(rx), length_(length), blocksAreFrames_(blocksAreFrames) {}
 
-FrameVerdict BurstEndFinder::find(std::size_t& pos) const {
+FrameVerdict BurstEndFinder::find(std::size_t& pos, std::size_t before) const {
     const std::uint8_t* bytes = rx_.bytes();
     const std::size_t tail = rx_.tail();
-    std::size_t limit = rx_.head() + kMaxBurst + length_;
+    std::size_t limit = std::min(before, rx_.head() + kMaxBurst + length_);
     for (std::size_t p = rx_.head() + 1; p < std::min(tail, limit); ++p) {
         const void* start = std::memchr(bytes + p, frame::kStartByte, std::min(tail, limit) - p);
         if (start == nullptr) {
@@ -45,6 +45,9 @@ FrameVerdict BurstEndFinder::find(std::size_t& pos) const {
         }
     }
     // A sender framing by silence may say nothing more for a while: the other rules decide now.
+    if (limit == before) {
+        return FrameVerdict::Fail;
+    }
     return tail < limit && !blocksAreFrames_ ? FrameVerdict::Wait : FrameVerdict::Fail;
 }
 

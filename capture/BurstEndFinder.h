@@ -4,6 +4,7 @@
 #include "BlockBuffer.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tl {
 
@@ -20,7 +21,9 @@ public:
 
     /// The first chain start after the head that garbage precedes and whose first frame is like the frames after
     /// it, into pos. Wait: the bytes at hand cannot decide yet.
-    FrameVerdict find(std::size_t& pos) const;
+    FrameVerdict find(std::size_t& pos) const { return find(pos, SIZE_MAX); }
+    /// As find(), looking only at chain starts before `before`: Fail when there is none.
+    FrameVerdict find(std::size_t& pos, std::size_t before) const;
 
 private:
     FrameVerdict chainAt(std::size_t pos) const;

@@ -86,6 +86,7 @@ void FrameDecoder::reset() {
     rx_.clear();
     lockedLength_ = 0;
     lockRun_ = 0;
+    innerPair_ = 0;
     silence_.reset();
 }
 
@@ -150,6 +151,11 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
     const auto trailer = static_cast<std::uint8_t>(length - 1);
     const std::uint8_t* buf = rx_.bytes();
     const std::size_t tail = rx_.tail();
+    if (textLines_ && innerPair_ == 0) {
+        innerPair_ = sharedInnerPair(rx_.head(), length);
+    }
+    const std::size_t pair = textLines_ && innerPair_ < length ? innerPair_ : 0;
+    bool pairMissing = false;
     // Hot path: a frame followed by a frame of the same length whose start and trailer fit too (values can
     // imitate the markers of one frame, rarely of two).
     while (tail - rx_.head() > length) {
@@ -159,6 +165,10 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
             break;
         }
         if (buf[next] != frame::kStartByte || next + length > tail || buf[next + length - 1] != trailer) {
+            break;
+        }
+        if (pair != 0 && (buf[q + pair] != frame::kStartByte || buf[q + pair - 1] != trailer)) {
+            pairMissing = true;
             break;
         }
         deliver(q, length, sink);
@@ -177,6 +187,23 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
         if (t != Verdict::Fail) {
             return t == Verdict::Pass;
         }
+    }
+    if (pairMissing) {
+        // The frames lately held a trailer and a start byte at one offset (a constant channel: a chain shifted
+        // against them runs alongside) and this one does not: a burst that began with 0x24 and ended on the
+        // shifted chain, unless the real frames resume inside it, right after garbage.
+        std::size_t pos = 0;
+        const Verdict b = BurstEndFinder(rx_, length, silence_.blocksAreFrames()).find(pos, q + length);
+        if (b == Verdict::Wait) {
+            return false;
+        }
+        if (b == Verdict::Pass) {
+            ++stats_.resyncs;
+            drop(pos - q);
+            deliver(pos, length, sink);
+            return true;
+        }
+        innerPair_ = sharedInnerPair(q, length); // the constant changed
     }
     if (buf[q] == frame::kStartByte) {
         if (avail < length) {
@@ -239,6 +266,23 @@ FrameDecoder::Verdict FrameDecoder::takeTextBeforeFrame() {
 void FrameDecoder::onGatheredLine(std::string_view line) {
     ++textStats_.lines;
     sink_->onTextLine(line);
+}
+
+// The offset of a start byte right after a trailer inside both the frame at pos and the next one (a constant
+// channel holding the two bytes), 0 for none or when the bytes are not here yet.
+std::size_t FrameDecoder::sharedInnerPair(std::size_t pos, std::size_t length) const {
+    if (pos + 2 * length > rx_.tail()) {
+        return 0;
+    }
+    const std::uint8_t* a = rx_.bytes() + pos;
+    const std::uint8_t* b = a + length;
+    const auto trailer = static_cast<std::uint8_t>(length - 1);
+    for (std::size_t k = 2; k + 1 < length; ++k) {
+        if (a[k] == frame::kStartByte && a[k - 1] == trailer && b[k] == frame::kStartByte && b[k - 1] == trailer) {
+            return k;
+        }
+    }
+    return 0;
 }
 
 // The locked length does not fit at the head or is not followed by a frame start: take the strongest verified
@@ -347,6 +391,7 @@ bool FrameDecoder::recover(FrameSink& sink) {
     ++stats_.resyncs;
     lockedLength_ = 0;
     lockRun_ = 0;
+    innerPair_ = 0;
     silence_.onLockLost();
     return true;
 }
@@ -356,7 +401,17 @@ bool FrameDecoder::recover(FrameSink& sink) {
 FrameDecoder::Verdict FrameDecoder::takeNearPhase(FrameSink& sink) {
     const PhaseChooser chooser(rx_, lockedLength_, silence_.blocksAreFrames(), silence_.blockEndsMeanSilence());
     std::size_t pos = 0;
-    const Verdict v = chooser.nearPhase(pos);
+    Verdict v = chooser.nearPhase(pos);
+    if (v == Verdict::Pass && textLines_ && pos > rx_.head() + 1) {
+        // A burst that began with 0x24 and ends one to three bytes short of a frame puts the chain shifted against
+        // the real frames where the stream would have continued: the real frames right after the burst win.
+        std::size_t burstEnd = 0;
+        const Verdict b = BurstEndFinder(rx_, lockedLength_, silence_.blocksAreFrames()).find(burstEnd, pos);
+        if (b == Verdict::Wait) {
+            return b;
+        }
+        pos = b == Verdict::Pass ? burstEnd : pos;
+    }
     if (v == Verdict::Pass) {
         ++stats_.resyncs;
         drop(pos - rx_.head());

@@ -64,6 +64,7 @@ private:
     Verdict takeNearPhase(FrameSink& sink);
     Verdict takeBurstEnd(FrameSink& sink);
     bool burstAtHead() const;
+    std::size_t sharedInnerPair(std::size_t pos, std::size_t length) const;
     Verdict takeWholeBlockFrom(std::size_t from, std::size_t to, FrameSink& sink);
 
     FrameChain chains() const { return {rx_, silence_, textLines_}; }
@@ -75,6 +76,7 @@ private:
     LinkStats stats_;
     std::size_t lockedLength_ = 0; ///< frame length of the locked stream; 0 while hunting
     std::uint32_t lockRun_ = 0; ///< frames accepted since hunting last began, up to the count that establishes a lock
+    std::size_t innerPair_ = 0; ///< offset of a trailer-start pair inside the recent frames (text lines on); 0 none
     SilenceEvidence silence_;
     BlockBuffer rx_;
     bool textLines_ = false;

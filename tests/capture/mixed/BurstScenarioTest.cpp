@@ -49,6 +49,8 @@ struct Line {
     std::vector<std::size_t> textAfter; ///< index of the frame each text line follows
     std::set<std::size_t> burstAfter;   ///< indices of frames a burst follows
     std::vector<Bytes> blocks;          ///< as the reader delivers them
+    std::vector<Bytes> pieces;          ///< frames and bursts in stream order
+    std::vector<std::size_t> pieceOf;   ///< index into pieces of each sent frame
 };
 
 Bytes textBurst(std::mt19937& rng, std::string& text) {
@@ -76,6 +78,7 @@ Line makeLine(const Scenario& s, std::uint32_t seed) {
             bits.push_back(k == s.constantChannel ? shiftedChainBits(s.channels) : static_cast<std::uint32_t>(rng()));
         }
         line.sent.push_back(frameOfBits(bits));
+        line.pieceOf.push_back(pieces.size());
         pieces.push_back(line.sent.back());
         const bool burst = s.burst == Burst::BootOkAfterEveryFrame
                                ? true
@@ -102,6 +105,7 @@ Line makeLine(const Scenario& s, std::uint32_t seed) {
             pieces.push_back(g);
         }
     }
+    line.pieces = pieces;
     if (s.maxBlock == 0) {
         line.blocks = pieces;
     } else {
@@ -118,15 +122,35 @@ struct Outcome {
     std::size_t unexcused = 0; ///< lost frames with no burst beside them, or a second one at the same burst
     std::size_t textLinesLost = 0;
     std::string firstProblem;
+    std::size_t firstProblemFrame = 0; ///< the sent frame the first problem is at
+    std::size_t firstLostFrame = 0;
 };
+
+// The frames and bursts around a sent frame, in hex, the frame itself marked: what a failing seed looked like.
+std::string bytesAround(const Line& line, std::size_t frame) {
+    std::string out;
+    const std::size_t at = line.pieceOf[std::min(frame, line.pieceOf.size() - 1)];
+    for (std::size_t p = at < 3 ? 0 : at - 3; p < std::min(line.pieces.size(), at + 4); ++p) {
+        const bool sentFrame = std::find(line.pieceOf.begin(), line.pieceOf.end(), p) != line.pieceOf.end();
+        out += p == at ? "\n  >> " : sentFrame ? "\n  f  " : "\n  b  ";
+        char hex[4];
+        for (std::uint8_t b : line.pieces[p]) {
+            std::snprintf(hex, sizeof hex, "%02x ", b);
+            out += hex;
+        }
+    }
+    return out;
+}
 
 Outcome judge(const Line& line, const std::vector<Bytes>& received, const std::vector<std::string>& texts,
               bool lastMayWait) {
     Outcome o;
     o.received = received.size();
+    std::size_t next = 0;
     auto note = [&](const std::string& p) {
         if (o.firstProblem.empty()) {
             o.firstProblem = p;
+            o.firstProblemFrame = next;
         }
     };
     std::set<std::size_t> burstsWithLoss; // a lost frame is charged to the burst before it, else the one after
@@ -138,7 +162,6 @@ Outcome judge(const Line& line, const std::vector<Bytes>& received, const std::v
         }
         return after && burstsWithLoss.insert(i).second;
     };
-    std::size_t next = 0;
     for (std::size_t n = 0; n < received.size(); ++n) {
         std::size_t j = next;
         while (j < line.sent.size() && j < next + 64 && received[n] != line.sent[j]) {
@@ -151,7 +174,7 @@ Outcome judge(const Line& line, const std::vector<Bytes>& received, const std::v
             continue;
         }
         for (; next < j; ++next) {
-            ++o.lost;
+            o.firstLostFrame = o.lost++ == 0 ? next : o.firstLostFrame;
             if (!charge(next)) {
                 ++o.unexcused;
                 note("sent frame " + std::to_string(next) + " lost, no burst of its own beside it");
@@ -189,6 +212,7 @@ Outcome judge(const Line& line, const std::vector<Bytes>& received, const std::v
         }
     }
     if (o.textLinesLost != 0) {
+        next = line.textAfter[firstLost];
         note("text line " + std::to_string(firstLost) + " of " + std::to_string(line.texts.size()) + " lost: \"" +
              line.texts[firstLost] + "\"");
     }
@@ -236,7 +260,8 @@ TEST_P(Bursts, NoFalseFrameAtMostTheFrameTouchingEachBurstLost) {
         if (bad && ++failures <= 3) {
             ADD_FAILURE() << "seed " << seed << ": " << o.falseFrames << " false, " << o.lost << " lost ("
                           << o.unexcused << " unexcused), " << o.textLinesLost << " text lines lost, "
-                          << decoder.stats().resyncs << " resyncs; first: " << o.firstProblem;
+                          << decoder.stats().resyncs << " resyncs; first: " << o.firstProblem
+                          << bytesAround(line, o.firstProblem.empty() ? o.firstLostFrame : o.firstProblemFrame);
         }
     }
     std::printf("[ tally    ] %s: %u seeds, %zu frames sent, %zu bursts, %zu received, %zu lost, %zu false, "
