@@ -29,7 +29,7 @@ FrameVerdict BurstEndFinder::find(std::size_t& pos, std::size_t before) const {
         if (v == FrameVerdict::Wait) {
             return v;
         }
-        if (v == FrameVerdict::Pass && garbageBefore(p) && firstFrameLikeLater(p)) {
+        if (v == FrameVerdict::Pass && garbageBefore(p) && firstFrameLikeLater(p, 2)) {
             pos = p;
             return v;
         }
@@ -65,7 +65,7 @@ FrameVerdict BurstEndFinder::chainAt(std::size_t pos) const {
 // chained frames right after a byte that is no trailer are seldom anything else.
 bool BurstEndFinder::pairBetweenBursts(std::size_t pos) const {
     return rx_[pos - 1] != length_ - 1 && rx_.frameAt(pos, length_) == FrameVerdict::Pass &&
-           rx_.frameAt(pos + length_, length_) == FrameVerdict::Pass;
+           rx_.frameAt(pos + length_, length_) == FrameVerdict::Pass && firstFrameLikeLater(pos, 1);
 }
 
 // Bytes that the two frames after pos share at the same distance before them (always the trailer right before,
@@ -73,7 +73,8 @@ bool BurstEndFinder::pairBetweenBursts(std::size_t pos) const {
 // Only the nearest shared bytes count: damage further back (a flipped start byte) says nothing about pos.
 bool BurstEndFinder::garbageBefore(std::size_t pos) const {
     int shared = 0;
-    for (std::size_t j = 1; j <= pos - rx_.head() && j < length_ && shared < kNearestSharedBytes; ++j) {
+    std::size_t j = 1;
+    for (; j <= pos - rx_.head() && j < length_ && shared < kNearestSharedBytes; ++j) {
         const std::uint8_t later = rx_[pos + length_ - j];
         if (later != rx_[pos + 2 * length_ - j] || later != rx_[pos + 3 * length_ - j]) {
             continue; // three frames share a byte by chance once in 65,536
@@ -83,18 +84,21 @@ bool BurstEndFinder::garbageBefore(std::size_t pos) const {
         }
         ++shared;
     }
-    return false;
+    // The head reached with the trailer alone matching: a burst that ended on a byte equal to it (one in 256).
+    return shared == 1 && j > pos - rx_.head() && j < length_;
 }
 
 // A chain that garbage joined (a stray start byte whose frame ends on a shifted frame's trailer) has a first
-// frame unlike its later ones: those show the markers of the real frames inside them, the first shows garbage
+// frame unlike its `later` (1 or 2) next ones: those show the markers of the real frames inside them, the first shows garbage
 // where the trailer before the real start should be.
-bool BurstEndFinder::firstFrameLikeLater(std::size_t pos) const {
+bool BurstEndFinder::firstFrameLikeLater(std::size_t pos, int later) const {
     const auto trailer = static_cast<std::uint8_t>(length_ - 1);
     for (std::size_t i = 1; i + 1 < length_; ++i) {
-        const bool marked = rx_[pos + length_ + i - 1] == trailer && rx_[pos + length_ + i] == frame::kStartByte &&
-                            rx_[pos + 2 * length_ + i - 1] == trailer &&
-                            rx_[pos + 2 * length_ + i] == frame::kStartByte;
+        bool marked = true;
+        for (int k = 1; k <= later && marked; ++k) {
+            const std::size_t at = pos + static_cast<std::size_t>(k) * length_ + i;
+            marked = rx_[at - 1] == trailer && rx_[at] == frame::kStartByte;
+        }
         if (marked && rx_[pos + i - 1] != trailer) {
             return false;
         }

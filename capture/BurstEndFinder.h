@@ -29,7 +29,7 @@ private:
     FrameVerdict chainAt(std::size_t pos) const;
     bool garbageBefore(std::size_t pos) const;
     bool pairBetweenBursts(std::size_t pos) const;
-    bool firstFrameLikeLater(std::size_t pos) const;
+    bool firstFrameLikeLater(std::size_t pos, int later) const;
 
     const BlockBuffer& rx_;
     std::size_t length_;

@@ -13,7 +13,10 @@ FrameVerdict FrameChain::at(std::size_t pos, std::size_t length, bool blockStart
             int lines = 0;
             std::size_t end = 0;
             FrameVerdict t = FrameVerdict::Fail;
-            while (lines < kTextLinesBetween && at < rx_.tail() && (t = text.lineAt(at, end)) == FrameVerdict::Pass) {
+            // A frame beginning "$\n" reads as a line as well: a frame after a line ends the lines.
+            while (lines < kTextLinesBetween && at < rx_.tail() &&
+                   (lines == 0 || rx_.frameAt(at, length) != FrameVerdict::Pass) &&
+                   (t = text.lineAt(at, end)) == FrameVerdict::Pass) {
                 at = end;
                 ++lines;
             }

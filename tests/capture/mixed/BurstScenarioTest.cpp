@@ -186,7 +186,7 @@ Outcome judge(const Line& line, const std::vector<Bytes>& received, const std::v
         if (lastMayWait && next + kHeldAtEnd >= line.sent.size()) {
             continue;
         }
-        ++o.lost;
+        o.firstLostFrame = o.lost++ == 0 ? next : o.firstLostFrame;
         if (!charge(next)) {
             ++o.unexcused;
             note("sent frame " + std::to_string(next) + " of " + std::to_string(line.sent.size()) + " never received");
