@@ -197,7 +197,8 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
         if (b == Verdict::Wait) {
             return false;
         }
-        if (b == Verdict::Pass) {
+        const auto at = [&](std::size_t k) { return buf[pos + innerPair_ - k]; };
+        if (b == Verdict::Pass && at(0) == frame::kStartByte && at(1) == trailer) { // the real frames hold the pair
             ++stats_.resyncs;
             drop(pos - q);
             deliver(pos, length, sink);
@@ -268,17 +269,20 @@ void FrameDecoder::onGatheredLine(std::string_view line) {
     sink_->onTextLine(line);
 }
 
-// The offset of a start byte right after a trailer inside both the frame at pos and the next one (a constant
+// The offset of a start byte right after a trailer inside the frame at pos and the two after it (a constant
 // channel holding the two bytes), 0 for none or when the bytes are not here yet.
 std::size_t FrameDecoder::sharedInnerPair(std::size_t pos, std::size_t length) const {
-    if (pos + 2 * length > rx_.tail()) {
+    if (pos + 3 * length > rx_.tail()) {
         return 0;
     }
     const std::uint8_t* a = rx_.bytes() + pos;
-    const std::uint8_t* b = a + length;
     const auto trailer = static_cast<std::uint8_t>(length - 1);
     for (std::size_t k = 2; k + 1 < length; ++k) {
-        if (a[k] == frame::kStartByte && a[k - 1] == trailer && b[k] == frame::kStartByte && b[k - 1] == trailer) {
+        bool shared = true;
+        for (std::size_t f = 0; f < 3 && shared; ++f) {
+            shared = a[f * length + k] == frame::kStartByte && a[f * length + k - 1] == trailer;
+        }
+        if (shared) {
             return k;
         }
     }
