@@ -182,8 +182,19 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
         (FrameTextLines(rx_).lineThenFrameAt(q, length) ||
          (length >= kPrintableFrameMin && text::printablePrefix(buf + q, std::min(avail, length)) == length))) {
         // A printed "$..." line can pass for a frame: when a frame follows its line end, or when it is all
-        // printable and long (the values of six channels or more seldom are), it is text.
-        const Verdict t = takeTextBeforeFrame();
+        // printable and long (the values of six channels or more seldom are), it is text. Unless the frame at the
+        // head chains on like the frames before it while the frame after the line does not: a frame may begin
+        // "$\n" too.
+        Verdict own = ownFrameAt(q, length);
+        std::size_t end = 0;
+        if (own == Verdict::Pass && FrameTextLines(rx_).lineAt(q, end) == Verdict::Pass && end < q + length) {
+            const Verdict after = rx_.frameAt(end + length, length);
+            own = after == Verdict::Pass ? Verdict::Fail : after == Verdict::Wait ? after : own;
+        }
+        if (own == Verdict::Wait) {
+            return false;
+        }
+        const Verdict t = own == Verdict::Pass ? Verdict::Fail : takeTextBeforeFrame();
         if (t != Verdict::Fail) {
             return t == Verdict::Pass;
         }
@@ -267,6 +278,21 @@ FrameDecoder::Verdict FrameDecoder::takeTextBeforeFrame() {
 void FrameDecoder::onGatheredLine(std::string_view line) {
     ++textStats_.lines;
     sink_->onTextLine(line);
+}
+
+// The frame at pos and the next one, both holding the trailer-start pair the recent frames hold, if any.
+FrameDecoder::Verdict FrameDecoder::ownFrameAt(std::size_t pos, std::size_t length) const {
+    for (std::size_t at = pos; at <= pos + length; at += length) {
+        const Verdict v = rx_.frameAt(at, length);
+        if (v != Verdict::Pass) {
+            return v;
+        }
+        if (innerPair_ != 0 && innerPair_ < length &&
+            (rx_[at + innerPair_] != frame::kStartByte || rx_[at + innerPair_ - 1] != length - 1)) {
+            return Verdict::Fail;
+        }
+    }
+    return Verdict::Pass;
 }
 
 // The offset of a start byte right after a trailer inside the frame at pos and the two after it (a constant

@@ -64,6 +64,7 @@ private:
     Verdict takeNearPhase(FrameSink& sink);
     Verdict takeBurstEnd(FrameSink& sink);
     bool burstAtHead() const;
+    Verdict ownFrameAt(std::size_t pos, std::size_t length) const;
     std::size_t sharedInnerPair(std::size_t pos, std::size_t length) const;
     Verdict takeWholeBlockFrom(std::size_t from, std::size_t to, FrameSink& sink);
 
