@@ -37,6 +37,7 @@ constexpr std::size_t kChainFrames = FrameChain::kLockFrames;
 constexpr std::size_t kLengthStep = 4;
 constexpr std::uint32_t kEstablishedRun = 16;  ///< frames after which a lock is trusted over weak evidence
 constexpr std::size_t kPrintableFrameMin = 26; ///< frames this long that are all printable are taken for text
+constexpr std::size_t kPairFrames = 2; ///< frames that show a trailer-start pair at one offset before it is expected
 } // namespace
 
 void FrameDecoder::feed(const std::uint8_t* data, std::size_t length, FrameSink& sink) {
@@ -298,14 +299,14 @@ FrameDecoder::Verdict FrameDecoder::ownFrameAt(std::size_t pos, std::size_t leng
 // The offset of a start byte right after a trailer inside the frame at pos and the two after it (a constant
 // channel holding the two bytes), 0 for none or when the bytes are not here yet.
 std::size_t FrameDecoder::sharedInnerPair(std::size_t pos, std::size_t length) const {
-    if (pos + 3 * length > rx_.tail()) {
+    if (pos + kPairFrames * length > rx_.tail()) {
         return 0;
     }
     const std::uint8_t* a = rx_.bytes() + pos;
     const auto trailer = static_cast<std::uint8_t>(length - 1);
     for (std::size_t k = 2; k + 1 < length; ++k) {
         bool shared = true;
-        for (std::size_t f = 0; f < 3 && shared; ++f) {
+        for (std::size_t f = 0; f < kPairFrames && shared; ++f) {
             shared = a[f * length + k] == frame::kStartByte && a[f * length + k - 1] == trailer;
         }
         if (shared) {
