@@ -43,6 +43,7 @@ constexpr std::size_t kPairFrames = 2; ///< frames that show a trailer-start pai
 void FrameDecoder::feed(const std::uint8_t* data, std::size_t length, FrameSink& sink) {
     ++stats_.blocks;
     sink_ = &sink;
+    pairLookedFor_ = false;
     if (length == 0) {
         return;
     }
@@ -152,7 +153,8 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
     const auto trailer = static_cast<std::uint8_t>(length - 1);
     const std::uint8_t* buf = rx_.bytes();
     const std::size_t tail = rx_.tail();
-    if (textLines_ && innerPair_ == 0) {
+    if (textLines_ && innerPair_ == 0 && !pairLookedFor_ && rx_.head() + kPairFrames * length <= tail) {
+        pairLookedFor_ = true; // once a block: a stream without the pair pays one look
         innerPair_ = sharedInnerPair(rx_.head(), length);
     }
     const std::size_t pair = textLines_ && innerPair_ < length ? innerPair_ : 0;
