@@ -39,8 +39,9 @@ FrameVerdict BurstEndFinder::find(std::size_t& pos, std::size_t before) const {
         }
         // Garbage seldom holds a frame of the locked length: after one that the stream's own bytes precede, the
         // real frames (or the chain shifted against them) go on within a frame, and a start that looks fresh
-        // further on follows other damage. One that garbage precedes may be a lone frame between two bursts.
-        if (rx_.frameAt(p, length_) == FrameVerdict::Pass && rx_[p - 1] == length_ - 1) {
+        // further on follows other damage. Not when no start follows it: a shifted frame ending on garbage. One that garbage precedes may be a lone frame between two bursts.
+        if (rx_.frameAt(p, length_) == FrameVerdict::Pass && rx_[p - 1] == length_ - 1 &&
+            (p + length_ >= tail || rx_[p + length_] == frame::kStartByte)) {
             limit = std::min(limit, p + length_);
         }
     }
