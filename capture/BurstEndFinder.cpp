@@ -39,7 +39,8 @@ FrameVerdict BurstEndFinder::find(std::size_t& pos, std::size_t before) const {
         }
         // Garbage seldom holds a frame of the locked length: after one that the stream's own bytes precede, the
         // real frames (or the chain shifted against them) go on within a frame, and a start that looks fresh
-        // further on follows other damage. Not when no start follows it: a shifted frame ending on garbage. One that garbage precedes may be a lone frame between two bursts.
+        // further on follows other damage. Not when no start follows it: a shifted frame ending on garbage. One that
+        // garbage precedes may be a lone frame between two bursts.
         if (rx_.frameAt(p, length_) == FrameVerdict::Pass && rx_[p - 1] == length_ - 1 &&
             (p + length_ >= tail || rx_[p + length_] == frame::kStartByte)) {
             limit = std::min(limit, p + length_);
@@ -90,8 +91,8 @@ bool BurstEndFinder::garbageBefore(std::size_t pos) const {
 }
 
 // A chain that garbage joined (a stray start byte whose frame ends on a shifted frame's trailer) has a first
-// frame unlike its `later` (1 or 2) next ones: those show the markers of the real frames inside them, the first shows garbage
-// where the trailer before the real start should be.
+// frame unlike its `later` (1 or 2) next ones: those show the markers of the real frames inside them, the first shows
+// garbage where the trailer before the real start should be.
 bool BurstEndFinder::firstFrameLikeLater(std::size_t pos, int later) const {
     const auto trailer = static_cast<std::uint8_t>(length_ - 1);
     for (std::size_t i = 1; i + 1 < length_; ++i) {

@@ -76,8 +76,8 @@ private:
 
     LinkStats stats_;
     std::size_t lockedLength_ = 0; ///< frame length of the locked stream; 0 while hunting
-    std::uint32_t lockRun_ = 0; ///< frames accepted since hunting last began, up to the count that establishes a lock
-    std::size_t innerPair_ = 0; ///< offset of a trailer-start pair inside the recent frames (text lines on); 0 none
+    std::uint32_t lockRun_ = 0;  ///< frames accepted since hunting last began, up to the count that establishes a lock
+    std::size_t innerPair_ = 0;  ///< offset of a trailer-start pair inside the recent frames (text lines on); 0 none
     bool pairLookedFor_ = false; ///< innerPair_ looked for in the block being fed
     SilenceEvidence silence_;
     BlockBuffer rx_;

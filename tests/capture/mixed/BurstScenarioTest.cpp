@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -270,6 +272,96 @@ TEST_P(Bursts, NoFalseFrameAtMostTheFrameTouchingEachBurstLost) {
                 total.textLinesLost);
     EXPECT_EQ(failures, 0) << "failing seeds of " << seeds;
 }
+
+// Small streams that show each way a burst used to cost frames or put the decoder on the shifted chain: ten
+// channels, one of them constant at 10.260009765625 (its shifted start 4k + 3 bytes into a frame), twenty frames.
+struct Fixture {
+    const char* name;
+    int constantChannel;
+    std::size_t burstAfter; ///< index of the frame the burst follows
+    Bytes burst;
+    std::size_t blockSize;                      ///< 0: one block
+    std::vector<std::array<int, 3>> edits = {}; ///< frame, offset, byte value
+};
+
+void PrintTo(const Fixture& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class BurstFixtures : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(BurstFixtures, EveryFrameComesThroughAndTheTextToo) {
+    const Fixture& f = GetParam();
+    std::mt19937 rng(7);
+    std::vector<Bytes> sent;
+    std::vector<Bytes> pieces;
+    for (std::size_t i = 0; i < 20; ++i) {
+        std::vector<std::uint32_t> bits;
+        for (int k = 0; k < 10; ++k) {
+            bits.push_back(k == f.constantChannel ? shiftedChainBits(10) : static_cast<std::uint32_t>(rng()));
+        }
+        Bytes frame = frameOfBits(bits);
+        for (const auto& [index, offset, value] : f.edits) {
+            if (static_cast<std::size_t>(index) == i) {
+                frame[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
+            }
+        }
+        sent.push_back(frame);
+        pieces.push_back(frame);
+        if (i == f.burstAfter) {
+            pieces.push_back(f.burst);
+        }
+    }
+    const Bytes stream = concat(pieces);
+    FrameDecoder decoder;
+    decoder.setTextLines(true);
+    Collected sink;
+    const std::size_t step = f.blockSize != 0 ? f.blockSize : stream.size();
+    for (std::size_t at = 0; at < stream.size(); at += step) {
+        decoder.feed(stream.data() + at, std::min(step, stream.size() - at), sink);
+    }
+    ASSERT_GE(sink.frames.size(), sent.size() - 2) << "the last frames may wait for the bytes after them";
+    for (std::size_t i = 0; i < sink.frames.size(); ++i) {
+        EXPECT_EQ(sink.frames[i], sent[i]) << "frame " << i;
+    }
+    const bool text = f.burst.back() == '\n';
+    EXPECT_EQ(sink.texts.size(), text ? 1u : 0u);
+}
+
+Bytes bytesOf(const char* text) {
+    return Bytes(text, text + std::strlen(text));
+}
+
+/// `length` bytes that are neither a trailer nor a start byte, but for the first and last given.
+Bytes garbage(std::size_t length, std::uint8_t first, std::uint8_t last) {
+    Bytes g(length, 0x5a);
+    g.front() = first;
+    g.back() = last;
+    return g;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, BurstFixtures,
+    ::testing::Values(
+        // 23 + 19 = 42: the burst's own frame ends on the shifted trailer, a shifted start right after it.
+        Fixture{"GarbageFromStartOntoTheShiftedChain", 4, 5, garbage(23, 0x24, 0x5a), 0},
+        // 20 + 19 = 39: the shifted start where the stream would go on had three bytes been lost.
+        Fixture{"GarbageFromStartThreeShortOfAFrame", 4, 5, garbage(20, 0x24, 0x5a), 0},
+        // As that, the burst ending on a byte equal to the trailer right before the real frame.
+        Fixture{"GarbageEndingOnATrailer", 4, 5, garbage(20, 0x5a, 0x29), 0},
+        // A "$" line of 3 bytes and 39: as the first, printed.
+        Fixture{"DollarLineOntoTheShiftedChain", 9, 5, bytesOf("$z\n"), 0},
+        // The frame after the first one's line begins "$\n": it is a frame, not a second line.
+        Fixture{"FrameBeginningDollarNewlineAfterALine", 4, 0, bytesOf("boot ok\r\n"), 0, {{1, 1, '\n'}}},
+        // A locked frame begins "$\n" and a frame of the locked length follows the "line" (byte 1 of the next
+        // frame equal to the trailer): the frames chain on, so it is a frame.
+        Fixture{"FrameBeginningDollarNewline7ByteReads",
+                9,
+                15,
+                bytesOf("boot ok\r\n"),
+                7,
+                {{6, 1, '\n'}, {6, 2, 0x24}, {7, 1, 0x29}}}),
+    [](const ::testing::TestParamInfo<Fixture>& p) { return std::string(p.param.name); });
 
 std::vector<Scenario> scenarios() {
     std::vector<Scenario> rows;
