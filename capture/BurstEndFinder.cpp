@@ -63,8 +63,8 @@ FrameVerdict BurstEndFinder::chainAt(std::size_t pos) const {
     return FrameVerdict::Pass;
 }
 
-// Two frames that garbage precedes and follows (bursts close together): too short a chain to compare, but two
-// chained frames right after a byte that is no trailer are seldom anything else.
+// Two frames that garbage precedes and follows (bursts close together): two chained frames right after a byte that
+// is no trailer are seldom anything else, if the first is like the second (else garbage joined a shifted pair).
 bool BurstEndFinder::pairBetweenBursts(std::size_t pos) const {
     return rx_[pos - 1] != length_ - 1 && rx_.frameAt(pos, length_) == FrameVerdict::Pass &&
            rx_.frameAt(pos + length_, length_) == FrameVerdict::Pass && firstFrameLikeLater(pos, 1);

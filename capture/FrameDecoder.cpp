@@ -28,7 +28,11 @@
 //    a block arrives gives way to that block (at once when silence framing is trusted, else the second time);
 //  - a lost lock is looked for first where the stream would have continued (PhaseChooser): the old phase, then
 //    one to three bytes lost, then one to three gained, over the next few frames, before hunting starts anywhere
-//    and takes the first position that chains.
+//    and takes the first position that chains;
+//  - with text lines on, bursts are the common damage, and the real frames resume right after one (BurstEndFinder).
+//    A burst beginning with 0x24 can end where the shifted chain makes it a frame (or three bytes short of one),
+//    so the trailer-start pair the recent frames hold inside them is remembered: a frame without it gives way to
+//    the real frames inside it, and a near phase to the real frames before it.
 
 namespace tl {
 
