@@ -311,6 +311,11 @@ std::size_t FrameDecoder::sharedInnerPair(std::size_t pos, std::size_t length) c
     const std::uint8_t* a = rx_.bytes() + pos;
     const auto trailer = static_cast<std::uint8_t>(length - 1);
     for (std::size_t k = 2; k + 1 < length; ++k) {
+        const void* start = std::memchr(a + k, frame::kStartByte, length - 1 - k);
+        if (start == nullptr) {
+            return 0;
+        }
+        k = static_cast<std::size_t>(static_cast<const std::uint8_t*>(start) - a);
         bool shared = true;
         for (std::size_t f = 0; f < kPairFrames && shared; ++f) {
             shared = a[f * length + k] == frame::kStartByte && a[f * length + k - 1] == trailer;
