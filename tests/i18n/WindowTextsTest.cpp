@@ -12,6 +12,7 @@
 #include "MainStatusBar.h"
 #include "MeasurementTools.h"
 #include "Phrase.h"
+#include "ProgramWindows.h"
 #include "ScopeAnalysis.h"
 #include "SendPanel.h"
 #include "ShownTexts.h"
@@ -59,38 +60,21 @@ namespace {
 struct Windows {
     std::unique_ptr<ConfigTitleStore> titles = std::make_unique<ConfigTitleStore>();
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
-    TAbout_Form* about = new TAbout_Form(form->launchCount(), form->shopAddress(), form.get());
-    TData_Info_Form* dataInfo = new TData_Info_Form(&form->model(), form.get());
-    TManual_Set_Display_Range_Form* rangeDialog = new TManual_Set_Display_Range_Form(form.get());
-    TData_In_Form* dataIn = new TData_In_Form(form.get());
-    TDel_Me_Form* delMe = new TDel_Me_Form(form.get());
-    TView_3D_Form* cube = new TView_3D_Form(form.get());
-    TRes_Updata_Form* resources = new TRes_Updata_Form(form->resources(), form->resourceLinks(), form.get());
-    TMy_Showmessage_Form* messageBox = new TMy_Showmessage_Form(form.get());
-    TSet_Sub_Chart_Labels_Form* titlesDialog = new TSet_Sub_Chart_Labels_Form(form.get());
-    TChart_Alone_Form* channelView = new TChart_Alone_Form(titlesDialog, titles.get(), form->chart(), form.get());
-    T_3D_Chart_Form* chart3D = new T_3D_Chart_Form(form.get());
-    TAir_Form* airForm = new TAir_Form(form.get());
-    ScopeAnalysis* analysis = nullptr;
-    ConsolePane* console = nullptr;
-
-    Windows() {
-        form->attachWindows({.about = about,
-                             .rangeDialog = rangeDialog,
-                             .messageBox = messageBox,
-                             .loadPreview = dataIn,
-                             .uninstall = delMe,
-                             .resources = resources,
-                             .dataInfo = dataInfo,
-                             .cube = cube,
-                             .airForm = airForm,
-                             .chart3D = chart3D,
-                             .channelView = channelView});
-        analysis = new ScopeAnalysis(*form);
-        analysis->followTimeAxis(*new TimeAxisControl(*form));
-        new DeviceLinkControl(*form, [view = channelView](int c) { return view->Plot(c)->title(); });
-        console = (new ConsoleControl(*form))->pane();
-    }
+    ProgramWindows built = buildProgramWindows(*form, *titles);
+    TAbout_Form* about = form->findChild<TAbout_Form*>();
+    TData_Info_Form* dataInfo = form->findChild<TData_Info_Form*>();
+    TManual_Set_Display_Range_Form* rangeDialog = form->findChild<TManual_Set_Display_Range_Form*>();
+    TData_In_Form* dataIn = form->findChild<TData_In_Form*>();
+    TDel_Me_Form* delMe = form->findChild<TDel_Me_Form*>();
+    TView_3D_Form* cube = form->findChild<TView_3D_Form*>();
+    TRes_Updata_Form* resources = form->findChild<TRes_Updata_Form*>();
+    TMy_Showmessage_Form* messageBox = form->findChild<TMy_Showmessage_Form*>();
+    TSet_Sub_Chart_Labels_Form* titlesDialog = form->findChild<TSet_Sub_Chart_Labels_Form*>();
+    TChart_Alone_Form* channelView = built.channelView;
+    T_3D_Chart_Form* chart3D = form->findChild<T_3D_Chart_Form*>();
+    TAir_Form* airForm = form->findChild<TAir_Form*>();
+    ScopeAnalysis* analysis = built.analysis;
+    ConsolePane* console = built.console->pane();
 
     /// Frames counted, a pause that drops, both measurement bands and the cross-hair on: the texts that
     /// only appear in use.
@@ -166,8 +150,9 @@ protected:
         int checked = 0;
         for (const ShownText& t : w.texts()) {
             ++checked;
-            if (!ownName(t))
+            if (!ownName(t)) {
                 EXPECT_FALSE(hasCjk(t.text)) << describe(t);
+            }
         }
         EXPECT_GT(checked, 300);
     }

@@ -172,7 +172,8 @@ TEST_F(WindowLinksTest, ALiveMqttCaptureIsPublishedAndMosquittoSubShowsItsSample
                   {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), port, QStringLiteral("-t"),
                    QStringLiteral("lab/dev/frames"), QStringLiteral("-f"), frameFile});
         ASSERT_TRUE(pub.waitForFinished(5000) && pub.exitCode() == 0) << pub.readAllStandardError().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return points(1) == i + 1; }, 5000)) << "frame " << i;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return points(1) == static_cast<std::size_t>(i) + 1; }, 5000))
+            << "frame " << i;
     }
     QString shown;
     ASSERT_TRUE(QTest::qWaitFor(

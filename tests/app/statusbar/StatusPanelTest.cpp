@@ -197,9 +197,11 @@ TEST(StatusPanelWidth, TheFrameRatePanelWidensForLongCountsAndNeverNarrows) {
     EXPECT_GT(last, designed);
     EXPECT_EQ(fps->width(), b.bar->Fps_Count_Label->geometry().width());
     // The panel's neighbours do not overlap it.
-    for (QWidget* other : b.bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (other != fps && other->isVisible())
+    for (QWidget* other : b.bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != fps && other->isVisible()) {
             EXPECT_FALSE(other->geometry().intersects(fps->geometry())) << other->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace
