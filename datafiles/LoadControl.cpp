@@ -1,6 +1,7 @@
 #include "LoadControl.h"
 
 #include "DataHost.h"
+#include "FileReasonText.h"
 #include "PeriodMark.h"
 #include "Retranslation.h"
 #include "TData_In_Form.h"
@@ -84,7 +85,7 @@ std::shared_ptr<CsvDocument> LoadControl::readChosen(bool report) {
     if (hdf5::isHdf5File(path)) {
         file_ = SampleFile::openHdf5(path, refusal);
         if (!file_) {
-            refusal_ = QString::fromStdString(refusal);
+            refusal_ = fileReasonText(refusal);
             if (report)
                 host_.showMessage(kLoadFailed.text() + QStringLiteral("\r\n") + refusal_);
             return nullptr;
@@ -110,7 +111,7 @@ std::shared_ptr<CsvDocument> LoadControl::readChosen(bool report) {
     if (!doc->headerMarked() && doc->keptRows() > 0 && columncsv::isHeader(doc->line(0))) {
         file_ = SampleFile::fromColumns(doc->text(), refusal);
         if (!file_) {
-            refusal_ = QString::fromStdString(refusal);
+            refusal_ = fileReasonText(refusal);
             if (report)
                 host_.showMessage(kLoadFailed.text() + QStringLiteral("\r\n") + refusal_);
             return nullptr;

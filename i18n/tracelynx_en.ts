@@ -501,6 +501,41 @@ Remove it?</translation>
     </message>
 </context>
 <context>
+    <name>tl::FileReason</name>
+    <message>
+        <source>the first line does not begin with &quot;index&quot;</source>
+        <translation>the first line does not begin with &quot;index&quot;</translation>
+    </message>
+    <message>
+        <source>the header names no channel</source>
+        <translation>the header names no channel</translation>
+    </message>
+    <message>
+        <source>not an HDF5 file</source>
+        <translation>not an HDF5 file</translation>
+    </message>
+    <message>
+        <source>no dataset CH1 .. CH10</source>
+        <translation>no dataset CH1 .. CH10</translation>
+    </message>
+    <message>
+        <source>cannot open %1</source>
+        <translation>cannot open %1</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>cannot read %1</translation>
+    </message>
+    <message>
+        <source>range outside %1</source>
+        <translation>range outside %1</translation>
+    </message>
+    <message>
+        <source>needs about %1 MB of memory, %2 MB available</source>
+        <translation>needs about %1 MB of memory, %2 MB available</translation>
+    </message>
+</context>
+<context>
     <name>tl::FourierWindow</name>
     <message>
         <source>Spectrum</source>

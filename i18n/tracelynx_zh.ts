@@ -419,6 +419,10 @@
         <source>查找</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>收到的文本行</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>tl::DataFilesControl</name>
@@ -492,6 +496,41 @@
     <message>
         <source>，采样周期 %1 s（%2 µs）</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>tl::FileReason</name>
+    <message>
+        <source>the first line does not begin with &quot;index&quot;</source>
+        <translation>第一行不以 &quot;index&quot; 开头。</translation>
+    </message>
+    <message>
+        <source>the header names no channel</source>
+        <translation>标题行没有列出任何通道。</translation>
+    </message>
+    <message>
+        <source>not an HDF5 file</source>
+        <translation>不是 HDF5 文件。</translation>
+    </message>
+    <message>
+        <source>no dataset CH1 .. CH10</source>
+        <translation>没有 CH1 … CH10 数据集。</translation>
+    </message>
+    <message>
+        <source>cannot open %1</source>
+        <translation>无法打开 %1。</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>无法读取 %1。</translation>
+    </message>
+    <message>
+        <source>range outside %1</source>
+        <translation>超出 %1 的范围。</translation>
+    </message>
+    <message>
+        <source>needs about %1 MB of memory, %2 MB available</source>
+        <translation>约需 %1 MB 内存，现可用 %2 MB。</translation>
     </message>
 </context>
 <context>
@@ -880,6 +919,14 @@
     </message>
     <message>
         <source> 窗口置顶</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据格式</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1634,6 +1681,22 @@
     </message>
     <message>
         <source>第 %1 个字符处不是十六进制字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>要发送的内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送格式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>行尾</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重复间隔</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3,7 +3,9 @@
 
 #include "ChannelSource.h"
 #include "CsvTableModel.h"
+#include "FileReasonText.h"
 #include "Hdf5Capture.h"
+#include "Language.h"
 #include "SampleModel.h"
 
 #include <QLabel>
@@ -137,24 +139,34 @@ TEST_F(LoadLayoutsTest, AColumnCsvStopsAtACellThatIsNotANumberAndSaysWhere) {
 }
 
 TEST_F(LoadLayoutsTest, FilesOfTheseLayoutsThatAreNotCapturesAreRefusedWithTheReason) {
+    LanguageSwitch languages; // the readers' English reasons in the designed Chinese interface
+    ASSERT_TRUE(languages.apply(Language::Chinese));
     feed({5, 6});
     struct Case {
         const char* name;
         QByteArray bytes;
-        const char* reason;
+        QString reason; ///< in the designed Chinese interface
     };
     const Case cases[] = {
-        {"broken.h5", QByteArray("\x89HDF\r\n\x1a\n", 8) + QByteArray(200, 'x'), "not an HDF5 file"},
-        {"header.csv", "index\r\n1\r\n2\r\n", "the header names no channel"},
+        {"broken.h5", QByteArray("\x89HDF\r\n\x1a\n", 8) + QByteArray(200, 'x'), QStringLiteral("不是 HDF5 文件。")},
+        {"header.csv", "index\r\n1\r\n2\r\n", QStringLiteral("标题行没有列出任何通道。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
         load(writeFile(QString::fromLatin1(c.name), c.bytes), false);
-        EXPECT_EQ(messages, QStringList{QStringLiteral("载入失败！\r\n") + QString::fromLatin1(c.reason)});
+        EXPECT_EQ(messages, QStringList{QStringLiteral("载入失败！\r\n") + c.reason});
         EXPECT_EQ(points(1), 1u) << "the capture stays";
         EXPECT_FALSE(preview->isVisible());
     }
+    // In English the readers' own words; a reason no table knows passes unchanged.
+    ASSERT_TRUE(languages.apply(Language::English));
+    EXPECT_EQ(fileReasonText("not an HDF5 file"), QStringLiteral("not an HDF5 file"));
+    ASSERT_TRUE(languages.apply(Language::Chinese));
+    EXPECT_EQ(fileReasonText("needs about 900 MB of memory, 512 MB available"),
+              QStringLiteral("约需 900 MB 内存，现可用 512 MB。"));
+    EXPECT_EQ(fileReasonText("cannot read CH7"), QStringLiteral("无法读取 CH7。"));
+    EXPECT_EQ(fileReasonText("something else"), QStringLiteral("something else"));
 }
 
 } // namespace
