@@ -139,7 +139,12 @@ void PortControls::showState(bool open) {
         network ? TL_PHRASE("tl::PortControls", " 已连接 ")
         : open  ? TL_PHRASE("tl::PortControls", " 端口已开启")
                 : TL_PHRASE("tl::PortControls", " 端口未开启"),
-        [status, suffix](const QString& t) { status->setText(t + suffix); }, "text");
+        [status, suffix](const QString& t) {
+            status->setText(t + suffix);
+            // A network address seldom fits the designed panel: the whole of it on hovering.
+            status->setToolTip(suffix.isEmpty() ? QString() : (t + suffix).trimmed());
+        },
+        "text");
     open_ = open;
 }
 

@@ -71,6 +71,8 @@ TEST_F(WindowLinksTest, TcpEntryOpensTheAddressAndAPeerThatGoesAwayLeavesAGapMar
     form->statusBar()->Open_Port_Button->click();
     ASSERT_TRUE(form->portOpen());
     EXPECT_TRUE(form->statusBar()->Port_Status_Label->text().contains(QStringLiteral("tcp ") + address));
+    EXPECT_TRUE(form->statusBar()->Port_Status_Label->toolTip().endsWith(QStringLiteral("tcp ") + address))
+        << "the whole address, which the designed panel cuts";
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 5000));
     QTcpSocket* peer = server.nextPendingConnection();
     for (int i = 0; i < 5; ++i)
