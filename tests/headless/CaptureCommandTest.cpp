@@ -21,6 +21,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/syscall.h>
 #include <thread>
 #include <vector>
 
@@ -103,6 +104,37 @@ void expectConsecutive(const std::vector<std::vector<float>>& ch, std::size_t n)
     }
 }
 
+/// Waits until the child's serial reader sits in its wait for bytes: the port is open and its input
+/// cleared, so every byte written afterwards is read. Read from /proc (the thread's name and its
+/// current system call); where that cannot be read, a generous fixed wait stands in.
+bool waitForReader(const ChildProcess& child) {
+#ifdef SYS_ppoll
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(child.pid()) + "/task";
+    while (std::chrono::steady_clock::now() < end) {
+        std::error_code ec;
+        for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            if (name != "serial-reader")
+                continue;
+            std::ifstream current(task.path() / "syscall");
+            long number = -1;
+            if (current >> number && number == SYS_ppoll)
+                return true;
+        }
+        if (ec)
+            return false; // the child is gone
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+#else
+    std::this_thread::sleep_for(1s);
+    return true;
+#endif
+}
+
 const std::regex kSummary(R"(samples (\d+), bytes dropped (\d+), resyncs (\d+), text lines (\d+))");
 
 TEST_F(CaptureCommandTest, StopsAfterTheFramesAskedForAndWritesThemAsALoadableCsv) {
@@ -126,7 +158,7 @@ TEST_F(CaptureCommandTest, SigintAndSigtermWriteWhatWasCaptured) {
         SCOPED_TRACE(sig);
         std::filesystem::remove(out);
         auto child = start({"--seconds", "60"});
-        std::this_thread::sleep_for(300ms); // the port is open by then
+        ASSERT_TRUE(waitForReader(*child));
         for (int i = 0; i < 120; ++i)
             ASSERT_TRUE(pty.write(frameBytes(i)));
         std::this_thread::sleep_for(700ms);
@@ -143,7 +175,7 @@ TEST_F(CaptureCommandTest, SigintAndSigtermWriteWhatWasCaptured) {
 
 TEST_F(CaptureCommandTest, ALostLinkEndsWithStatusOneAndTheReasonAfterWritingWhatCame) {
     auto child = start({"--seconds", "60"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(waitForReader(*child));
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE(pty.write(frameBytes(i)));
     std::this_thread::sleep_for(500ms);
@@ -176,7 +208,7 @@ TEST_F(CaptureCommandTest, ATriggerWritesTheFirstTriggeredWindowOnly) {
     // Level 50 is a sample value; the first crossing (frame 5) has only 5 samples before it, fewer
     // than the 10 the pre-trigger share asks for, so the window comes from the next period.
     auto child = start({"--frames", "5000", "--trigger", "1:rising:50:25", "--window", "40"});
-    std::this_thread::sleep_for(300ms); // the port is open by then
+    ASSERT_TRUE(waitForReader(*child));
     std::optional<int> status;
     int i = 0;
     const auto end = std::chrono::steady_clock::now() + 20s;
@@ -216,7 +248,7 @@ TEST_F(CaptureCommandTest, NoTriggerBeforeTheEndIsStatusOneWithTheReasonAndNoFil
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[3]);
         auto child = start(c.args);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(waitForReader(*child));
         for (int i = 0; i < c.sends; ++i) {
             const float v = float(i % 100);
             const auto f = c.args[3][0] == '2' ? makeFrame({v}) : makeFrame({v, v});
@@ -232,14 +264,15 @@ TEST_F(CaptureCommandTest, NoTriggerBeforeTheEndIsStatusOneWithTheReasonAndNoFil
 
 TEST_F(CaptureCommandTest, TextLinesAreSamplesWithFormatTextAndTheOtherLinesAreCounted) {
     auto child = start({"--format", "text", "--frames", "200", "--echo-text"});
-    std::this_thread::sleep_for(300ms); // the port is open by then
+    ASSERT_TRUE(waitForReader(*child));
     ASSERT_TRUE(pty.write("boot ok\r\n"));
     for (int i = 0; i < 200; ++i) {
         char line[64];
         std::snprintf(line, sizeof line, i % 2 ? "%f,%f\r\n" : "a:%g b:%g\n", double(i), double(-2 * i));
         ASSERT_TRUE(pty.write(line));
-        if (i == 100)
+        if (i == 100) {
             ASSERT_TRUE(pty.write("ERR overflow at 0x24\r\n"));
+        }
     }
     const std::optional<int> status = child->wait(deadlineIn(10s));
     const std::string err = child->drainStderr(deadlineIn(2s));
@@ -256,7 +289,7 @@ TEST_F(CaptureCommandTest, TextLinesAreSamplesWithFormatTextAndTheOtherLinesAreC
 
 TEST_F(CaptureCommandTest, AMixedStreamGivesEveryFrameAndItsTextLinesByDefault) {
     auto child = start({"--frames", "300", "--echo-text"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(waitForReader(*child));
     ASSERT_TRUE(pty.write("boot ok\r\n"));
     for (int i = 0; i < 300; ++i) {
         QByteArray w = frameBytes(i);
