@@ -9,6 +9,7 @@
 // The broker is Debian's mosquitto, started on a free loopback port and stopped at the end.
 #include "FrameDecoder.h"
 #include "LinkAddress.h"
+#include "LoopbackDevice.h"
 #include "MqttClient.h"
 #include "MqttLink.h"
 #include "MqttPublisher.h"
@@ -41,41 +42,15 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kChannels = 10;
-constexpr std::size_t kFrameBytes = 2 + 4 * kChannels;
+// The frames and the pacing are the loopback device's (LoopbackDevice.h).
+constexpr int kChannels = tl::bench::kDeviceChannels;
+constexpr std::size_t kFrameBytes = tl::bench::kDeviceFrameBytes;
+using tl::bench::pace;
 
 double cpuSeconds() {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-void makeFrame(std::uint64_t n, std::uint8_t* out) {
-    out[0] = 0x24;
-    for (int c = 0; c < kChannels; ++c) {
-        const float v = float(n % 1000) + float(c);
-        std::memcpy(out + 1 + 4 * c, &v, 4);
-    }
-    out[kFrameBytes - 1] = std::uint8_t(kFrameBytes - 1);
-}
-
-/// Calls `sendFrames(first, count)` every millisecond with the frames due by then, for `seconds`.
-template <typename F> std::uint64_t pace(double rate, double seconds, F&& sendFrames) {
-    const auto start = Clock::now();
-    std::uint64_t sent = 0;
-    for (auto tick = start;; tick += std::chrono::milliseconds(1)) {
-        std::this_thread::sleep_until(tick);
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        const auto due = std::uint64_t(std::min(elapsed, seconds) * rate);
-        if (due > sent) {
-            if (!sendFrames(sent, due - sent))
-                break;
-            sent = due;
-        }
-        if (elapsed >= seconds)
-            break;
-    }
-    return sent;
 }
 
 class Counter : public tl::FrameSink {
@@ -125,7 +100,7 @@ int runTcp(double rate, double seconds) {
         sent = pace(rate, seconds, [&](std::uint64_t first, std::uint64_t n) {
             buf.resize(n * kFrameBytes);
             for (std::uint64_t i = 0; i < n; ++i)
-                makeFrame(first + i, &buf[i * kFrameBytes]);
+                tl::bench::makeDeviceFrame(first + i, &buf[i * kFrameBytes]);
             for (std::size_t at = 0; at < buf.size();) {
                 const ssize_t w = ::send(c, buf.data() + at, buf.size() - at, MSG_NOSIGNAL);
                 if (w <= 0)
@@ -175,7 +150,7 @@ int runUdp(double rate, double seconds) {
         std::uint8_t f[kFrameBytes];
         sent = pace(rate, seconds, [&](std::uint64_t first, std::uint64_t n) {
             for (std::uint64_t i = 0; i < n; ++i) {
-                makeFrame(first + i, f);
+                tl::bench::makeDeviceFrame(first + i, f);
                 ::sendto(s, f, sizeof f, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
             }
             return true;
@@ -251,7 +226,7 @@ int runMqttIn(double rate, double seconds) {
         std::uint8_t f[kFrameBytes];
         sent = pace(rate, seconds, [&](std::uint64_t first, std::uint64_t n) {
             for (std::uint64_t i = 0; i < n; ++i) {
-                makeFrame(first + i, f);
+                tl::bench::makeDeviceFrame(first + i, f);
                 client.publish("bench/dev1/frames", f, sizeof f, false);
             }
             return true;
@@ -294,7 +269,7 @@ double capture(double rate, double seconds, tl::MqttPublisher* publisher, std::u
         const auto due = std::uint64_t(t * rate);
         block.resize((due - made) * kFrameBytes);
         for (std::uint64_t i = made; i < due; ++i)
-            makeFrame(i, &block[(i - made) * kFrameBytes]);
+            tl::bench::makeDeviceFrame(i, &block[(i - made) * kFrameBytes]);
         decoder.feed(block.data(), block.size(), sink);
         made = due;
     });

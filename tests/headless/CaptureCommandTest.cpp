@@ -1,5 +1,6 @@
 // tracelynx-capture as a test rig runs it: a real pseudo-terminal as the device, the program as a child
 // process, the CSV read back with the program's own reader.
+#include "CaptureChild.h"
 #include "ChannelSource.h"
 #include "ChildProcess.h"
 #include "ColumnCsv.h"
@@ -21,7 +22,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/syscall.h>
 #include <thread>
 #include <vector>
 
@@ -32,13 +32,6 @@ using namespace std::chrono_literals;
 using test::ChildProcess;
 using test::deadlineIn;
 using test::PtyMaster;
-
-const std::string kProgram = std::string(TL_BINARY_DIR) + "/headless/tracelynx-capture";
-
-QByteArray frameBytes(int i) {
-    const auto f = makeFrame({float(i), float(-2 * i)});
-    return QByteArray(reinterpret_cast<const char*>(f.data()), qsizetype(f.size()));
-}
 
 class CaptureCommandTest : public ::testing::Test {
 protected:
@@ -102,37 +95,6 @@ void expectConsecutive(const std::vector<std::vector<float>>& ch, std::size_t n)
         ASSERT_EQ(ch[0][i], ch[0][0] + float(i)) << i;
         ASSERT_EQ(ch[1][i], -2.f * ch[0][i]) << i;
     }
-}
-
-/// Waits until the child's serial reader sits in its wait for bytes: the port is open and its input
-/// cleared, so every byte written afterwards is read. Read from /proc (the thread's name and its
-/// current system call); where that cannot be read, a generous fixed wait stands in.
-bool waitForReader(const ChildProcess& child) {
-#ifdef SYS_ppoll
-    const auto end = std::chrono::steady_clock::now() + 20s;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(child.pid()) + "/task";
-    while (std::chrono::steady_clock::now() < end) {
-        std::error_code ec;
-        for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
-            std::ifstream comm(task.path() / "comm");
-            std::string name;
-            std::getline(comm, name);
-            if (name != "serial-reader")
-                continue;
-            std::ifstream current(task.path() / "syscall");
-            long number = -1;
-            if (current >> number && number == SYS_ppoll)
-                return true;
-        }
-        if (ec)
-            return false; // the child is gone
-        std::this_thread::sleep_for(5ms);
-    }
-    return false;
-#else
-    std::this_thread::sleep_for(1s);
-    return true;
-#endif
 }
 
 const std::regex kSummary(R"(samples (\d+), bytes dropped (\d+), resyncs (\d+), text lines (\d+))");

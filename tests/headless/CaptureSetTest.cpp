@@ -1,5 +1,6 @@
 // tracelynx-capture --set against a real pseudo-terminal standing in for the device: what is sent and when,
 // the device's answers in the report and the exit status, and a port that refuses writing.
+#include "CaptureChild.h"
 #include "ChildProcess.h"
 #include "FrameBytes.h"
 #include "PtyMaster.h"
@@ -25,13 +26,6 @@ using namespace std::chrono_literals;
 using test::ChildProcess;
 using test::deadlineIn;
 using test::PtyMaster;
-
-const std::string kProgram = std::string(TL_BINARY_DIR) + "/headless/tracelynx-capture";
-
-QByteArray frameBytes(int i) {
-    const auto f = makeFrame({float(i), float(-2 * i)});
-    return QByteArray(reinterpret_cast<const char*>(f.data()), qsizetype(f.size()));
-}
 
 /// The set command for variable `id`: 0x40, id, the little-endian single, 0x29.
 QByteArray setCommand(int id, float value) {
@@ -133,7 +127,7 @@ TEST_F(CaptureSetTest, AReadOnlyPortStillCapturesAndTheSetIsNotSent) {
     for (std::string& a : command({"--frames", "150", "--set", "1=1"}))
         argv.push_back(std::move(a));
     ChildProcess child(argv, {{"HOME", dir.string()}});
-    std::this_thread::sleep_for(500ms); // the port is open by then; earlier bytes would be discarded at the open
+    ASSERT_TRUE(waitForReader(child)); // earlier bytes would be discarded at the open
     const auto status = streamUntilExit(child);
     const std::string err = child.drainStderr(deadlineIn(2s));
     EXPECT_EQ(status, 3) << err;
