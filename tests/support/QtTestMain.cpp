@@ -21,6 +21,11 @@ int main(int argc, char** argv) {
         listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
     qputenv("QT_QPA_PLATFORM", TL_TEST_PLATFORM);
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    // With no session bus, Qt's D-Bus thread would fork dbus-launch to start one; a fork while another
+    // thread holds a sanitizer lock deadlocks the child (seen once as a test hanging for minutes). A
+    // test that needs a bus runs under dbus-run-session, which sets the address.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     std::unique_ptr<QApplication> app;
     if (!listing)
         app = std::make_unique<QApplication>(argc, argv);
