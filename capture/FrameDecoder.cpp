@@ -161,31 +161,14 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
         pairLookedFor_ = true; // once a block: a stream without the pair pays one look
         innerPair_ = sharedInnerPair(rx_.head(), length);
     }
-    const std::size_t pair = textLines_ && innerPair_ < length ? innerPair_ : 0;
-    bool pairMissing = false;
-    // Hot path: a frame followed by a frame of the same length whose start and trailer fit too (values can
-    // imitate the markers of one frame, rarely of two).
-    while (tail - rx_.head() > length) {
-        const std::size_t q = rx_.head();
-        const std::size_t next = q + length;
-        if (buf[q] != frame::kStartByte || buf[next - 1] != trailer) {
-            break;
-        }
-        if (buf[next] != frame::kStartByte || next + length > tail || buf[next + length - 1] != trailer) {
-            break;
-        }
-        if (pair != 0 && (buf[q + pair] != frame::kStartByte || buf[q + pair - 1] != trailer)) {
-            pairMissing = true;
-            break;
-        }
-        deliver(q, length, sink);
-    }
+    const bool pairMissing = deliverChained(textLines_ && innerPair_ < length ? innerPair_ : 0, sink);
     const std::size_t q = rx_.head();
     const std::size_t avail = tail - q;
     if (avail == 0) {
         return false;
     }
-    if (textLines_ && buf[q] == frame::kStartByte &&
+    // Neither test can pass on less than a frame: the frame after a line end, or a whole printable frame.
+    if (textLines_ && buf[q] == frame::kStartByte && avail >= length &&
         (FrameTextLines(rx_).lineThenFrameAt(q, length) ||
          (length >= kPrintableFrameMin && text::printablePrefix(buf + q, std::min(avail, length)) == length))) {
         // A printed "$..." line can pass for a frame: when a frame follows its line end, or when it is all
@@ -246,6 +229,48 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
         }
     }
     return recover(sink);
+}
+
+// Hot path: each frame followed by a frame of the same length whose start and trailer fit too (values can imitate
+// the markers of one frame, rarely of two) goes to the sink where it lies, as deliver() would hand it on. Returns
+// true when the run stopped at a frame that lacks the trailer-start pair at offset `pair` (0: none expected).
+bool FrameDecoder::deliverChained(std::size_t pair, FrameSink& sink) {
+    const std::size_t length = lockedLength_;
+    const auto trailer = static_cast<std::uint8_t>(length - 1);
+    const std::uint8_t* buf = rx_.bytes();
+    const std::size_t head = rx_.head();
+    const std::size_t tail = rx_.tail();
+    bool pairMissing = false;
+    std::uint32_t insideBlocks = 0; // frames not yet told to the silence evidence, none of them a whole block
+    std::size_t q = head;
+    for (; tail - q > length; q += length) {
+        const std::size_t next = q + length;
+        if (buf[q] != frame::kStartByte || buf[next - 1] != trailer || buf[next] != frame::kStartByte ||
+            next + length > tail || buf[next + length - 1] != trailer) {
+            break;
+        }
+        if (pair != 0 && (buf[q + pair] != frame::kStartByte || buf[q + pair - 1] != trailer)) {
+            pairMissing = true;
+            break;
+        }
+        if (rx_.isBlockStart(q)) {
+            silence_.onFramesInsideBlocks(insideBlocks);
+            insideBlocks = 0;
+            silence_.onFrame(rx_.boundaryAt(next) == Verdict::Pass && rx_.nextBlockStart(q + 1, next) == next);
+        } else {
+            ++insideBlocks;
+        }
+        ++stats_.framesAccepted; // before the sink: it may read the counters
+        sink.onFrame(buf + q, static_cast<std::uint16_t>(length));
+    }
+    if (q != head) {
+        gatherer_.interrupt();
+        silence_.onFramesInsideBlocks(insideBlocks);
+        const auto frames = static_cast<std::uint32_t>((q - head) / length);
+        lockRun_ += std::min(frames, kEstablishedRun - lockRun_);
+        rx_.consume(q - head);
+    }
+    return pairMissing;
 }
 
 // Locked, with no frame at the head: text lines there that the next frame, more text or nothing yet follows are

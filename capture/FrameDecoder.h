@@ -60,6 +60,7 @@ private:
     void process(FrameSink& sink);
     bool stepHunting(FrameSink& sink);
     bool stepLocked(FrameSink& sink);
+    bool deliverChained(std::size_t pair, FrameSink& sink);
     bool recover(FrameSink& sink);
     Verdict takeNearPhase(FrameSink& sink);
     Verdict takeBurstEnd(FrameSink& sink);

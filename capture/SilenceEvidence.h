@@ -24,6 +24,13 @@ public:
         silenceScore_ =
             wholeBlock ? std::min(silenceScore_ + 1, kSilenceScoreMax) : silenceScore_ - (silenceScore_ != 0);
     }
+    /// As `count` calls of onFrame(false), at once.
+    void onFramesInsideBlocks(std::uint32_t count) {
+        if (count != 0) {
+            wholeBlockRun_ = 0;
+            silenceScore_ -= std::min(count, silenceScore_);
+        }
+    }
     /// The block was the next frame of the locked stream, taken where it lies (the hot path of a silence-framed
     /// sender: counters that saturate are left alone).
     void onWholeBlockFrame() {
