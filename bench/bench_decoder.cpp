@@ -99,10 +99,11 @@ void BM_TenChannels_TextAfterEveryFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TenChannels_TextAfterEveryFrame);
 
-// A silence-framed sender: every block is exactly one frame.
-void BM_TenChannels_OneFramePerBlock(benchmark::State& state) {
+// A silence-framed sender: every block is exactly one frame (text lines on: the frames-and-text format).
+void feedOneFramePerBlock(benchmark::State& state, bool textLines) {
     const auto stream = tenChannelStream(24 * 1024);
     tl::FrameDecoder decoder;
+    decoder.setTextLines(textLines);
     CountingSink sink;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -116,10 +117,19 @@ void BM_TenChannels_OneFramePerBlock(benchmark::State& state) {
         state.SkipWithError("a block was not accepted as one frame");
     }
 }
+
+void BM_TenChannels_OneFramePerBlock(benchmark::State& state) {
+    feedOneFramePerBlock(state, false);
+}
 BENCHMARK(BM_TenChannels_OneFramePerBlock);
 
+void BM_TenChannels_OneFramePerBlock_TextLinesOn(benchmark::State& state) {
+    feedOneFramePerBlock(state, true);
+}
+BENCHMARK(BM_TenChannels_OneFramePerBlock_TextLinesOn);
+
 // Line noise: random bytes in random-size blocks, nothing to find (the hunting path).
-void BM_RandomBytes_Hunting(benchmark::State& state) {
+void feedRandomBytes(benchmark::State& state, bool textLines) {
     std::mt19937_64 rng(11);
     std::vector<std::uint8_t> noise(std::size_t{4} << 20);
     for (std::size_t i = 0; i < noise.size(); i += 8) {
@@ -132,6 +142,7 @@ void BM_RandomBytes_Hunting(benchmark::State& state) {
         at += sizes.back();
     }
     tl::FrameDecoder decoder;
+    decoder.setTextLines(textLines);
     CountingSink sink;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -145,7 +156,16 @@ void BM_RandomBytes_Hunting(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
     state.counters["false frames"] = static_cast<double>(sink.frames);
 }
+
+void BM_RandomBytes_Hunting(benchmark::State& state) {
+    feedRandomBytes(state, false);
+}
 BENCHMARK(BM_RandomBytes_Hunting)->Unit(benchmark::kMillisecond);
+
+void BM_RandomBytes_Hunting_TextLinesOn(benchmark::State& state) {
+    feedRandomBytes(state, true);
+}
+BENCHMARK(BM_RandomBytes_Hunting_TextLinesOn)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,7 +9,10 @@ import subprocess
 import sys
 import tempfile
 
-CASES = ["1024ByteBlocks$", "TextLinesOn", "TextAfterEveryFrame", "OneFramePerBlock"]
+# Benchmark filters; a case a build lacks counts 0. "TextLinesOn" is the frames-and-text path that Auto (the
+# default format) runs once frames chain; the plain cases are what the Frames format runs.
+CASES = ["1024ByteBlocks$", "1024ByteBlocks_TextLinesOn", "TextAfterEveryFrame", "OneFramePerBlock$",
+         "OneFramePerBlock_TextLinesOn", "Hunting$", "Hunting_TextLinesOn"]
 
 
 def feed_cost(out_file):

@@ -46,8 +46,6 @@ constexpr std::size_t kPairFrames = 2; ///< frames that show a trailer-start pai
 
 void FrameDecoder::feed(const std::uint8_t* data, std::size_t length, FrameSink& sink) {
     ++stats_.blocks;
-    sink_ = &sink;
-    pairLookedFor_ = false;
     if (length == 0) {
         return;
     }
@@ -62,6 +60,8 @@ void FrameDecoder::feed(const std::uint8_t* data, std::size_t length, FrameSink&
         sink.onFrame(data, static_cast<std::uint16_t>(length));
         return;
     }
+    sink_ = &sink;
+    pairLookedFor_ = false;
     bool wholeBlockFirst = false;
     if (lockedLength_ != 0 && !rx_.empty() && rx_.pending() % lockedLength_ != 0 && frame::isFrame(data, length)) {
         // A block that is exactly one frame while a frame of the locked stream is open: under silence framing
@@ -161,16 +161,21 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
         pairLookedFor_ = true; // once a block: a stream without the pair pays one look
         innerPair_ = sharedInnerPair(rx_.head(), length);
     }
-    const bool pairMissing = deliverChained(textLines_ && innerPair_ < length ? innerPair_ : 0, sink);
+    const std::size_t head = rx_.head();
+    // Most heads between a frame and a printed line or damage do not chain: they skip the run's set-up.
+    const bool pairMissing = tail - head > length && buf[head] == frame::kStartByte &&
+                             buf[head + length - 1] == trailer && buf[head + length] == frame::kStartByte &&
+                             deliverChained(textLines_ && innerPair_ < length ? innerPair_ : 0, sink);
     const std::size_t q = rx_.head();
     const std::size_t avail = tail - q;
     if (avail == 0) {
         return false;
     }
     // Neither test can pass on less than a frame: the frame after a line end, or a whole printable frame.
-    if (textLines_ && buf[q] == frame::kStartByte && avail >= length &&
-        (FrameTextLines(rx_).lineThenFrameAt(q, length) ||
-         (length >= kPrintableFrameMin && text::printablePrefix(buf + q, std::min(avail, length)) == length))) {
+    const std::size_t printable =
+        textLines_ && buf[q] == frame::kStartByte && avail >= length ? text::printablePrefix(buf + q, length) : 0;
+    if (printable != 0 && (FrameTextLines(rx_).lineThenFrameAt(q, length, printable) ||
+                           (length >= kPrintableFrameMin && printable == length))) {
         // A printed "$..." line can pass for a frame: when a frame follows its line end, or when it is all
         // printable and long (the values of six channels or more seldom are), it is text. Unless the frame at the
         // head chains on like the frames before it while the frame after the line does not: a frame may begin
@@ -234,7 +239,8 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
 // Hot path: each frame followed by a frame of the same length whose start and trailer fit too (values can imitate
 // the markers of one frame, rarely of two) goes to the sink where it lies, as deliver() would hand it on. Returns
 // true when the run stopped at a frame that lacks the trailer-start pair at offset `pair` (0: none expected).
-bool FrameDecoder::deliverChained(std::size_t pair, FrameSink& sink) {
+// Inlined into stepLocked, its one caller: a call there cost more instructions than the run saves on short runs.
+[[gnu::always_inline]] inline bool FrameDecoder::deliverChained(std::size_t pair, FrameSink& sink) {
     const std::size_t length = lockedLength_;
     const auto trailer = static_cast<std::uint8_t>(length - 1);
     const std::uint8_t* buf = rx_.bytes();

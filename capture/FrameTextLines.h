@@ -18,6 +18,8 @@ public:
     FrameVerdict lineAt(std::size_t pos, std::size_t& end) const;
     /// A text line of less than a frame of `length` at pos, and a frame of that length right after its line end.
     bool lineThenFrameAt(std::size_t pos, std::size_t length) const;
+    /// As above, given the printable bytes at pos among the first `length` received (text::printablePrefix).
+    bool lineThenFrameAt(std::size_t pos, std::size_t length, std::size_t printable) const;
 
 private:
     FrameVerdict lineEndAt(std::size_t pos, std::size_t& end) const;
