@@ -294,7 +294,27 @@ FrameDecoder::Verdict FrameDecoder::takeTextBeforeFrame() {
         text.lineAt(end, after) == Verdict::Fail) {
         return Verdict::Fail; // garbage follows: the damaged-frame rules decide, and the line still reaches the sink
     }
-    // Emitted here rather than gathered while dropped: between frames even a one-character line is text.
+    takeTextLines(end);
+    return Verdict::Pass;
+}
+
+// Text lines at the head up to a frame that a block after silence began: taken whole, as between frames.
+bool FrameDecoder::takeTextLinesBefore(std::size_t frameStart) {
+    const FrameTextLines text(rx_);
+    std::size_t at = rx_.head();
+    for (std::size_t end = 0; at != frameStart && text.lineAt(at, end) == Verdict::Pass && end <= frameStart;) {
+        at = end;
+    }
+    if (at != frameStart) {
+        return false;
+    }
+    takeTextLines(frameStart);
+    return true;
+}
+
+// Emitted here rather than gathered while dropped: between frames even a one-character line is text.
+void FrameDecoder::takeTextLines(std::size_t end) {
+    const std::size_t q = rx_.head();
     gatherer_.interrupt();
     const std::uint8_t* bytes = rx_.bytes();
     for (std::size_t at = q; at != end;) {
@@ -310,7 +330,6 @@ FrameDecoder::Verdict FrameDecoder::takeTextBeforeFrame() {
     textStats_.bytes += end - q;
     rx_.consume(end - q);
     stats_.bytesDropped += end - q;
-    return Verdict::Pass;
 }
 
 void FrameDecoder::onGatheredLine(std::string_view line) {
@@ -529,7 +548,9 @@ FrameDecoder::Verdict FrameDecoder::takeWholeBlockFrom(std::size_t from, std::si
         std::size_t length = 0;
         const Verdict v = rx_.wholeBlockAt(b, length);
         if (v == Verdict::Pass) {
-            drop(b - rx_.head());
+            if (!textLines_ || lockedLength_ == 0 || !takeTextLinesBefore(b)) {
+                drop(b - rx_.head());
+            }
             lockedLength_ = length;
             deliver(b, length, sink);
             return v;

@@ -73,6 +73,8 @@ private:
     void deliver(std::size_t pos, std::size_t length, FrameSink& sink);
     void drop(std::size_t count);
     Verdict takeTextBeforeFrame();
+    bool takeTextLinesBefore(std::size_t frameStart);
+    void takeTextLines(std::size_t end);
     void onGatheredLine(std::string_view line) override;
 
     LinkStats stats_;

@@ -3,7 +3,7 @@
 // every frame, and from that 0x24 on every 4N + 2 bytes end on a trailer again. For ten channels that value is
 // 10.260009765625 (bytes 00 29 24 41). After a disturbance the decoder must come back to the real frames, never
 // to the shifted chain. Each row runs a number of seeds (TL_SHIFTED_CHAIN_SEEDS overrides it for a longer sweep)
-// and prints its tally.
+// and prints its tally; TL_SHIFTED_CHAIN_TEXT_LINES=1 decodes with the text lines between frames on.
 
 #include "DecoderTestSupport.h"
 
@@ -219,12 +219,14 @@ TEST_P(ShiftedChain, ReceivesTheSentFramesOnly) {
     const bool nothingLost =
         s.damage == Damage::None || (s.framing == Framing::Silence && s.damage == Damage::GarbageBlocks);
     const std::vector<std::uint32_t> seeds = seedList();
+    const bool textLinesOn = std::getenv("TL_SHIFTED_CHAIN_TEXT_LINES") != nullptr;
     Outcome total;
     std::size_t events = 0;
     int failures = 0;
     for (std::uint32_t seed : seeds) {
         const Capture c = capture(s, seed);
         FrameDecoder decoder;
+        decoder.setTextLines(textLinesOn);
         Collector sink;
         feedAll(decoder, c.blocks, sink);
         const Outcome o = judge(sink.frames, c, s.framing == Framing::Continuous);

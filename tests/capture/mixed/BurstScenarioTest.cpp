@@ -2,8 +2,8 @@
 // garbage) between 1 % of its frames, and a constant channel of 10.260009765625 (bytes 00 29 24 41) that forms
 // a chain of frames shifted against the real ones, in every channel position. The decoder must accept no false
 // frame, lose at most the one frame touching each burst, and hand the text lines on; a device that prints a line
-// after every frame loses nothing. Each row runs a number of seeds (TL_BURST_SEEDS overrides it) and prints its
-// tally.
+// after every frame loses nothing. Each row runs a number of seeds (TL_BURST_SEEDS overrides it, TL_BURST_FIRST_SEED
+// moves the first one) and prints its tally and its failing seeds.
 
 #include "DecoderTestSupport.h"
 #include "FramedTextDecoder.h"
@@ -228,21 +228,23 @@ struct Collected final : FrameSink {
     void onTextLine(std::string_view line) override { texts.emplace_back(line); }
 };
 
-std::uint32_t seedCount() {
-    const char* text = std::getenv("TL_BURST_SEEDS");
+std::uint32_t numberFromEnvironment(const char* name, std::uint32_t otherwise) {
+    const char* text = std::getenv(name);
     const unsigned long n = text != nullptr ? std::strtoul(text, nullptr, 10) : 0;
-    return n != 0 ? static_cast<std::uint32_t>(n) : kSeeds;
+    return n != 0 ? static_cast<std::uint32_t>(n) : otherwise;
 }
 
 class Bursts : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(Bursts, NoFalseFrameAtMostTheFrameTouchingEachBurstLost) {
     const Scenario& s = GetParam();
-    const std::uint32_t seeds = seedCount();
+    const std::uint32_t seeds = numberFromEnvironment("TL_BURST_SEEDS", kSeeds);
+    const std::uint32_t firstSeed = numberFromEnvironment("TL_BURST_FIRST_SEED", 1);
     Outcome total;
     std::size_t bursts = 0;
     int failures = 0;
-    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+    std::string failingSeeds;
+    for (std::uint32_t seed = firstSeed; seed < firstSeed + seeds; ++seed) {
         const Line line = makeLine(s, seed);
         FrameDecoder decoder;
         decoder.setTextLines(true);
@@ -259,6 +261,9 @@ TEST_P(Bursts, NoFalseFrameAtMostTheFrameTouchingEachBurstLost) {
         total.textLinesLost += o.textLinesLost;
         const bool everyFrame = s.burst == Burst::BootOkAfterEveryFrame;
         const bool bad = o.falseFrames != 0 || o.unexcused != 0 || o.textLinesLost != 0 || (everyFrame && o.lost != 0);
+        if (bad) {
+            failingSeeds += " " + std::to_string(seed);
+        }
         if (bad && ++failures <= 3) {
             ADD_FAILURE() << "seed " << seed << ": " << o.falseFrames << " false, " << o.lost << " lost ("
                           << o.unexcused << " unexcused), " << o.textLinesLost << " text lines lost, "
@@ -270,18 +275,21 @@ TEST_P(Bursts, NoFalseFrameAtMostTheFrameTouchingEachBurstLost) {
                 "%zu text lines lost\n",
                 s.name.c_str(), seeds, seeds * kFrames, bursts, total.received, total.lost, total.falseFrames,
                 total.textLinesLost);
-    EXPECT_EQ(failures, 0) << "failing seeds of " << seeds;
+    EXPECT_EQ(failures, 0) << "failing seeds of " << seeds << ":" << failingSeeds;
 }
 
 // Small streams that show each way a burst used to cost frames or put the decoder on the shifted chain: ten
 // channels, one of them constant at 10.260009765625 (its shifted start 4k + 3 bytes into a frame), twenty frames.
+constexpr std::size_t kBlockPerPiece = SIZE_MAX; ///< every frame and burst a block of its own
+
 struct Fixture {
     const char* name;
     int constantChannel;
     std::size_t burstAfter; ///< index of the frame the burst follows
     Bytes burst;
-    std::size_t blockSize;                      ///< 0: one block
-    std::vector<std::array<int, 3>> edits = {}; ///< frame, offset, byte value
+    std::size_t blockSize;                                       ///< 0: one block
+    std::vector<std::array<int, 3>> edits = {};                  ///< frame, offset, byte value
+    std::vector<std::pair<std::size_t, Bytes>> laterBursts = {}; ///< further bursts: the frame each follows, bytes
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) {
@@ -311,21 +319,45 @@ TEST_P(BurstFixtures, EveryFrameComesThroughAndTheTextToo) {
         if (i == f.burstAfter) {
             pieces.push_back(f.burst);
         }
+        for (const auto& [after, burst] : f.laterBursts) {
+            if (after == i) {
+                pieces.push_back(burst);
+            }
+        }
     }
-    const Bytes stream = concat(pieces);
     FrameDecoder decoder;
     decoder.setTextLines(true);
     Collected sink;
-    const std::size_t step = f.blockSize != 0 ? f.blockSize : stream.size();
-    for (std::size_t at = 0; at < stream.size(); at += step) {
-        decoder.feed(stream.data() + at, std::min(step, stream.size() - at), sink);
+    if (f.blockSize == kBlockPerPiece) {
+        for (const Bytes& piece : pieces) {
+            decoder.feed(piece.data(), piece.size(), sink);
+        }
+    } else {
+        const Bytes stream = concat(pieces);
+        const std::size_t step = f.blockSize != 0 ? f.blockSize : stream.size();
+        for (std::size_t at = 0; at < stream.size(); at += step) {
+            decoder.feed(stream.data() + at, std::min(step, stream.size() - at), sink);
+        }
     }
     ASSERT_GE(sink.frames.size(), sent.size() - 2) << "the last frames may wait for the bytes after them";
     for (std::size_t i = 0; i < sink.frames.size(); ++i) {
         EXPECT_EQ(sink.frames[i], sent[i]) << "frame " << i;
     }
-    const bool text = f.burst.back() == '\n';
-    EXPECT_EQ(sink.texts.size(), text ? 1u : 0u);
+    std::vector<std::pair<std::size_t, Bytes>> bursts{{f.burstAfter, f.burst}};
+    bursts.insert(bursts.end(), f.laterBursts.begin(), f.laterBursts.end());
+    std::stable_sort(bursts.begin(), bursts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> printed; // a burst that ends a line prints its printable end as one line
+    for (const auto& [after, burst] : bursts) {
+        if (burst.back() == '\n') {
+            auto end = burst.end() - (burst.size() >= 2 && burst[burst.size() - 2] == '\r' ? 2 : 1);
+            auto begin = end;
+            while (begin != burst.begin() && ((begin[-1] >= 0x20 && begin[-1] < 0x7F) || begin[-1] == '\t')) {
+                --begin;
+            }
+            printed.emplace_back(begin, end);
+        }
+    }
+    EXPECT_EQ(sink.texts, printed);
 }
 
 Bytes bytesOf(const char* text) {
@@ -360,7 +392,22 @@ INSTANTIATE_TEST_SUITE_P(
                 15,
                 bytesOf("boot ok\r\n"),
                 7,
-                {{6, 1, '\n'}, {6, 2, 0x24}, {7, 1, 0x29}}}),
+                {{6, 1, '\n'}, {6, 2, 0x24}, {7, 1, 0x29}}},
+        // Every frame and burst a read of its own: a one-character line waits for the frame after it, which then
+        // arrives as a block that is exactly a frame. Between frames even one character is a line.
+        Fixture{"OneCharacterLineInAReadOfItsOwn", 0, 5, bytesOf("$\r\n"), kBlockPerPiece},
+        // Garbage ending on the lead byte of a two-byte character, frames, then a "$" line in a read of its own:
+        // the cut character ended with the garbage, the "$" begins the line.
+        Fixture{"DollarLineAfterACutCharacter",
+                0,
+                3,
+                garbage(6, 0x5a, 0xc3),
+                kBlockPerPiece,
+                {},
+                {{8, bytesOf("$Kt*bXg$AT\\-@Ks]\n")}}},
+        // Garbage whose last bytes are a cut character and a printed line: the line's first letter is no part of
+        // the character.
+        Fixture{"LineRightAfterACutCharacter", 4, 5, Bytes{0x01, 0xc3, 'o', 'k', '\n'}, 0}),
     [](const ::testing::TestParamInfo<Fixture>& p) { return std::string(p.param.name); });
 
 std::vector<Scenario> scenarios() {
