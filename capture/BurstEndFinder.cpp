@@ -12,8 +12,8 @@ constexpr std::size_t kChainFrames = 3; ///< frames of the locked length that ma
 constexpr int kNearestSharedBytes = 2;  ///< shared bytes before a candidate that decide whether garbage precedes it
 } // namespace
 
-BurstEndFinder::BurstEndFinder(const BlockBuffer& rx, std::size_t length, bool blocksAreFrames)
-    : rx_(rx), length_(length), blocksAreFrames_(blocksAreFrames) {}
+BurstEndFinder::BurstEndFinder(const BlockBuffer& rx, std::size_t length, bool blocksAreFrames, std::size_t innerPair)
+    : rx_(rx), length_(length), blocksAreFrames_(blocksAreFrames), innerPair_(innerPair < length ? innerPair : 0) {}
 
 FrameVerdict BurstEndFinder::find(std::size_t& pos, std::size_t before) const {
     const std::uint8_t* bytes = rx_.bytes();
@@ -30,11 +30,11 @@ FrameVerdict BurstEndFinder::find(std::size_t& pos, std::size_t before) const {
             return v;
         }
         if (v == FrameVerdict::Pass && garbageBefore(p) && firstFrameLikeLater(p, 2)) {
-            pos = p;
+            pos = unshifted(p);
             return v;
         }
         if (v == FrameVerdict::Fail && pairBetweenBursts(p)) {
-            pos = p;
+            pos = unshifted(p);
             return FrameVerdict::Pass;
         }
         // Garbage seldom holds a frame of the locked length: after one that the stream's own bytes precede, the
@@ -61,6 +61,19 @@ FrameVerdict BurstEndFinder::chainAt(std::size_t pos) const {
         }
     }
     return FrameVerdict::Pass;
+}
+
+// A lost byte right before the shifted chain's start inside a damaged frame makes that start look fresh: the
+// frames that chain where the pair puts the real ones, inside the candidate's first frame, are the real frames.
+std::size_t BurstEndFinder::unshifted(std::size_t pos) const {
+    if (innerPair_ == 0) {
+        return pos;
+    }
+    const std::size_t real = pos + length_ - innerPair_;
+    return rx_.frameAt(real, length_) == FrameVerdict::Pass &&
+                   rx_.frameAt(real + length_, length_) == FrameVerdict::Pass
+               ? real
+               : pos;
 }
 
 // Two frames that garbage precedes and follows (bursts close together): two chained frames right after a byte that

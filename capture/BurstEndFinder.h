@@ -17,7 +17,9 @@ public:
     static constexpr std::size_t kMaxBurst = 256; ///< garbage looked past at most (two bursts and a frame)
 
     /// blocksAreFrames: the sender frames by silence, so garbage reaching the received end is not waited past.
-    BurstEndFinder(const BlockBuffer& rx, std::size_t length, bool blocksAreFrames);
+    /// innerPair: offset of the trailer-start pair the recent frames hold inside them (0: none), where the chain
+    /// shifted against them starts.
+    BurstEndFinder(const BlockBuffer& rx, std::size_t length, bool blocksAreFrames, std::size_t innerPair = 0);
 
     /// The first chain start after the head that garbage precedes and whose first frame is like the frames after
     /// it, into pos. Wait: the bytes at hand cannot decide yet.
@@ -30,10 +32,12 @@ private:
     bool garbageBefore(std::size_t pos) const;
     bool pairBetweenBursts(std::size_t pos) const;
     bool firstFrameLikeLater(std::size_t pos, int later) const;
+    std::size_t unshifted(std::size_t pos) const;
 
     const BlockBuffer& rx_;
     std::size_t length_;
     bool blocksAreFrames_;
+    std::size_t innerPair_;
 };
 
 } // namespace tl

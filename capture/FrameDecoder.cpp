@@ -41,6 +41,7 @@ constexpr std::size_t kChainFrames = FrameChain::kLockFrames;
 constexpr std::size_t kLengthStep = 4;
 constexpr std::uint32_t kEstablishedRun = 16;  ///< frames after which a lock is trusted over weak evidence
 constexpr std::size_t kPrintableFrameMin = 26; ///< frames this long that are all printable are taken for text
+constexpr int kLinesLookedPast = 8;    ///< text lines after one at the head that are looked past for what follows them
 constexpr std::size_t kPairFrames = 2; ///< frames that show a trailer-start pair at one offset before it is expected
 } // namespace
 
@@ -199,7 +200,7 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
         // against them runs alongside) and this one does not: a burst that began with 0x24 and ended on the
         // shifted chain, unless the real frames resume inside it, right after garbage.
         std::size_t pos = 0;
-        const Verdict b = BurstEndFinder(rx_, length, silence_.blocksAreFrames()).find(pos, q + length);
+        const Verdict b = BurstEndFinder(rx_, length, silence_.blocksAreFrames(), innerPair_).find(pos, q + length);
         if (b == Verdict::Wait) {
             return false;
         }
@@ -289,10 +290,19 @@ FrameDecoder::Verdict FrameDecoder::takeTextBeforeFrame() {
     if (t != Verdict::Pass) {
         return t;
     }
-    std::size_t after = 0;
-    if (end != rx_.tail() && rx_.frameAt(end, lockedLength_) == Verdict::Fail &&
-        text.lineAt(end, after) == Verdict::Fail) {
-        return Verdict::Fail; // garbage follows: the damaged-frame rules decide, and the line still reaches the sink
+    // The lines must end where a frame or the received end follows: a damaged frame can begin "$x\n\n" too.
+    std::size_t at = end;
+    for (int lines = 1; at != rx_.tail() && rx_.frameAt(at, lockedLength_) == Verdict::Fail; ++lines) {
+        std::size_t after = 0;
+        const Verdict more = text.lineAt(at, after);
+        if (more == Verdict::Fail) {
+            return Verdict::Fail; // garbage follows: the damaged-frame rules decide, and the line still reaches the
+                                  // sink
+        }
+        if (more == Verdict::Wait || lines == kLinesLookedPast) {
+            break;
+        }
+        at = after;
     }
     takeTextLines(end);
     return Verdict::Pass;
@@ -498,7 +508,8 @@ FrameDecoder::Verdict FrameDecoder::takeNearPhase(FrameSink& sink) {
         // A burst that began with 0x24 and ends one to three bytes short of a frame puts the chain shifted against
         // the real frames where the stream would have continued: the real frames right after the burst win.
         std::size_t burstEnd = 0;
-        const Verdict b = BurstEndFinder(rx_, lockedLength_, silence_.blocksAreFrames()).find(burstEnd, pos);
+        const Verdict b =
+            BurstEndFinder(rx_, lockedLength_, silence_.blocksAreFrames(), innerPair_).find(burstEnd, pos);
         if (b == Verdict::Wait) {
             return b;
         }
@@ -530,7 +541,7 @@ bool FrameDecoder::burstAtHead() const {
 
 // The real frames right after a burst of garbage at the head, taken with the lock kept.
 FrameDecoder::Verdict FrameDecoder::takeBurstEnd(FrameSink& sink) {
-    const BurstEndFinder finder(rx_, lockedLength_, silence_.blocksAreFrames());
+    const BurstEndFinder finder(rx_, lockedLength_, silence_.blocksAreFrames(), innerPair_);
     std::size_t pos = 0;
     const Verdict v = finder.find(pos);
     if (v == Verdict::Pass) {

@@ -290,6 +290,7 @@ struct Fixture {
     std::size_t blockSize;                                       ///< 0: one block
     std::vector<std::array<int, 3>> edits = {};                  ///< frame, offset, byte value
     std::vector<std::pair<std::size_t, Bytes>> laterBursts = {}; ///< further bursts: the frame each follows, bytes
+    std::vector<std::array<int, 2>> lostBytes = {};              ///< frame, offset of a byte the line lost
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) {
@@ -314,7 +315,16 @@ TEST_P(BurstFixtures, EveryFrameComesThroughAndTheTextToo) {
                 frame[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
             }
         }
-        sent.push_back(frame);
+        bool damaged = false;
+        for (const auto& [index, offset] : f.lostBytes) {
+            if (static_cast<std::size_t>(index) == i) {
+                frame.erase(frame.begin() + offset);
+                damaged = true;
+            }
+        }
+        if (!damaged) {
+            sent.push_back(frame); // a damaged frame is lost, nothing else
+        }
         pieces.push_back(frame);
         if (i == f.burstAfter) {
             pieces.push_back(f.burst);
@@ -340,6 +350,7 @@ TEST_P(BurstFixtures, EveryFrameComesThroughAndTheTextToo) {
         }
     }
     ASSERT_GE(sink.frames.size(), sent.size() - 2) << "the last frames may wait for the bytes after them";
+    ASSERT_LE(sink.frames.size(), sent.size());
     for (std::size_t i = 0; i < sink.frames.size(); ++i) {
         EXPECT_EQ(sink.frames[i], sent[i]) << "frame " << i;
     }
@@ -348,7 +359,7 @@ TEST_P(BurstFixtures, EveryFrameComesThroughAndTheTextToo) {
     std::stable_sort(bursts.begin(), bursts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> printed; // a burst that ends a line prints its printable end as one line
     for (const auto& [after, burst] : bursts) {
-        if (burst.back() == '\n') {
+        if (!burst.empty() && burst.back() == '\n') {
             auto end = burst.end() - (burst.size() >= 2 && burst[burst.size() - 2] == '\r' ? 2 : 1);
             auto begin = end;
             while (begin != burst.begin() && ((begin[-1] >= 0x20 && begin[-1] < 0x7F) || begin[-1] == '\t')) {
@@ -357,7 +368,17 @@ TEST_P(BurstFixtures, EveryFrameComesThroughAndTheTextToo) {
             printed.emplace_back(begin, end);
         }
     }
-    EXPECT_EQ(sink.texts, printed);
+    if (f.lostBytes.empty()) {
+        EXPECT_EQ(sink.texts, printed);
+        return;
+    }
+    // The bytes of a damaged frame are dropped, and a printable run among them with a line end is a line too.
+    auto found = sink.texts.begin();
+    for (const std::string& line : printed) {
+        found = std::find(found, sink.texts.end(), line);
+        ASSERT_NE(found, sink.texts.end()) << line;
+        ++found;
+    }
 }
 
 Bytes bytesOf(const char* text) {
@@ -407,7 +428,22 @@ INSTANTIATE_TEST_SUITE_P(
                 {{8, bytesOf("$Kt*bXg$AT\\-@Ks]\n")}}},
         // Garbage whose last bytes are a cut character and a printed line: the line's first letter is no part of
         // the character.
-        Fixture{"LineRightAfterACutCharacter", 4, 5, Bytes{0x01, 0xc3, 'o', 'k', '\n'}, 0}),
+        Fixture{"LineRightAfterACutCharacter", 4, 5, Bytes{0x01, 0xc3, 'o', 'k', '\n'}, 0},
+        // No burst, a byte lost: the trailer of the pair inside a frame. The shifted start right after it has no
+        // trailer before it and passes for the end of a burst; the real frames go on a byte early.
+        Fixture{"PairTrailerLost", 0, 5, {}, 0, {}, {}, {{6, 2}}},
+        // A frame that lost its start byte, then one that lost its pair's trailer: the shifted start in the second
+        // looks fresh, the real frames follow three bytes later.
+        Fixture{"StartThenPairTrailerLost", 9, 5, {}, 0, {}, {}, {{8, 0}, {9, 38}}},
+        // A frame that lost a byte begins "$r\n\n": no text, since garbage and no frame follow the two lines.
+        Fixture{"DamagedFrameBeginningWithTwoLines",
+                4,
+                5,
+                {},
+                0,
+                {{7, 1, 'r'}, {7, 2, '\n'}, {7, 3, '\n'}},
+                {},
+                {{7, 10}}}),
     [](const ::testing::TestParamInfo<Fixture>& p) { return std::string(p.param.name); });
 
 std::vector<Scenario> scenarios() {
