@@ -138,8 +138,13 @@ bool FrameDecoder::stepHunting(FrameSink& sink) {
         started = started || (v == Verdict::Wait && frames != 0);
     }
     if (best != 0) {
+        std::size_t at = p;
+        if (alignedChainNear(p, best, at) == Verdict::Wait) {
+            return false;
+        }
+        drop(at - p);
         lockedLength_ = best;
-        deliver(p, best, sink);
+        deliver(at, best, sink);
         return true;
     }
     if (wait) {
@@ -385,6 +390,37 @@ std::size_t FrameDecoder::sharedInnerPair(std::size_t pos, std::size_t length) c
         }
     }
     return 0;
+}
+
+// A constant channel puts a second chain inside the frames of a chain (the trailer-start pair they share). Of the
+// two, the real frames hold the constant as a whole channel; the shifted ones split it across two channels.
+// Into at: the real one of the two near pos. Wait: the bytes of the other are not all here yet.
+FrameDecoder::Verdict FrameDecoder::alignedChainNear(std::size_t pos, std::size_t length, std::size_t& at) const {
+    at = pos;
+    const std::size_t pair = sharedInnerPair(pos, length);
+    const std::size_t other = pos + pair;
+    if (pair == 0 || constantChannelAt(pos, length)) {
+        return Verdict::Pass;
+    }
+    for (std::size_t f = 0; f < kChainFrames; ++f) {
+        const Verdict v = rx_.frameAt(other + f * length, length);
+        if (v != Verdict::Pass) {
+            return v == Verdict::Wait ? v : Verdict::Pass;
+        }
+    }
+    at = constantChannelAt(other, length) ? other : pos;
+    return Verdict::Pass;
+}
+
+// A channel whose four bytes are the same in the frames at pos and the two after it.
+bool FrameDecoder::constantChannelAt(std::size_t pos, std::size_t length) const {
+    const std::uint8_t* a = rx_.bytes() + pos;
+    for (std::size_t c = 1; c + 4 < length; c += 4) {
+        if (std::memcmp(a + c, a + length + c, 4) == 0 && std::memcmp(a + c, a + 2 * length + c, 4) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The locked length does not fit at the head or is not followed by a frame start: take the strongest verified

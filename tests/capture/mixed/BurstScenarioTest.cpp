@@ -435,6 +435,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A frame that lost its start byte, then one that lost its pair's trailer: the shifted start in the second
         // looks fresh, the real frames follow three bytes later.
         Fixture{"StartThenPairTrailerLost", 9, 5, {}, 0, {}, {}, {{8, 0}, {9, 38}}},
+        // The first frame without its start byte: hunting meets the shifted chain's start first, inside it. The real
+        // frames hold the constant as one channel, the shifted ones split it over two.
+        Fixture{"HuntingMeetsTheShiftedChainFirst", 9, 5, {}, 0, {}, {}, {{0, 0}}},
+        Fixture{"HuntingMeetsTheShiftedChainFirst7ByteReads", 9, 5, {}, 7, {}, {}, {{0, 0}}},
         // A frame that lost a byte begins "$r\n\n": no text, since garbage and no frame follow the two lines.
         Fixture{"DamagedFrameBeginningWithTwoLines",
                 4,
