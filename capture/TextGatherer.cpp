@@ -23,14 +23,16 @@ std::size_t TextGatherer::take(const std::uint8_t* bytes, std::size_t count, Sin
         }
         lineEndSeen_ = false;
         bool printable = (b >= 0x20 && b < 0x7F) || b == '\t';
-        if (pendingUtf8_ != 0 && (b & 0xC0) != 0x80) {
-            length_ = 0; // a cut character: the line so far is garbage, this byte may begin the next
-            pendingUtf8_ = 0;
-        }
         if (pendingUtf8_ != 0) {
-            printable = true;
-            --pendingUtf8_;
-        } else if (b >= 0xC2 && b <= 0xF4) {
+            if ((b & 0xC0) == 0x80) {
+                printable = true;
+                --pendingUtf8_;
+            } else {
+                length_ = 0; // a cut character: the line so far is garbage, and this byte is looked at afresh
+                pendingUtf8_ = 0;
+            }
+        }
+        if (pendingUtf8_ == 0 && b >= 0xC2 && b <= 0xF4) {
             printable = true;
             pendingUtf8_ = b <= 0xDF ? 1 : b <= 0xEF ? 2 : 3;
         }

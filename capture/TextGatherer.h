@@ -29,14 +29,13 @@ public:
     void interrupt() {
         length_ = 0;
         pendingUtf8_ = 0;
-        lineEndSeen_ = false;
     }
 
 private:
     std::array<char, kMaxLine> line_{};
     std::size_t length_ = 0;
-    std::size_t pendingUtf8_ = 0; ///< continuation bytes still expected for the last character
-    bool lineEndSeen_ = false;    ///< the line end of a line already taken, so its second byte counts as text
+    std::uint8_t pendingUtf8_ = 0; ///< continuation bytes still expected for the last character
+    bool lineEndSeen_ = false;     ///< the line end of a line already taken, so its second byte counts as text
 };
 
 } // namespace tl
