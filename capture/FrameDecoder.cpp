@@ -243,8 +243,9 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
 }
 
 // Hot path: each frame followed by a frame of the same length whose start and trailer fit too (values can imitate
-// the markers of one frame, rarely of two) goes to the sink where it lies, as deliver() would hand it on. Returns
-// true when the run stopped at a frame that lacks the trailer-start pair at offset `pair` (0: none expected).
+// the markers of one frame, rarely of two) goes to the sink where it lies, as deliver() would hand it on. The caller
+// saw a frame at the head and a start byte after it; each frame handed on vouches for the next one's own markers.
+// Returns true when the run stopped at a frame that lacks the trailer-start pair at offset `pair` (0: none expected).
 // Inlined into stepLocked, its one caller: a call there cost more instructions than the run saves on short runs.
 [[gnu::always_inline]] inline bool FrameDecoder::deliverChained(std::size_t pair, FrameSink& sink) {
     const std::size_t length = lockedLength_;
@@ -253,31 +254,26 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
     const std::size_t head = rx_.head();
     const std::size_t tail = rx_.tail();
     bool pairMissing = false;
-    std::uint32_t insideBlocks = 0; // frames not yet told to the silence evidence, none of them a whole block
+    std::size_t told = head; // the silence evidence has heard of the frames before this, none after a whole block
     std::size_t q = head;
-    for (; tail - q > length; q += length) {
-        const std::size_t next = q + length;
-        if (buf[q] != frame::kStartByte || buf[next - 1] != trailer || buf[next] != frame::kStartByte ||
-            next + length > tail || buf[next + length - 1] != trailer) {
-            break;
-        }
+    for (; q + 2 * length <= tail && buf[q + length] == frame::kStartByte && buf[q + 2 * length - 1] == trailer;
+         q += length) {
         if (pair != 0 && (buf[q + pair] != frame::kStartByte || buf[q + pair - 1] != trailer)) {
             pairMissing = true;
             break;
         }
         if (rx_.isBlockStart(q)) {
-            silence_.onFramesInsideBlocks(insideBlocks);
-            insideBlocks = 0;
+            const std::size_t next = q + length;
+            silence_.onFramesInsideBlocks(static_cast<std::uint32_t>((q - told) / length));
             silence_.onFrame(rx_.boundaryAt(next) == Verdict::Pass && rx_.nextBlockStart(q + 1, next) == next);
-        } else {
-            ++insideBlocks;
+            told = next;
         }
         ++stats_.framesAccepted; // before the sink: it may read the counters
         sink.onFrame(buf + q, static_cast<std::uint16_t>(length));
     }
     if (q != head) {
         gatherer_.interrupt();
-        silence_.onFramesInsideBlocks(insideBlocks);
+        silence_.onFramesInsideBlocks(static_cast<std::uint32_t>((q - told) / length));
         const auto frames = static_cast<std::uint32_t>((q - head) / length);
         lockRun_ += std::min(frames, kEstablishedRun - lockRun_);
         rx_.consume(q - head);
