@@ -4,7 +4,8 @@
 
 namespace tl {
 
-FrameVerdict FrameChain::at(std::size_t pos, std::size_t length, bool blockStart, std::size_t& frames) const {
+// at() past its first frame.
+FrameVerdict FrameChain::follow(std::size_t pos, std::size_t length, bool blockStart, std::size_t& frames) const {
     const FrameTextLines text(rx_);
     std::size_t at = pos;
     for (frames = 0; frames < kLockFrames; ++frames, at += length) {

@@ -20,13 +20,23 @@ public:
 
     /// Frames of `length` chained from pos, counted into frames: Pass when there are kLockFrames of them or, from a
     /// block start, fewer that end at a block end. A chain across a whole-block frame is no candidate.
-    FrameVerdict at(std::size_t pos, std::size_t length, bool blockStart, std::size_t& frames) const;
+    FrameVerdict at(std::size_t pos, std::size_t length, bool blockStart, std::size_t& frames) const {
+        // Inline for the common answer: no frame of this length at pos (recovery and hunting ask every length).
+        const FrameVerdict first = rx_.frameAt(pos, length);
+        if (first != FrameVerdict::Pass) {
+            frames = 0;
+            return first;
+        }
+        return follow(pos, length, blockStart, frames);
+    }
     /// A block end right after the frame at pos counts as its end (see BlockBuffer::closesFrame).
     bool closes(std::size_t pos, std::size_t length) const;
     /// Only while blocks are frames does a whole-block frame inside a candidate speak against it.
     bool straddlesWholeBlock(std::size_t pos, std::size_t length) const;
 
 private:
+    FrameVerdict follow(std::size_t pos, std::size_t length, bool blockStart, std::size_t& frames) const;
+
     const BlockBuffer& rx_;
     const SilenceEvidence& silence_;
     bool textLines_;
