@@ -8,6 +8,7 @@
 #include "PrintableText.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 // Evidence model. A frame carries only two marker bytes (start 0x24 and trailer), so on random bytes a
@@ -43,6 +44,8 @@ constexpr std::uint32_t kEstablishedRun = 16;  ///< frames after which a lock is
 constexpr std::size_t kPrintableFrameMin = 26; ///< frames this long that are all printable are taken for text
 constexpr int kLinesLookedPast = 8;    ///< text lines after one at the head that are looked past for what follows them
 constexpr std::size_t kPairFrames = 2; ///< frames that show a trailer-start pair at one offset before it is expected
+constexpr std::size_t kLeadFrames = 3; ///< frames of a long block buffered before its run (the pair look reads two)
+constexpr std::size_t kInPlaceFrames = 8; ///< frames a block holds at least for its rest to be read where it lies
 } // namespace
 
 void FrameDecoder::feed(const std::uint8_t* data, std::size_t length, FrameSink& sink) {
@@ -70,6 +73,19 @@ void FrameDecoder::feed(const std::uint8_t* data, std::size_t length, FrameSink&
         wholeBlockFirst = silence_.wholeBlockInsideLockedFrame();
     } else {
         silence_.clearStraddles();
+    }
+    if (!wholeBlockFirst && lockedLength_ != 0 && length >= kInPlaceFrames * lockedLength_ &&
+        rx_.pending() + length <= BlockBuffer::kCapacity / 2) {
+        // A long block into a locked stream: only its lead is buffered; the chained run reads the rest where it lies
+        // and buffers what it leaves (bufferBlockFrom), so the block is decoded as if buffered whole.
+        const std::size_t lead = kLeadFrames * lockedLength_;
+        rx_.append(data, lead, true);
+        block_ = data;
+        blockLength_ = length;
+        blockAt_ = rx_.tail() - lead;
+        process(sink);
+        assert(block_ == nullptr);
+        return;
     }
     bool firstPiece = true;
     do {
@@ -162,16 +178,19 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
     const std::size_t length = lockedLength_;
     const auto trailer = static_cast<std::uint8_t>(length - 1);
     const std::uint8_t* buf = rx_.bytes();
-    const std::size_t tail = rx_.tail();
-    if (textLines_ && innerPair_ == 0 && !pairLookedFor_ && rx_.head() + kPairFrames * length <= tail) {
-        pairLookedFor_ = true; // once a block: a stream without the pair pays one look
-        innerPair_ = sharedInnerPair(rx_.head(), length);
-    }
     const std::size_t head = rx_.head();
+    if (textLines_ && innerPair_ == 0 && !pairLookedFor_ && head + kPairFrames * length <= rx_.tail()) {
+        pairLookedFor_ = true; // once a block: a stream without the pair pays one look
+        innerPair_ = sharedInnerPair(head, length);
+    }
     // Most heads between a frame and a printed line or damage do not chain: they skip the run's set-up.
-    const bool pairMissing = tail - head > length && buf[head] == frame::kStartByte &&
-                             buf[head + length - 1] == trailer && buf[head + length] == frame::kStartByte &&
-                             deliverChained(textLines_ && innerPair_ < length ? innerPair_ : 0, sink);
+    const bool chained = rx_.tail() - head > length && buf[head] == frame::kStartByte &&
+                         buf[head + length - 1] == trailer && buf[head + length] == frame::kStartByte;
+    const bool pairMissing = chained && deliverChained(textLines_ && innerPair_ < length ? innerPair_ : 0, sink);
+    if (block_ != nullptr) {
+        bufferBlockFrom(head);
+    }
+    const std::size_t tail = rx_.tail();
     const std::size_t q = rx_.head();
     const std::size_t avail = tail - q;
     if (avail == 0) {
@@ -245,6 +264,7 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
 // Hot path: each frame followed by a frame of the same length whose start and trailer fit too (values can imitate
 // the markers of one frame, rarely of two) goes to the sink where it lies, as deliver() would hand it on. The caller
 // saw a frame at the head and a start byte after it; each frame handed on vouches for the next one's own markers.
+// Past the buffered bytes the run goes on in the block not buffered yet, and buffers what it leaves of it.
 // Returns true when the run stopped at a frame that lacks the trailer-start pair at offset `pair` (0: none expected).
 // Inlined into stepLocked, its one caller: a call there cost more instructions than the run saves on short runs.
 [[gnu::always_inline]] inline bool FrameDecoder::deliverChained(std::size_t pair, FrameSink& sink) {
@@ -256,8 +276,10 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
     bool pairMissing = false;
     std::size_t told = head; // the silence evidence has heard of the frames before this, none after a whole block
     std::size_t q = head;
-    for (; q + 2 * length <= tail && buf[q + length] == frame::kStartByte && buf[q + 2 * length - 1] == trailer;
-         q += length) {
+    for (; q + 2 * length <= tail; q += length) {
+        if (buf[q + length] != frame::kStartByte || buf[q + 2 * length - 1] != trailer) {
+            break;
+        }
         if (pair != 0 && (buf[q + pair] != frame::kStartByte || buf[q + pair - 1] != trailer)) {
             pairMissing = true;
             break;
@@ -271,14 +293,45 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
         ++stats_.framesAccepted; // before the sink: it may read the counters
         sink.onFrame(buf + q, static_cast<std::uint16_t>(length));
     }
+    if (q + 2 * length > tail && block_ != nullptr) {
+        // On in the block's rest, which holds no block start (its first byte is in the lead).
+        const std::uint8_t* f = block_ + (q - blockAt_);
+        const std::uint8_t* const last = block_ + blockLength_ - 2 * length; // the last frame with one after it
+        for (; f <= last; f += length) {
+            if (f[length] != frame::kStartByte || f[2 * length - 1] != trailer) {
+                break;
+            }
+            if (pair != 0 && (f[pair] != frame::kStartByte || f[pair - 1] != trailer)) {
+                pairMissing = true;
+                break;
+            }
+            ++stats_.framesAccepted;
+            sink.onFrame(f, static_cast<std::uint16_t>(length));
+        }
+        q = blockAt_ + static_cast<std::size_t>(f - block_);
+    }
     if (q != head) {
         gatherer_.interrupt();
         silence_.onFramesInsideBlocks(static_cast<std::uint32_t>((q - told) / length));
         const auto frames = static_cast<std::uint32_t>((q - head) / length);
         lockRun_ += std::min(frames, kEstablishedRun - lockRun_);
-        rx_.consume(q - head);
+        rx_.consume(std::min(q, tail) - head);
+    }
+    if (block_ != nullptr) {
+        bufferBlockFrom(q);
     }
     return pairMissing;
+}
+
+// The block whose lead alone feed() buffered, from buffer position q on (the bytes before q are consumed).
+void FrameDecoder::bufferBlockFrom(std::size_t q) {
+    std::size_t from = rx_.tail() - blockAt_;
+    if (q > rx_.tail()) {
+        rx_.clear();
+        from = q - blockAt_;
+    }
+    rx_.append(block_ + from, blockLength_ - from, false);
+    block_ = nullptr;
 }
 
 // Locked, with no frame at the head: text lines there that the next frame, more text or nothing yet follows are

@@ -61,6 +61,7 @@ private:
     bool stepHunting(FrameSink& sink);
     bool stepLocked(FrameSink& sink);
     bool deliverChained(std::size_t pair, FrameSink& sink);
+    void bufferBlockFrom(std::size_t q);
     bool recover(FrameSink& sink);
     Verdict takeNearPhase(FrameSink& sink);
     Verdict takeBurstEnd(FrameSink& sink);
@@ -89,7 +90,10 @@ private:
     bool textLines_ = false;
     TextStats textStats_;
     TextGatherer gatherer_;
-    FrameSink* sink_ = nullptr; ///< the sink of the feed() in progress, for the lines found while dropping
+    FrameSink* sink_ = nullptr;           ///< the sink of the feed() in progress, for the lines found while dropping
+    const std::uint8_t* block_ = nullptr; ///< the block being fed while only its lead is buffered, else null
+    std::size_t blockLength_ = 0;
+    std::size_t blockAt_ = 0; ///< buffer position of the block's first byte
 };
 
 } // namespace tl

@@ -24,7 +24,7 @@ void PrintTo(const CounterCase& c, std::ostream* os) {
 
 /// Records each frame and the decoder's counters at it.
 struct CounterReader final : FrameSink {
-    explicit CounterReader(const FrameDecoder& decoder) : decoder(decoder) {}
+    explicit CounterReader(const FrameDecoder& read) : decoder(read) {}
     void onFrame(const std::uint8_t* f, std::uint16_t length) override {
         frames.emplace_back(f, f + length);
         accepted.push_back(decoder.stats().framesAccepted);
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Reads, SinkCounters,
                                            CounterCase{"Reads7", false, 7}, CounterCase{"Reads7TextLines", true, 7},
                                            CounterCase{"BlockPerFrame", false, 0},
                                            CounterCase{"BlockPerFrameTextLines", true, 0}),
-                         [](const ::testing::TestParamInfo<CounterCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<CounterCase>& p) { return p.param.name; });
 
 } // namespace
 } // namespace tl::test
