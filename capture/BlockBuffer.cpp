@@ -33,11 +33,6 @@ std::size_t BlockBuffer::append(const std::uint8_t* data, std::size_t length, bo
     return n;
 }
 
-void BlockBuffer::clear() {
-    head_ = tail_ = 0;
-    tailIsBlockEnd_ = true;
-}
-
 FrameVerdict BlockBuffer::deviceFrameAt(std::size_t pos) const {
     FrameVerdict verdict = FrameVerdict::Fail;
     for (std::size_t length = frame::kMinFrame; length <= frame::kMaxDeviceFrame; length += kLengthStep) {

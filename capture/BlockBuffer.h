@@ -23,7 +23,10 @@ public:
     /// length is at most kCapacity / 2); returns the count taken. blockStart marks the first byte as following
     /// a silence.
     std::size_t append(const std::uint8_t* data, std::size_t length, bool blockStart);
-    void clear();
+    void clear() {
+        head_ = tail_ = 0;
+        tailIsBlockEnd_ = true;
+    }
     void consume(std::size_t count) { head_ += count; }
 
     std::size_t head() const { return head_; }
