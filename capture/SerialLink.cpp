@@ -45,17 +45,8 @@ SerialLink::OpenResult SerialLink::open() {
     const std::uint64_t session = ++session_;
     SerialReader::Sinks sinks{
         [this, session](QList<SerialReader::TimedBlock> timed) {
-            QList<QByteArray> blocks;
-            QList<qint64> arrivals;
-            blocks.reserve(timed.size());
-            arrivals.reserve(timed.size());
-            for (SerialReader::TimedBlock& b : timed) {
-                blocks.append(std::move(b.bytes));
-                arrivals.append(b.arrivalUs);
-            }
             QMetaObject::invokeMethod(
-                this, [this, session, b = std::move(blocks), a = std::move(arrivals)] { deliverBlocks(session, b, a); },
-                Qt::QueuedConnection);
+                this, [this, session, t = std::move(timed)] { deliverBlocks(session, t); }, Qt::QueuedConnection);
         },
         [this, session](QString reason) {
             QMetaObject::invokeMethod(
@@ -112,11 +103,11 @@ void SerialLink::joinReader() {
     reader_.reset();
 }
 
-void SerialLink::deliverBlocks(std::uint64_t session, const QList<QByteArray>& blocks, const QList<qint64>& arrivals) {
+void SerialLink::deliverBlocks(std::uint64_t session, const QList<SerialReader::TimedBlock>& blocks) {
     // A receiver may close the link on any block: the rest of the batch is dropped then.
-    for (qsizetype i = 0; i < blocks.size(); ++i)
+    for (const SerialReader::TimedBlock& block : blocks)
         if (session == session_ && open_)
-            emit blockReceived(blocks[i], arrivals[i]);
+            emit blockReceived(block.bytes, block.arrivalUs);
 }
 
 void SerialLink::handleLoss(std::uint64_t session, const QString& reason) {

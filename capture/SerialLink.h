@@ -4,6 +4,7 @@
 // owns the link; what is sent is written by a thread of its own too.
 
 #include "ByteLink.h"
+#include "SerialReader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,7 +18,6 @@ class QThread;
 namespace tl {
 
 class RecordingSlot;
-class SerialReader;
 class SerialWriter;
 
 class SerialLink : public ByteLink {
@@ -57,7 +57,7 @@ public:
     int baudRate() const { return baud_; }
 
 private:
-    void deliverBlocks(std::uint64_t session, const QList<QByteArray>& blocks, const QList<qint64>& arrivals);
+    void deliverBlocks(std::uint64_t session, const QList<SerialReader::TimedBlock>& blocks);
     void handleLoss(std::uint64_t session, const QString& reason);
     void joinReader();
 

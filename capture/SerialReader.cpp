@@ -91,7 +91,7 @@ void SerialReader::readLoop(QSerialPort& port) {
     QElapsedTimer collecting;
 
     const auto flush = [&] {
-        handOver(buffer.data(), static_cast<std::size_t>(fill));
+        handOver(buffer.data(), static_cast<std::size_t>(fill), std::chrono::steady_clock::now());
         deliver();
         fill = 0;
     };
@@ -131,6 +131,10 @@ constexpr qsizetype kMaxBatch = 16; ///< blocks handed over in one call at most
 /// How long completed blocks may wait on the reader thread, so that a busy line wakes the window thread
 /// a few hundred times a second instead of once per block.
 constexpr Clock::duration kHandOverDelay = std::chrono::milliseconds(5);
+/// How far past a block's wait a wake may read the clock and still count its bytes as come within the
+/// wait: a thread runs a while after the kernel wakes it (the time-out this replaces fired late by as
+/// much), and a dense line's nap joins pieces up to a quarter interval late too.
+constexpr Clock::duration kWakeLateness = std::chrono::microseconds(250);
 
 timespec toTimespec(Clock::duration d) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(d, Clock::duration::zero()));
@@ -138,9 +142,13 @@ timespec toTimespec(Clock::duration d) {
 }
 } // namespace
 
-// One ppoll and one read() straight into the block per wake, and one clock read per wake that brought
-// data. The port's descriptor is non-blocking (QSerialPort opens it so) with VMIN = VTIME = 0. The waits
-// are those of the Qt path above, to the millisecond, so a line read wake by wake gives the same blocks.
+// One ppoll and one read() straight into the block per wake, and one clock read per wake. The port's
+// descriptor is non-blocking (QSerialPort opens it so) with VMIN = VTIME = 0.
+// A block's silence (or limit) wait is not a time-out of its own: a wake whose clock is past the wait
+// (by more than a wake's lateness) ends the block before taking the new bytes, and only a line that has
+// gone quiet needs the time-out, which comes when the block would go over anyway. A wait of a millisecond
+// armed at every read cost a third of the thread's time per wake on a virtual machine; the time-outs
+// here are at least the hand-over delay away.
 // A dense line (reads finding bytes less than a quarter interval apart) is read a quarter interval after
 // each read instead of at its next byte, so that each wake takes many bytes; a nap that found bytes
 // counts the silence from its end, which can join two pieces that were up to a quarter interval more
@@ -154,17 +162,18 @@ void SerialReader::readLoop(QSerialPort& port) {
     const Clock::duration idle = std::chrono::milliseconds(kIdlePollMs);
     std::array<char, frame::kMaxBlock> buffer{};
     std::size_t fill = 0;
-    Clock::time_point now{};      // the clock at the last wake that read it
+    Clock::time_point now{};      // the clock at the last wake
     Clock::time_point started{};  // when the block's first byte was read
     Clock::time_point waitEnd{};  // while collecting: the end of the silence (or limit) wait begun at the last read
     Clock::time_point lastData{}; // the last read that found bytes
     Clock::time_point handOverDue = Clock::time_point::max(); // while blocks are queued: when they go over
-    const auto flush = [&] {
+    // Ends the block being collected, completed at `at` (its wait's end, or the read that filled it).
+    const auto complete = [&](Clock::time_point at) {
         if (fill == 0)
             return;
         if (batch_.isEmpty())
-            handOverDue = now + kHandOverDelay;
-        handOver(buffer.data(), fill);
+            handOverDue = at + kHandOverDelay;
+        handOver(buffer.data(), fill, at);
         fill = 0;
     };
     const auto deliverNow = [&] {
@@ -172,18 +181,20 @@ void SerialReader::readLoop(QSerialPort& port) {
         handOverDue = Clock::time_point::max();
     };
     const auto lose = [&] {
-        flush();
+        complete(now);
         deliverNow();
         sinks_.lost(SerialErrorText::portLost());
     };
-    // After a wait that brought no byte (a time-out, a signal, a spurious readiness): the block ends if
-    // its wait is over, and the queued blocks go over if they are due; otherwise the waits go on.
+    // After a wait that brought no byte (a time-out, a signal, a spurious readiness): a block whose wait
+    // is over has met a quiet line and goes over at once with the queued ones; queued blocks go over when due.
     const auto expire = [&] {
         now = Clock::now();
-        if (fill > 0 && now >= waitEnd)
-            flush(); // silence after data, or the collecting limit reached
-        if (!batch_.isEmpty() && now >= handOverDue)
+        if (fill > 0 && now >= waitEnd) {
+            complete(waitEnd);
             deliverNow();
+        } else if (!batch_.isEmpty() && now >= handOverDue) {
+            deliverNow();
+        }
     };
 
     pollfd pfd{fd, POLLIN, 0};
@@ -193,7 +204,9 @@ void SerialReader::readLoop(QSerialPort& port) {
         pfd.revents = 0;
         const bool polled = !readNext;
         if (polled) {
-            const Clock::time_point end = std::min(fill == 0 ? now + idle : waitEnd, handOverDue);
+            // While data flows, its wakes end the blocks and hand them over; these ends are for a quiet line.
+            const Clock::time_point end =
+                fill > 0 ? std::min(waitEnd, handOverDue) + kHandOverDelay : std::min(now + idle, handOverDue);
             const timespec wait = toTimespec(end - now);
             const int ready = ::ppoll(&pfd, 1, &wait, nullptr);
             if (ready == 0 || (ready < 0 && errno == EINTR)) {
@@ -204,21 +217,23 @@ void SerialReader::readLoop(QSerialPort& port) {
                 lose();
                 return;
             }
+            now = Clock::now();
+            if (fill > 0 && now - waitEnd > kWakeLateness)
+                complete(waitEnd); // the line was silent (or the limit passed) before these bytes came
         }
         readNext = false;
         const bool afterNap = std::exchange(napped, false);
+        if (afterNap)
+            now = Clock::now();
         // POLLHUP and POLLERR are read too: bytes still queued are taken first, and the read that
         // then finds none (0 on a hung-up line, or EIO) ends the reading.
         const ssize_t got = ::read(fd, buffer.data() + fill, frame::kMaxBlock - fill);
         if (got == 0 && !polled) {
             // Nothing more queued (VMIN = VTIME = 0 reads 0 then): wait for it, after a nap for what is
             // left of the silence begun at the last byte.
-            if (afterNap)
-                now = Clock::now();
             continue;
         }
         if (got > 0) {
-            now = Clock::now();
             const bool dense = afterNap || now - lastData < nap;
             lastData = now;
             if (fill == 0)
@@ -226,7 +241,7 @@ void SerialReader::readLoop(QSerialPort& port) {
             fill += static_cast<std::size_t>(got);
             if (fill == frame::kMaxBlock || now - started >= limit) {
                 readNext = fill == frame::kMaxBlock;
-                flush();
+                complete(now);
                 if (batch_.size() >= kMaxBatch)
                     deliverNow(); // a line that never runs dry still hands its blocks over as they come
             } else {
@@ -255,12 +270,12 @@ void SerialReader::readLoop(QSerialPort& port) {
 
 #endif
 
-void SerialReader::handOver(const char* data, std::size_t length) {
+void SerialReader::handOver(const char* data, std::size_t length, std::chrono::steady_clock::time_point completed) {
     if (length == 0)
         return;
     if (recording_)
         recording_->record(reinterpret_cast<const std::uint8_t*>(data), length);
-    const auto arrival = std::chrono::steady_clock::now().time_since_epoch();
+    const auto arrival = completed.time_since_epoch();
     batch_.append({QByteArray(data, static_cast<qsizetype>(length)),
                    std::chrono::duration_cast<std::chrono::microseconds>(arrival).count()});
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <future>
@@ -55,8 +56,8 @@ private:
 #ifdef Q_OS_WIN
     bool failed(QSerialPort& port) const;
 #endif
-    /// Records a completed block and queues it for deliver(); nothing when `length` is 0.
-    void handOver(const char* data, std::size_t length);
+    /// Records a block completed at `completed` and queues it for deliver(); nothing when `length` is 0.
+    void handOver(const char* data, std::size_t length, std::chrono::steady_clock::time_point completed);
     void deliver(); ///< hands the queued blocks over in one call
 
     const QString portName_;
