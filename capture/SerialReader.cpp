@@ -142,7 +142,7 @@ timespec toTimespec(Clock::duration d) {
 }
 } // namespace
 
-// One ppoll and one read() straight into the block per wake, and one clock read per wake. The port's
+// One ppoll, one clock read and one read() straight into the block per wake. The port's
 // descriptor is non-blocking (QSerialPort opens it so) with VMIN = VTIME = 0.
 // A block's silence (or limit) wait is not a time-out of its own: a wake whose clock is past the wait
 // (by more than a wake's lateness) ends the block before taking the new bytes, and only a line that has
@@ -223,7 +223,7 @@ void SerialReader::readLoop(QSerialPort& port) {
         }
         readNext = false;
         const bool afterNap = std::exchange(napped, false);
-        if (afterNap)
+        if (!polled)
             now = Clock::now();
         // POLLHUP and POLLERR are read too: bytes still queued are taken first, and the read that
         // then finds none (0 on a hung-up line, or EIO) ends the reading.

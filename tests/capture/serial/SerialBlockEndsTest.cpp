@@ -10,7 +10,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
+#include <vector>
 
 namespace tl {
 namespace {
@@ -85,6 +87,58 @@ TEST_P(SerialBlockEnds, FramesAtASteadyPeriodAroundTheInterval) {
         EXPECT_GE(got.blocks.size(), limitBlocks - 1);
         EXPECT_LE(got.blocks.size(), limitBlocks + 3);
     }
+}
+
+// A block that the next frame's wake ends carries the time its silence wait ended, not the time of that
+// wake: each frame's block is stamped before the next frame was written.
+TEST(SerialBlockEndsStamp, ABlockEndedByTheNextFrameIsStampedWhenItsWaitEnded) {
+    PtyMaster pty;
+    ASSERT_TRUE(pty.valid());
+    SerialLink link;
+    QList<QByteArray> blocks;
+    QList<qint64> arrivals;
+    QObject::connect(&link, &SerialLink::blockReceived, [&](const QByteArray& block, qint64 arrivalUs) {
+        blocks << block;
+        arrivals << arrivalUs;
+    });
+    ASSERT_TRUE(link.open(pty.slavePath(), 115200).ok);
+
+    constexpr int kFrames = 40;
+    const auto steadyUs = [] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    std::vector<qint64> written(kFrames + 1, std::numeric_limits<qint64>::max());
+    std::thread writer([&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) {
+            std::this_thread::sleep_until(start + i * 1500us);
+            written[i] = steadyUs();
+            pty.write(numberedFrame(i));
+        }
+    });
+    const bool all = waitFor([&] {
+        qsizetype bytes = 0;
+        for (const QByteArray& b : blocks)
+            bytes += b.size();
+        return bytes >= kFrames * 42;
+    });
+    writer.join();
+    ASSERT_TRUE(all);
+    int stampedBeforeTheNext = 0;
+    int frames = 0;
+    for (qsizetype k = 0; k < blocks.size(); ++k) {
+        ASSERT_EQ(blocks[k].size() % 42, 0);
+        frames += static_cast<int>(blocks[k].size() / 42);
+        if (k > 0) {
+            EXPECT_GE(arrivals[k], arrivals[k - 1]);
+        }
+        EXPECT_GT(arrivals[k], written[frames - 1]); // never before its last byte was written
+        stampedBeforeTheNext += arrivals[k] < written[frames] ? 1 : 0;
+    }
+    // A reader or writer held up past a gap may join two frames or stamp one late now and then.
+    EXPECT_GE(stampedBeforeTheNext, kFrames * 3 / 4) << blocks.size() << " blocks";
 }
 
 INSTANTIATE_TEST_SUITE_P(Periods, SerialBlockEnds,
