@@ -4,6 +4,7 @@
 Counts do not scatter with the machine's load as times do, so two builds compare within a percent or two:
     bench/decoder_instructions.py BEFORE/bench_decoder AFTER/bench_decoder
 """
+import os
 import re
 import subprocess
 import sys
@@ -41,7 +42,7 @@ def main():
         row = []
         for binary in sys.argv[1:]:
             with tempfile.NamedTemporaryFile(suffix=".callgrind") as out:
-                subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out.name, binary,
+                subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out.name, os.path.abspath(binary),
                                 "--benchmark_filter=" + case, "--benchmark_min_time=0.1"],
                                check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 calls, cost = feed_cost(out.name)
