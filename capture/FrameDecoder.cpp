@@ -199,6 +199,11 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
     // Neither test can pass on less than a frame: the frame after a line end, or a whole printable frame.
     const std::size_t printable =
         textLines_ && buf[q] == frame::kStartByte && avail >= length ? text::printablePrefix(buf + q, length) : 0;
+    std::size_t lineEnd = 0;
+    if (printable != 0 && printable < length && FrameTextLines(rx_).lineAt(q, lineEnd) == Verdict::Pass &&
+        lineEnd < q + length && rx_.frameAt(lineEnd, length) == Verdict::Wait) {
+        return false; // a printed "$..." line, and whether a frame follows it has not arrived yet
+    }
     if (printable != 0 && (FrameTextLines(rx_).lineThenFrameAt(q, length, printable) ||
                            (length >= kPrintableFrameMin && printable == length))) {
         // A printed "$..." line can pass for a frame: when a frame follows its line end, or when it is all

@@ -435,6 +435,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A frame that lost its start byte, then one that lost its pair's trailer: the shifted start in the second
         // looks fresh, the real frames follow three bytes later.
         Fixture{"StartThenPairTrailerLost", 9, 5, {}, 0, {}, {}, {{8, 0}, {9, 38}}},
+        // A printed "$" line of 21 bytes and the frame after it, whose byte 20 equals the trailer: the two pass for
+        // a frame, and a read ends after byte 27 of the real one, before it can show that a frame follows the line.
+        Fixture{"DollarLineAndAReadEndingBeforeTheFrameAfterIt",
+                9,
+                5,
+                bytesOf("$;1}-xD#ufEiJ<R^doe\r\n"),
+                43,
+                {{6, 20, 0x29}}},
         // The first frame without its start byte: hunting meets the shifted chain's start first, inside it. The real
         // frames hold the constant as one channel, the shifted ones split it over two.
         Fixture{"HuntingMeetsTheShiftedChainFirst", 9, 5, {}, 0, {}, {}, {{0, 0}}},
