@@ -406,6 +406,13 @@ void FrameDecoder::onGatheredLine(std::string_view line) {
     sink_->onTextLine(line);
 }
 
+// With text lines on, the recent frames hold a trailer-start pair inside them and the frame at pos does not.
+bool FrameDecoder::lacksInnerPair(std::size_t pos) const {
+    const std::size_t length = lockedLength_;
+    return textLines_ && innerPair_ != 0 && innerPair_ < length &&
+           (rx_[pos + innerPair_] != frame::kStartByte || rx_[pos + innerPair_ - 1] != length - 1);
+}
+
 // The frame at pos and the next one, both holding the trailer-start pair the recent frames hold, if any.
 FrameDecoder::Verdict FrameDecoder::ownFrameAt(std::size_t pos, std::size_t length) const {
     for (std::size_t at = pos; at <= pos + length; at += length) {
@@ -503,7 +510,8 @@ bool FrameDecoder::recover(FrameSink& sink) {
             wait = v == Verdict::Wait;
         }
         // Only the byte after a fitting frame disagreed: overriding it takes a chain of three of the new length.
-        const bool lockedFits = lockedAt && !chains().straddlesWholeBlock(q, locked);
+        // Nor is a fitting frame without the trailer-start pair the recent frames hold: garbage that began with 0x24.
+        const bool lockedFits = lockedAt && !chains().straddlesWholeBlock(q, locked) && !lacksInnerPair(q);
         best = lockedFits ? kChainOfTwo : kNone;
         bool started = false; // some candidate has a whole frame already
         for (std::size_t length = frame::kMinFrame; length <= frame::kMaxDeviceFrame; length += kLengthStep) {

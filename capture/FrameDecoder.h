@@ -67,6 +67,7 @@ private:
     Verdict takeBurstEnd(FrameSink& sink);
     bool burstAtHead() const;
     Verdict ownFrameAt(std::size_t pos, std::size_t length) const;
+    bool lacksInnerPair(std::size_t pos) const;
     std::size_t sharedInnerPair(std::size_t pos, std::size_t length) const;
     Verdict alignedChainNear(std::size_t pos, std::size_t length, std::size_t& at) const;
     bool constantChannelAt(std::size_t pos, std::size_t length) const;

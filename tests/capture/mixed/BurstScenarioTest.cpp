@@ -443,6 +443,15 @@ INSTANTIATE_TEST_SUITE_P(
                 bytesOf("$;1}-xD#ufEiJ<R^doe\r\n"),
                 43,
                 {{6, 20, 0x29}}},
+        // Garbage of 80 bytes whose first 42 pass for a frame (0x24, then 0x29 at byte 41) and no frame follows:
+        // without the pair the frames hold inside them it is no fitting frame that a burst follows.
+        Fixture{"GarbageWhoseStartPassesForAFrame", 7, 5,
+                [] {
+                    Bytes g = garbage(80, 0x24, 0x5a);
+                    g[41] = 0x29;
+                    return g;
+                }(),
+                0},
         // The first frame without its start byte: hunting meets the shifted chain's start first, inside it. The real
         // frames hold the constant as one channel, the shifted ones split it over two.
         Fixture{"HuntingMeetsTheShiftedChainFirst", 9, 5, {}, 0, {}, {}, {{0, 0}}},
