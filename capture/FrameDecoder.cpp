@@ -153,6 +153,10 @@ bool FrameDecoder::stepHunting(FrameSink& sink) {
         wait = wait || v == Verdict::Wait;
         started = started || (v == Verdict::Wait && frames != 0);
     }
+    if (best != 0 && bestFrames >= kChainFrames && firstUnlikeLater(p, best)) {
+        drop(1); // a frame of garbage or of the shifted chain that a coincidence joined to the real frames
+        return true;
+    }
     if (best != 0) {
         std::size_t at = p;
         if (alignedChainNear(p, best, at) == Verdict::Wait) {
@@ -471,6 +475,15 @@ FrameDecoder::Verdict FrameDecoder::alignedChainNear(std::size_t pos, std::size_
     }
     at = constantChannelAt(other, length) ? other : pos;
     return Verdict::Pass;
+}
+
+// The two frames right after the one at pos share a trailer-start pair inside them that it lacks.
+bool FrameDecoder::firstUnlikeLater(std::size_t pos, std::size_t length) const {
+    if (rx_.frameAt(pos + length, length) != Verdict::Pass || rx_.frameAt(pos + 2 * length, length) != Verdict::Pass) {
+        return false; // text lines between them
+    }
+    const std::size_t pair = sharedInnerPair(pos + length, length);
+    return pair != 0 && (rx_[pos + pair] != frame::kStartByte || rx_[pos + pair - 1] != length - 1);
 }
 
 // A channel whose four bytes are the same in the frames at pos and the two after it.

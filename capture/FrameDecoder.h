@@ -71,6 +71,7 @@ private:
     std::size_t sharedInnerPair(std::size_t pos, std::size_t length) const;
     Verdict alignedChainNear(std::size_t pos, std::size_t length, std::size_t& at) const;
     bool constantChannelAt(std::size_t pos, std::size_t length) const;
+    bool firstUnlikeLater(std::size_t pos, std::size_t length) const;
     Verdict takeWholeBlockFrom(std::size_t from, std::size_t to, FrameSink& sink);
 
     FrameChain chains() const { return {rx_, silence_, textLines_}; }

@@ -291,6 +291,7 @@ struct Fixture {
     std::vector<std::array<int, 3>> edits = {};                  ///< frame, offset, byte value
     std::vector<std::pair<std::size_t, Bytes>> laterBursts = {}; ///< further bursts: the frame each follows, bytes
     std::vector<std::array<int, 2>> lostBytes = {};              ///< frame, offset of a byte the line lost
+    int mayBeLost = -1; ///< a frame between two bursts, which may be lost with them
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) {
@@ -303,6 +304,7 @@ TEST_P(BurstFixtures, EveryFrameComesThroughAndTheTextToo) {
     const Fixture& f = GetParam();
     std::mt19937 rng(7);
     std::vector<Bytes> sent;
+    Bytes optional;
     std::vector<Bytes> pieces;
     for (std::size_t i = 0; i < 20; ++i) {
         std::vector<std::uint32_t> bits;
@@ -322,7 +324,9 @@ TEST_P(BurstFixtures, EveryFrameComesThroughAndTheTextToo) {
                 damaged = true;
             }
         }
-        if (!damaged) {
+        if (static_cast<int>(i) == f.mayBeLost) {
+            optional = frame;
+        } else if (!damaged) {
             sent.push_back(frame); // a damaged frame is lost, nothing else
         }
         pieces.push_back(frame);
@@ -349,6 +353,7 @@ TEST_P(BurstFixtures, EveryFrameComesThroughAndTheTextToo) {
             decoder.feed(stream.data() + at, std::min(step, stream.size() - at), sink);
         }
     }
+    std::erase(sink.frames, optional);
     ASSERT_GE(sink.frames.size(), sent.size() - 2) << "the last frames may wait for the bytes after them";
     ASSERT_LE(sink.frames.size(), sent.size());
     for (std::size_t i = 0; i < sink.frames.size(); ++i) {
@@ -452,6 +457,18 @@ INSTANTIATE_TEST_SUITE_P(
                     return g;
                 }(),
                 0},
+        // A frame between two bursts, the second ending on a trailer byte where the shifted frame that starts
+        // inside that frame ends: the shifted frame and the real ones after it chain, and hunting must not lock
+        // on it (the frames after it hold the pair, it does not).
+        Fixture{"LoneFrameBetweenBurstsThenTheShiftedChain",
+                1,
+                5,
+                garbage(17, 0x5a, 0x5a),
+                0,
+                {},
+                {{6, garbage(7, 0x5a, 0x29)}},
+                {},
+                6},
         // The first frame without its start byte: hunting meets the shifted chain's start first, inside it. The real
         // frames hold the constant as one channel, the shifted ones split it over two.
         Fixture{"HuntingMeetsTheShiftedChainFirst", 9, 5, {}, 0, {}, {}, {{0, 0}}},
