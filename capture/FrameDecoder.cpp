@@ -42,6 +42,7 @@ constexpr std::size_t kChainFrames = FrameChain::kLockFrames;
 constexpr std::size_t kLengthStep = 4;
 constexpr std::uint32_t kEstablishedRun = 16;  ///< frames after which a lock is trusted over weak evidence
 constexpr std::size_t kPrintableFrameMin = 26; ///< frames this long that are all printable are taken for text
+constexpr std::size_t kLinesLookedBack = 2 * (TextGatherer::kMaxLine + 2); ///< bytes of lines before a burst end
 constexpr int kLinesLookedPast = 8;    ///< text lines after one at the head that are looked past for what follows them
 constexpr std::size_t kPairFrames = 2; ///< frames that show a trailer-start pair at one offset before it is expected
 constexpr std::size_t kLeadFrames = 3; ///< frames of a long block buffered before its run (the pair look reads two)
@@ -203,9 +204,7 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
     // Neither test can pass on less than a frame: the frame after a line end, or a whole printable frame.
     const std::size_t printable =
         textLines_ && buf[q] == frame::kStartByte && avail >= length ? text::printablePrefix(buf + q, length) : 0;
-    std::size_t lineEnd = 0;
-    if (printable != 0 && printable < length && FrameTextLines(rx_).lineAt(q, lineEnd) == Verdict::Pass &&
-        lineEnd < q + length && rx_.frameAt(lineEnd, length) == Verdict::Wait) {
+    if (printable != 0 && printable < length && text::isLineEnd(buf[q + printable]) && lineBeforeFrameUnknown()) {
         return false; // a printed "$..." line, and whether a frame follows it has not arrived yet
     }
     if (printable != 0 && (FrameTextLines(rx_).lineThenFrameAt(q, length, printable) ||
@@ -343,6 +342,14 @@ void FrameDecoder::bufferBlockFrom(std::size_t q) {
     block_ = nullptr;
 }
 
+// A text line at the head shorter than a frame, and the bytes that tell whether a frame follows it not here yet.
+bool FrameDecoder::lineBeforeFrameUnknown() const {
+    const std::size_t q = rx_.head();
+    std::size_t end = 0;
+    return FrameTextLines(rx_).lineAt(q, end) == Verdict::Pass && end < q + lockedLength_ &&
+           rx_.frameAt(end, lockedLength_) == Verdict::Wait;
+}
+
 // Locked, with no frame at the head: text lines there that the next frame, more text or nothing yet follows are
 // taken as text, and the lock stays.
 FrameDecoder::Verdict FrameDecoder::takeTextBeforeFrame() {
@@ -408,6 +415,24 @@ void FrameDecoder::takeTextLines(std::size_t end) {
 void FrameDecoder::onGatheredLine(std::string_view line) {
     ++textStats_.lines;
     sink_->onTextLine(line);
+}
+
+// Three chained frames of the locked length one or two bytes after pos. Never the chain a constant channel shifts
+// against the frames: its start lies three bytes or more into a frame.
+FrameDecoder::Verdict FrameDecoder::chainRightAfterStart(std::size_t pos) const {
+    const std::size_t length = lockedLength_;
+    Verdict result = Verdict::Fail;
+    for (std::size_t at = pos + 1; at <= pos + 2; ++at) {
+        Verdict v = Verdict::Pass;
+        for (std::size_t f = 0; f < kChainFrames && v == Verdict::Pass; ++f) {
+            v = rx_.frameAt(at + f * length, length);
+        }
+        if (v == Verdict::Pass) {
+            return v;
+        }
+        result = v == Verdict::Wait && rx_.frameAt(at, length) == Verdict::Pass ? v : result;
+    }
+    return result;
 }
 
 // With text lines on, the recent frames hold a trailer-start pair inside them and the frame at pos does not.
@@ -486,8 +511,12 @@ bool FrameDecoder::firstUnlikeLater(std::size_t pos, std::size_t length) const {
     return pair != 0 && (rx_[pos + pair] != frame::kStartByte || rx_[pos + pair - 1] != length - 1);
 }
 
-// A channel whose four bytes are the same in the frames at pos and the two after it.
+// A channel whose four bytes are the same in the frames at pos and the two after it (false while they are not all
+// here).
 bool FrameDecoder::constantChannelAt(std::size_t pos, std::size_t length) const {
+    if (pos + kChainFrames * length > rx_.tail()) {
+        return false;
+    }
     const std::uint8_t* a = rx_.bytes() + pos;
     for (std::size_t c = 1; c + 4 < length; c += 4) {
         if (std::memcmp(a + c, a + length + c, 4) == 0 && std::memcmp(a + c, a + 2 * length + c, 4) == 0) {
@@ -524,7 +553,16 @@ bool FrameDecoder::recover(FrameSink& sink) {
         }
         // Only the byte after a fitting frame disagreed: overriding it takes a chain of three of the new length.
         // Nor is a fitting frame without the trailer-start pair the recent frames hold: garbage that began with 0x24.
-        const bool lockedFits = lockedAt && !chains().straddlesWholeBlock(q, locked) && !lacksInnerPair(q);
+        // Nor one whose start byte and the next are a short burst before real frames that chain from inside it.
+        const Verdict chainInside =
+            lockedAt && textLines_ && (rx_[q + 1] == frame::kStartByte || rx_[q + 2] == frame::kStartByte)
+                ? chainRightAfterStart(q)
+                : Verdict::Fail;
+        if (chainInside == Verdict::Wait) {
+            return false;
+        }
+        const bool lockedFits =
+            lockedAt && !chains().straddlesWholeBlock(q, locked) && !lacksInnerPair(q) && chainInside == Verdict::Fail;
         best = lockedFits ? kChainOfTwo : kNone;
         bool started = false; // some candidate has a whole frame already
         for (std::size_t length = frame::kMinFrame; length <= frame::kMaxDeviceFrame; length += kLengthStep) {
@@ -657,10 +695,37 @@ FrameDecoder::Verdict FrameDecoder::takeBurstEnd(FrameSink& sink) {
     const Verdict v = finder.find(pos);
     if (v == Verdict::Pass) {
         ++stats_.resyncs;
+        pos = frameBeforeLines(pos);
         drop(pos - rx_.head());
         deliver(pos, lockedLength_, sink);
     }
     return v;
+}
+
+// A frame of the locked length and whole text lines right before the real frames at pos: a lone frame between a
+// burst and a printed line, which the chain look-ahead does not see. Else pos.
+std::size_t FrameDecoder::frameBeforeLines(std::size_t pos) const {
+    const std::size_t length = lockedLength_;
+    const auto trailer = static_cast<std::uint8_t>(length - 1);
+    const std::size_t lowest = rx_.head() + length + 1;
+    const FrameTextLines text(rx_);
+    std::size_t found = pos;
+    for (std::size_t t = pos - 1; t >= lowest && pos - t <= kLinesLookedBack; --t) {
+        const std::uint8_t b = rx_[t];
+        if (b < 0x20 && b != '\t' && !text::isLineEnd(b)) {
+            break; // lines hold no other control bytes
+        }
+        if (rx_[t - 1] != trailer || rx_[t - length] != frame::kStartByte || lacksInnerPair(t - length)) {
+            continue;
+        }
+        std::size_t at = t;
+        for (std::size_t end = 0; at < pos && text.lineAt(at, end) == Verdict::Pass;) {
+            at = end;
+        }
+        // The earliest such frame: a later one ends inside a line on a byte equal to the trailer.
+        found = at == pos ? t - length : found;
+    }
+    return found;
 }
 
 // The first block beginning in [from, to) that is exactly one frame: drops the bytes before it, accepts it

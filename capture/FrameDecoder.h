@@ -65,9 +65,11 @@ private:
     bool recover(FrameSink& sink);
     Verdict takeNearPhase(FrameSink& sink);
     Verdict takeBurstEnd(FrameSink& sink);
+    std::size_t frameBeforeLines(std::size_t pos) const;
     bool burstAtHead() const;
     Verdict ownFrameAt(std::size_t pos, std::size_t length) const;
     bool lacksInnerPair(std::size_t pos) const;
+    Verdict chainRightAfterStart(std::size_t pos) const;
     std::size_t sharedInnerPair(std::size_t pos, std::size_t length) const;
     Verdict alignedChainNear(std::size_t pos, std::size_t length, std::size_t& at) const;
     bool constantChannelAt(std::size_t pos, std::size_t length) const;
@@ -78,6 +80,7 @@ private:
     void deliver(std::size_t pos, std::size_t length, FrameSink& sink);
     void drop(std::size_t count);
     Verdict takeTextBeforeFrame();
+    bool lineBeforeFrameUnknown() const;
     bool takeTextLinesBefore(std::size_t frameStart);
     void takeTextLines(std::size_t end);
     void onGatheredLine(std::string_view line) override;

@@ -37,7 +37,7 @@ bool FrameTextLines::lineThenFrameAt(std::size_t pos, std::size_t length) const 
 
 bool FrameTextLines::lineThenFrameAt(std::size_t pos, std::size_t length, std::size_t printable) const {
     std::size_t end = 0;
-    return printable < length && lineEndAt(pos + printable, end) == FrameVerdict::Pass && end < pos + length &&
+    return printable < length && lineEndAt(pos + printable, end) == FrameVerdict::Pass && end <= pos + length + 1 &&
            rx_.frameAt(end, length) == FrameVerdict::Pass;
 }
 

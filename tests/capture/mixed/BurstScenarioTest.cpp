@@ -279,7 +279,8 @@ TEST_P(Bursts, NoFalseFrameAtMostTheFrameTouchingEachBurstLost) {
 }
 
 // Small streams that show each way a burst used to cost frames or put the decoder on the shifted chain: ten
-// channels, one of them constant at 10.260009765625 (its shifted start 4k + 3 bytes into a frame), twenty frames.
+// channels (unless given), one of them constant at 10.260009765625 (its shifted start 4k + 3 bytes into a frame),
+// twenty frames.
 constexpr std::size_t kBlockPerPiece = SIZE_MAX; ///< every frame and burst a block of its own
 
 struct Fixture {
@@ -292,6 +293,7 @@ struct Fixture {
     std::vector<std::pair<std::size_t, Bytes>> laterBursts = {}; ///< further bursts: the frame each follows, bytes
     std::vector<std::array<int, 2>> lostBytes = {};              ///< frame, offset of a byte the line lost
     int mayBeLost = -1; ///< a frame between two bursts, which may be lost with them
+    int channels = 10;
 };
 
 void PrintTo(const Fixture& f, std::ostream* os) {
@@ -308,8 +310,8 @@ TEST_P(BurstFixtures, EveryFrameComesThroughAndTheTextToo) {
     std::vector<Bytes> pieces;
     for (std::size_t i = 0; i < 20; ++i) {
         std::vector<std::uint32_t> bits;
-        for (int k = 0; k < 10; ++k) {
-            bits.push_back(k == f.constantChannel ? shiftedChainBits(10) : static_cast<std::uint32_t>(rng()));
+        for (int k = 0; k < f.channels; ++k) {
+            bits.push_back(k == f.constantChannel ? shiftedChainBits(f.channels) : static_cast<std::uint32_t>(rng()));
         }
         Bytes frame = frameOfBits(bits);
         for (const auto& [index, offset, value] : f.edits) {
@@ -469,6 +471,24 @@ INSTANTIATE_TEST_SUITE_P(
                 {{6, garbage(7, 0x5a, 0x29)}},
                 {},
                 6},
+        // Three channels (trailer 0x0d, a CR), no constant. A lone frame between garbage and a one-character line:
+        // the burst end is the frame after the line, and the frame and the line before it are no garbage.
+        Fixture{
+            "LoneFrameBetweenGarbageAndALine", -1, 5, garbage(17, 0x5a, 0x5a), 0, {}, {{6, bytesOf("B\n")}}, {}, -1, 3},
+        // As that with ten channels and a long line holding ")" (the trailer) where the shifted frame that starts
+        // inside the lone frame ends: the frame and the line are taken, not that shifted frame.
+        Fixture{"LoneFrameBetweenGarbageAndALineWithATrailerInIt",
+                4,
+                5,
+                garbage(17, 0x5a, 0x5a),
+                0,
+                {},
+                {{6, bytesOf("[%hPhiOEg7;NRzW~eJ)@'6,4#9usF(BS%VvEpz'p<+f:o6vd<9{*SD(YTu'Hy\r\n")}}},
+        // A "$" and twelve printable bytes, then CR LF: the CR passes for the trailer of a three-channel frame.
+        Fixture{"DollarLineWhoseCrIsATrailer", -1, 5, bytesOf("$Bu'\"cHh.{dH]\r\n"), 0, {}, {}, {}, -1, 3},
+        // Two bytes of garbage, "$" first, before a frame whose byte 11 is 0x0d: the garbage and twelve bytes of the
+        // frame pass for a frame, and the real frames chain from two bytes into it.
+        Fixture{"TwoByteBurstBeforeAFrameWithACr", -1, 5, Bytes{0x24, 0x8c}, 0, {{6, 11, 0x0d}}, {}, {}, -1, 3},
         // The first frame without its start byte: hunting meets the shifted chain's start first, inside it. The real
         // frames hold the constant as one channel, the shifted ones split it over two.
         Fixture{"HuntingMeetsTheShiftedChainFirst", 9, 5, {}, 0, {}, {}, {{0, 0}}},
