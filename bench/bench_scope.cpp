@@ -269,6 +269,40 @@ BENCHMARK(BM_ChartTick)
     ->MinTime(3)
     ->MeasureProcessCPUTime();
 
+/// The tick of the live program's everyday case: ten shown traces of about 20,000 points growing by 33 per
+/// tick under the automatic axes (nine slow sawtooths near the bottom and a ramp across the plot, as the
+/// simulator's default set draws them), and ten digit displays whose last three or four digits change.
+void BM_LiveTick(benchmark::State& state) {
+    const auto value = [](int k, std::size_t i) {
+        return k == 9 ? float(i) : float((i * std::size_t(k + 1)) % 3511) * 0.1f + float(k);
+    };
+    constexpr std::size_t kStart = 20'000, kPerTick = 33;
+    auto chart = filledChart(0);
+    std::size_t at = 0;
+    for (auto _ : state) {
+        if (at == 0 || at >= kStart + 300 * kPerTick) { // back to kStart points, outside the timing
+            state.PauseTiming();
+            for (int k = 0; k < tl::ScopeChart::kChannels; ++k) {
+                chart->clearTrace(k);
+                for (std::size_t i = 0; i < kStart; ++i)
+                    chart->appendPoint(k, value(k, i), std::int32_t(i + 1));
+            }
+            at = kStart;
+            chart->refreshIfDirty();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        for (std::size_t j = 0; j < kPerTick; ++j, ++at)
+            for (int k = 0; k < tl::ScopeChart::kChannels; ++k)
+                chart->appendPoint(k, value(k, at), std::int32_t(at + 1));
+        for (int k = 0; k < tl::ScopeChart::kChannels; ++k)
+            chart->display(k)->setValue(double(at) * 0.01 * (k + 1) - 40.0 * k);
+        chart->refreshIfDirty();
+        QCoreApplication::processEvents(); // the digit displays paint here
+    }
+}
+BENCHMARK(BM_LiveTick)->Unit(benchmark::kMicrosecond)->MinTime(3)->MeasureProcessCPUTime();
+
 /// The ten digit displays of a chart on one display-timer tick while a counter set flows at 1,000
 /// frames/s (33 frames per tick, so each display's last digits change every tick), no new trace points:
 /// the displays' refresh and their paint events.

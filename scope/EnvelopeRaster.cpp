@@ -114,6 +114,8 @@ void EnvelopeRaster::addVertical(double x, double y0, double y1) {
 }
 
 void EnvelopeRaster::addVerticals(std::span<const Vertical> strokes) {
+    if (direct_ && !keep_ && width_ == 1 && !area_.isEmpty())
+        return writeVerticals(strokes);
     const double across = double(width_ - 1) * 0.5;
     for (const Vertical& s : strokes) {
         if (!(std::isfinite(s.x) && std::isfinite(s.y0) && std::isfinite(s.y1)))
@@ -121,6 +123,31 @@ void EnvelopeRaster::addVerticals(std::span<const Vertical> strokes) {
         const int l = pixelOf(s.x - across);
         fillBox(l, l + width_ - 1, pixelOf(std::min(s.y0, s.y1)), pixelOf(std::max(s.y0, s.y1)));
     }
+}
+
+void EnvelopeRaster::writeVerticals(std::span<const Vertical> strokes) {
+    // fillBox() for one-pixel columns written as they come, without a call or a branch per row kind.
+    const quint32 word = word_ | 0xff000000u;
+    const std::size_t stride = directStride_;
+    std::int64_t lit = 0;
+    for (const Vertical& s : strokes) {
+        if (!(std::isfinite(s.x) && std::isfinite(s.y0) && std::isfinite(s.y1)))
+            continue;
+        const int x = pixelOf(s.x);
+        const int top = pixelOf(std::min(s.y0, s.y1)), bottom = pixelOf(std::max(s.y0, s.y1));
+        for (const Box& c : directClip_) {
+            const int t = std::max(top, c.t), b = std::min(bottom, c.b);
+            if (x < c.l || x > c.r || t > b)
+                continue;
+            lit += b - t + 1;
+            quint32* p = direct_ + std::size_t(t) * stride + std::size_t(x);
+            for (int y = t; y <= b; ++y, p += stride)
+                *p = word;
+            if (log_)
+                log_->add(QRect(QPoint(x, t), QPoint(x, b)));
+        }
+    }
+    lit_ += lit;
 }
 
 inline void EnvelopeRaster::fillBox(int l, int r, int t, int b) {

@@ -87,6 +87,7 @@ private:
     };
 
     void fillBox(int l, int r, int t, int b);                // a stroke's pixels, inclusive device bounds
+    void writeVerticals(std::span<const Vertical> strokes);  // one-pixel strokes straight into direct pixels
     void fill(int x0, int x1, int y0, int y1, quint32 word); // inclusive bounds inside the image
     void startStrokes();                                     // a new picture: keep strokes or write them
     void writeSpans();                                       // the kept strokes into their pixels

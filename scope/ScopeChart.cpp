@@ -1,6 +1,7 @@
 #include "ScopeChart.h"
 
 #include "AutoRange.h"
+#include "DottedGrid.h"
 #include "GapMarks.h"
 #include "PlotAreaContents.h"
 #include "SevenSegmentDisplay.h"
@@ -23,6 +24,23 @@ struct LayerPainter : QCPLayer {
     static void paint(QCPLayer* layer, QCPPainter* painter) {
         void (QCPLayer::*draw)(QCPPainter*) = &LayerPainter::draw;
         (layer->*draw)(painter);
+    }
+};
+
+/// One item as QCPLayer::draw draws it.
+struct ItemPainter : QCPLayerable {
+    static QRect clip(const QCPLayerable* item) {
+        QRect (QCPLayerable::*clipRect)() const = &ItemPainter::clipRect;
+        return (item->*clipRect)().translated(0, -1);
+    }
+    static void paint(QCPLayerable* item, QCPPainter* painter) {
+        void (QCPLayerable::*hint)(QCPPainter*) const = &ItemPainter::applyDefaultAntialiasingHint;
+        void (QCPLayerable::*draw)(QCPPainter*) = &ItemPainter::draw;
+        painter->save();
+        painter->setClipRect(clip(item));
+        (item->*hint)(painter);
+        (item->*draw)(painter);
+        painter->restore();
     }
 };
 
@@ -343,9 +361,26 @@ void ScopeChart::paintLayers(QCPPainter& painter, const QRect& area, bool withOv
         painter.fillRect(area, mBackgroundBrush);
     }
     drawBackground(&painter);
-    for (QCPLayer* l : std::as_const(mLayers))
-        if (withOverlay || !isOverlay(l))
+    const QCPLayer* grids = layer(QStringLiteral("grid"));
+    for (QCPLayer* l : std::as_const(mLayers)) {
+        if (!withOverlay && isOverlay(l))
+            continue;
+        if (l != grids) {
             LayerPainter::paint(l, &painter);
+            continue;
+        }
+        // The axes' dotted grids go straight into the pixels where they can; the rest as QCPLayer draws it.
+        for (QCPLayerable* item : l->children()) {
+            if (!item->realVisibility())
+                continue;
+            const QCPAxis* axis = nullptr;
+            for (const QCPAxis* a : axisRect()->axes())
+                if (a->grid() == item)
+                    axis = a;
+            if (!axis || !DottedGrid::draw(painter, *axis, ItemPainter::clip(item)))
+                ItemPainter::paint(item, &painter);
+        }
+    }
 }
 
 void ScopeChart::paintOverlay(QCPPainter& painter) {

@@ -186,8 +186,10 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
         if (c == last) // the window's upper end belongs to the last visible column
             x = std::floor(hi) + 1;
         auto i = std::size_t(std::clamp(x, 0.0, n));
+        if (snap == 1 || i >= size) // no division per column where nothing snaps
+            return i;
         const std::size_t at = begin_ + i; // snapped as a store index, where the index levels line up
-        return i < size ? std::max(at - at % snap, begin_) - begin_ : i;
+        return std::max(at - at % snap, begin_) - begin_;
     };
     edges_.resize(last + 2);
     edges_[0] = edge(0);
@@ -334,11 +336,12 @@ void TracePlottable::rasterise(EnvelopeRaster& into, const QTransform& t) {
     // the arithmetic of QTransform::map for such a transform.
     const double sx = t.m11(), sy = t.m22(), dx = t.dx(), dy = t.dy();
     if (keyAxis()->orientation() == Qt::Horizontal) {
-        verticals_.clear();
+        verticals_.resize(bounds_.size()); // at most one stroke per column
+        std::size_t n = 0;
         forEachStroke([&](double k, double v0, double v1) {
-            verticals_.push_back({sx * k + dx, sy * v0 + dy, sy * v1 + dy});
+            verticals_[n++] = {sx * k + dx, sy * v0 + dy, sy * v1 + dy};
         });
-        into.addVerticals(verticals_);
+        into.addVerticals(std::span(verticals_).first(n));
     } else {
         forEachStroke([&](double k, double v0, double v1) {
             into.addStroke(sx * v0 + dx, sy * k + dy, sx * v1 + dx, sy * k + dy);
