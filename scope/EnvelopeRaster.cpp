@@ -130,6 +130,7 @@ void EnvelopeRaster::writeVerticals(std::span<const Vertical> strokes) {
     const quint32 word = word_ | 0xff000000u;
     const std::size_t stride = directStride_;
     std::int64_t lit = 0;
+    PixelLog* log = log_ && log_->complete ? log_ : nullptr; // a log given up takes no more boxes
     for (const Vertical& s : strokes) {
         if (!(std::isfinite(s.x) && std::isfinite(s.y0) && std::isfinite(s.y1)))
             continue;
@@ -143,8 +144,11 @@ void EnvelopeRaster::writeVerticals(std::span<const Vertical> strokes) {
             quint32* p = direct_ + std::size_t(t) * stride + std::size_t(x);
             for (int y = t; y <= b; ++y, p += stride)
                 *p = word;
-            if (log_)
-                log_->add(QRect(QPoint(x, t), QPoint(x, b)));
+            if (log) {
+                log->add(QRect(QPoint(x, t), QPoint(x, b)));
+                if (!log->complete)
+                    log = nullptr;
+            }
         }
     }
     lit_ += lit;

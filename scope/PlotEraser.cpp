@@ -71,13 +71,22 @@ bool PlotEraser::begin(QPainter& painter, const QRegion& region, const QRect& ar
     auto* bits = reinterpret_cast<quint32*>(const_cast<uchar*>(image->constBits()));
     const auto stride = std::size_t(image->bytesPerLine() / 4);
     const quint32 word = qPremultiply(background) | 0xff000000u;
-    for (const QRect& c : clip)
+    for (const QRect& c : clip) {
+        const int cl = c.left(), cr = c.right(), ct = c.top(), cb = c.bottom();
         for (const QRect& box : shown_) {
-            const QRect r = box.intersected(c);
-            if (r.isEmpty())
+            const int l = std::max(box.left(), cl), r = std::min(box.right(), cr);
+            const int t = std::max(box.top(), ct), b = std::min(box.bottom(), cb);
+            if (l > r || t > b)
                 continue;
-            EnvelopeRaster::fillPixels(bits, stride, r.left(), r.right(), r.top(), r.bottom(), word);
+            if (l == r) { // a trace's stroke: one column, no call
+                quint32* p = bits + std::size_t(t) * stride + std::size_t(l);
+                for (int y = t; y <= b; ++y, p += stride)
+                    *p = word;
+                continue;
+            }
+            EnvelopeRaster::fillPixels(bits, stride, l, r, t, b, word);
         }
+    }
     return true;
 }
 

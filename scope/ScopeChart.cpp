@@ -53,8 +53,13 @@ ScopeChart::ScopeChart(QWidget* parent) : QCustomPlot(parent) {
     legend->setVisible(false);
     // Nor does it list the traces: every layout update would measure their names for it.
     setAutoAddPlottableToLegend(false);
-    xAxis2->setVisible(false);
-    yAxis2->setVisible(false);
+    // Hidden, with no ticks to work out: each layout update would generate their ticks and labels.
+    for (QCPAxis* hidden : {xAxis2, yAxis2}) {
+        hidden->setVisible(false);
+        hidden->setTicks(false);
+        hidden->setTickLabels(false);
+        hidden->grid()->setVisible(false);
+    }
     ChartStyle::styleAxis(xAxis);
     ChartStyle::styleAxis(yAxis);
     axisRect()->setAutoMargins(QCP::msLeft | QCP::msBottom);
