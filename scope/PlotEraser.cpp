@@ -20,6 +20,9 @@ namespace {
 constexpr int kLineSlack = 2;
 // Logged pixels, boxes overlapping or not, of at most this share of the area are cleared box by box.
 constexpr std::size_t kMostLogged = 4;
+// After a log that ran out of budget, one paint in this many logs again (about twice a second at the
+// display rate).
+constexpr unsigned kRetryEvery = 16;
 
 bool integral(double v) {
     return v == std::floor(v);
@@ -29,12 +32,14 @@ bool integral(double v) {
 
 void PixelLog::giveUp() {
     complete = false;
+    exhausted_ = true;
     boxes.clear();
 }
 
 void PixelLog::reset(std::size_t budget) {
     boxes.clear();
     complete = true;
+    exhausted_ = false;
     left_ = budget;
 }
 
@@ -58,8 +63,12 @@ bool PlotEraser::begin(QPainter& painter, const QRegion& region, const QRect& ar
     QImage* image = nullptr;
     eligible_ = keyOf(painter, area, painting_, image) && (QRegion(inner(area)) - region).isEmpty();
     // Boxes cleared one by one cost more per pixel than one fill: past a share of the area, fill it.
-    log_.reset(eligible_ ? std::size_t(painting_.inner.width()) * std::size_t(painting_.inner.height()) / kMostLogged
-                         : 0);
+    // A log that ran out of budget is likely to again (ten live traces): the paints after it log nothing
+    // (their first box gives up) but for one in kRetryEvery.
+    const bool tries = overBudget_ % kRetryEvery == 0;
+    log_.reset(eligible_ && tries
+                   ? std::size_t(painting_.inner.width()) * std::size_t(painting_.inner.height()) / kMostLogged
+                   : 0);
     const bool erase = eligible_ && valid_ && painting_ == key_;
     valid_ = false; // until end() finds the new log usable
     if (!erase)
@@ -110,6 +119,7 @@ void PlotEraser::logRow(double y) {
 }
 
 void PlotEraser::end() {
+    overBudget_ = log_.exhausted() ? overBudget_ + 1 : 0;
     valid_ = eligible_ && log_.complete;
     if (valid_) {
         key_ = painting_;

@@ -37,10 +37,13 @@ struct PixelLog {
     }
     /// Empty and complete, with a budget for clearing its boxes (in logged pixels).
     void reset(std::size_t budget);
+    /// Given up for its budget since the last reset().
+    bool exhausted() const { return exhausted_; }
 
 private:
     void giveUp();
     std::size_t left_ = 0; // budget not yet used
+    bool exhausted_ = false;
 };
 
 /// A plot whose area shows one background colour under its strokes fills all of that area before every
@@ -88,6 +91,7 @@ private:
     Key painting_;             // what the current paint draws for
     bool valid_ = false;       // the device shows the log's paint
     bool eligible_ = false;    // the current paint can leave a usable log
+    unsigned overBudget_ = 0;  // paints in a row whose log ran out of budget
 };
 
 } // namespace tl

@@ -80,6 +80,27 @@ TEST_P(ScopeChartErase, TicksShowWhatAPaintFromNothingShows) {
              c.setLeftAutomatic(false);
              c.setLeftRange(-40, 260);
          }},
+        {"ten traces, more strokes than clearing them is worth",
+         [](tl::test::ModelChart& c) {
+             for (int k = kTraces; k < ScopeChart::kChannels; ++k) {
+                 for (std::size_t i = 0; i < 30000; ++i)
+                     c.appendPoint(k, value(k, i), std::int32_t(i + 1));
+                 c.setTraceActive(k, true);
+             }
+         }},
+        {"the same for a while",
+         [this](tl::test::ModelChart& c) {
+             for (int tick = 0; tick < 20; ++tick) { // past the paints that log nothing after an overrun
+                 append(33);
+                 c.refreshIfDirty();
+                 QCoreApplication::processEvents();
+             }
+         }},
+        {"back to two traces",
+         [](tl::test::ModelChart& c) {
+             for (int k = kTraces; k < ScopeChart::kChannels; ++k)
+                 c.setTraceActive(k, false);
+         }},
         {"a trace hidden", [](tl::test::ModelChart& c) { c.setTraceActive(1, false); }},
         {"a trace cleared", [](tl::test::ModelChart& c) { c.clearTrace(0); }},
         {"a wide pen", [](tl::test::ModelChart& c) { c.series(0)->setPen(QPen(ScopeChart::traceColor(0), 3)); }},
