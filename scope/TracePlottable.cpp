@@ -231,7 +231,7 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
     step_ = step;
 }
 
-template <class Sink> void TracePlottable::forEachStroke(Sink&& sink) const {
+template <class Sink> void TracePlottable::forEachStroke(Sink&& sink, const double* keys) const {
     // One stroke per column from its min to its max. Where a column's span misses the previous one,
     // it is stretched to the nearer end of that span: on adjacent pixel columns that reads as the line
     // joining them, whatever the order of the points inside the columns.
@@ -253,9 +253,29 @@ template <class Sink> void TracePlottable::forEachStroke(Sink&& sink) const {
         havePrevious = true;
         prevLo = ownLo;
         prevHi = ownHi;
-        const double key = x0_ + (double(c) + 0.5) * step_ + keyOffset_;
-        sink(clampPixel(keyPixel(key)), clampPixel(valuePixel(vlo)), clampPixel(valuePixel(vhi)));
+        sink(keys ? keys[c] : columnKey(keyPixel, c), clampPixel(valuePixel(vlo)), clampPixel(valuePixel(vhi)));
     }
+}
+
+double TracePlottable::columnKey(const AxisMapping& keyPixel, std::size_t c) const {
+    return clampPixel(keyPixel(x0_ + (double(c) + 0.5) * step_ + keyOffset_));
+}
+
+const double* TracePlottable::sharedKeys() {
+    // The main chart's traces have the same columns: each column's key pixel is worked out once for all.
+    if (group_.size() < 2)
+        return nullptr;
+    for (const Job& job : group_) {
+        const TracePlottable& t = *job.trace;
+        if (t.keyAxis() != keyAxis() || t.x0_ != x0_ || t.step_ != step_ || t.keyOffset_ != keyOffset_ ||
+            t.bounds_.size() != bounds_.size())
+            return nullptr;
+    }
+    const AxisMapping keyPixel(*keyAxis());
+    keys_.resize(bounds_.size());
+    for (std::size_t c = 0; c < keys_.size(); ++c)
+        keys_[c] = columnKey(keyPixel, c);
+    return keys_.data();
 }
 
 void TracePlottable::strokeLines() {
@@ -308,8 +328,9 @@ void TracePlottable::drawGroup(QCPPainter* painter, const Job& own) {
         unlogged();
     }
     raster_.setLog(direct ? log_ : nullptr);
+    const double* keys = sharedKeys();
     for (const Job& job : group_) {
-        job.trace->rasterise(raster_, t);
+        job.trace->rasterise(raster_, t, keys);
         if (job.trace != this)
             job.trace->drawnByGroup_ = true;
     }
@@ -325,7 +346,7 @@ void TracePlottable::computeGroupStrokes() {
         job.trace->computeStrokes(job.lo, job.hi, job.pixels);
 }
 
-void TracePlottable::rasterise(EnvelopeRaster& into, const QTransform& t) {
+void TracePlottable::rasterise(EnvelopeRaster& into, const QTransform& t, const double* keys) {
     const QPen& p = pen();
     if (p.style() == Qt::NoPen || p.color().alpha() == 0)
         return;
@@ -338,14 +359,16 @@ void TracePlottable::rasterise(EnvelopeRaster& into, const QTransform& t) {
     if (keyAxis()->orientation() == Qt::Horizontal) {
         verticals_.resize(bounds_.size()); // at most one stroke per column
         std::size_t n = 0;
-        forEachStroke([&](double k, double v0, double v1) {
-            verticals_[n++] = {sx * k + dx, sy * v0 + dy, sy * v1 + dy};
-        });
+        forEachStroke(
+            [&](double k, double v0, double v1) {
+                verticals_[n++] = {sx * k + dx, sy * v0 + dy, sy * v1 + dy};
+            },
+            keys);
         into.addVerticals(std::span(verticals_).first(n));
     } else {
-        forEachStroke([&](double k, double v0, double v1) {
-            into.addStroke(sx * v0 + dx, sy * k + dy, sx * v1 + dx, sy * k + dy);
-        });
+        forEachStroke([&](double k, double v0,
+                          double v1) { into.addStroke(sx * v0 + dx, sy * k + dy, sx * v1 + dx, sy * k + dy); },
+                      keys);
     }
 }
 

@@ -12,6 +12,8 @@
 
 namespace tl {
 
+class AxisMapping;
+
 /// A fast line: one pen (drawn 1 pixel wide), no marks, X = point index. Zoomed out beyond
 /// kEnvelopeThreshold points per pixel column it draws every column's min..max stroke joined to its
 /// neighbours, so no spike is lost; closer in it draws the points as a polyline. The key window counts as closed: a
@@ -78,8 +80,12 @@ private:
     bool window(double& lo, double& hi, int& pixels) const;
     /// Column edges and min/max of the zoomed-out strokes for the key window [lo, hi] over pixels columns.
     void computeStrokes(double lo, double hi, int pixels);
-    /// Calls sink(key, value0, value1) with each column's stroke in the plot's pixels, as computed last.
-    template <class Sink> void forEachStroke(Sink&& sink) const;
+    /// Calls sink(key, value0, value1) with each column's stroke in the plot's pixels, as computed last;
+    /// keys, when given, holds columnKey() of every column.
+    template <class Sink> void forEachStroke(Sink&& sink, const double* keys = nullptr) const;
+    double columnKey(const AxisMapping& keyPixel, std::size_t c) const; ///< key pixel of column c's stroke
+    /// columnKey() of every column, when all traces of group_ have this one's columns; else nullptr.
+    const double* sharedKeys();
     void strokeLines(); ///< the strokes as lines, for painters that are not pixel buffers
     /// One trace's share of a picture: its key window and pixel columns.
     struct Job {
@@ -90,7 +96,7 @@ private:
 
     void drawGroup(QCPPainter* painter, const Job& own);
     void computeGroupStrokes();
-    void rasterise(EnvelopeRaster& into, const QTransform& t);
+    void rasterise(EnvelopeRaster& into, const QTransform& t, const double* keys);
     void addVertex(QPointF pixel);
     void flush(QCPPainter* painter);
     void unlogged() { // drawn where the log does not see it
@@ -119,6 +125,7 @@ private:
     std::vector<EnvelopeRaster::Vertical> verticals_; // the strokes of the last rasterise(), device pixels
     EnvelopeRaster raster_;                           // the picture this trace draws when it leads a run of traces
     std::vector<Job> group_;                          // the traces of that picture, this one first
+    std::vector<double> keys_;                        // sharedKeys() of the last picture
     bool drawnByGroup_ = false;                       // set by the leading trace; the next draw() only clears it
     PixelLog* log_ = nullptr;
 };
