@@ -258,6 +258,10 @@ bool FrameDecoder::stepLocked(FrameSink& sink) {
             if (avail == length || (buf[q + length] == frame::kStartByte && q + 2 * length > tail)) {
                 return false; // the bytes after it decide
             }
+            if (textLines_ && lineEndsFrame(q)) {
+                deliver(q, length, sink);
+                return true;
+            }
         }
     }
     if (textLines_ && rx_.frameAt(q, length) != Verdict::Pass) {
@@ -340,6 +344,16 @@ void FrameDecoder::bufferBlockFrom(std::size_t q) {
     }
     rx_.append(block_ + from, blockLength_ - from, false);
     block_ = nullptr;
+}
+
+// The fitting frame at pos is followed by a whole text line, which ends it as a frame after it would: a device that
+// prints its last frame and a line and stops shows that frame. Not a frame that lacks the pair of the recent frames,
+// nor one printable all through (the start of a printed "$" line).
+bool FrameDecoder::lineEndsFrame(std::size_t pos) const {
+    const std::size_t length = lockedLength_;
+    std::size_t end = 0;
+    return text::printablePrefix(rx_.bytes() + pos, length - 1) != length - 1 && !lacksInnerPair(pos) &&
+           FrameTextLines(rx_).lineAt(pos + length, end) == Verdict::Pass;
 }
 
 // A text line at the head shorter than a frame, and the bytes that tell whether a frame follows it not here yet.

@@ -81,6 +81,7 @@ private:
     void drop(std::size_t count);
     Verdict takeTextBeforeFrame();
     bool lineBeforeFrameUnknown() const;
+    bool lineEndsFrame(std::size_t pos) const;
     bool takeTextLinesBefore(std::size_t frameStart);
     void takeTextLines(std::size_t end);
     void onGatheredLine(std::string_view line) override;

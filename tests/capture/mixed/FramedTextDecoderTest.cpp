@@ -35,6 +35,34 @@ TEST(FramedText, NumbersPrintedBetweenFramesAreTextNeverSamples) {
     EXPECT_EQ(c.resyncs, 0u);
 }
 
+// A device that prints its last frames and "done" and then stops: nothing after the line shows that the frame
+// before it ended there, the line itself does.
+TEST(FramedText, TheLastFramesAndALineAfterThemAreShownWhenTheDeviceStops) {
+    const Bytes five = concat({frameOf({1.0f, 1.5f}), frameOf({2.0f, 2.5f}), frameOf({3.0f, 3.5f}),
+                               frameOf({4.0f, 4.5f}), frameOf({5.0f, 5.5f})});
+    const std::vector<std::string> fiveShown{"1 1.5", "2 2.5", "3 3.5", "4 4.5", "5 5.5"};
+    struct Row {
+        const char* name;
+        Bytes stream;
+        std::vector<std::string> after; ///< what comes after the five frames
+    };
+    const Row rows[] = {
+        {"frames, then a line", concat({five, textBytes("done\r\n")}), {"text: done"}},
+        {"frames, a line, one more frame",
+         concat({five, textBytes("done\r\n"), frameOf({6.0f, 6.5f})}),
+         {"text: done", "6 6.5"}},
+        {"frames, two lines", concat({five, textBytes("done\r\n"), textBytes("bye\n")}), {"text: done", "text: bye"}},
+    };
+    for (const Row& row : rows) {
+        FramedTextDecoder decoder;
+        EventSink sink;
+        feedBytes(decoder, row.stream, sink);
+        std::vector<std::string> want = fiveShown;
+        want.insert(want.end(), row.after.begin(), row.after.end());
+        EXPECT_EQ(sink.events, want) << row.name;
+    }
+}
+
 TEST(FramedText, FramesOfMoreThanTenChannelsGiveTheFirstTen) {
     FramedTextDecoder decoder;
     EventSink sink;
