@@ -37,6 +37,17 @@ protected:
             add(std::cos(t) * 10, t, std::sin(t) * 10);
         }
     }
+    /// Laps of a 100-point ring around (0, 0, 0), one segment across to a ring around (20, 20, 20), laps there.
+    void joinedRings(std::size_t first, std::size_t second) {
+        auto ring = [&](std::size_t j, float centre) {
+            const float a = float(j % 100) * 0.0628f;
+            add(centre + std::cos(a), centre + std::sin(a), centre);
+        };
+        for (std::size_t j = 0; j < first; ++j)
+            ring(j, 0);
+        for (std::size_t j = 0; j < second; ++j)
+            ring(j, 20);
+    }
     QImage picture() { return form->Chart1->grabFramebuffer(); }
     void shot(const QImage& img, const char* name) {
         const QByteArray dir = qgetenv("TL_SCREENSHOT_DIR");
@@ -328,6 +339,29 @@ TEST_F(ChartViewTest, AppendsUploadOnlyWhatIsNew) {
     }
     EXPECT_EQ(form->Chart1->bufferCapacity(), 131072u);
     EXPECT_EQ(form->Chart1->bufferAllocations(), 6);
+}
+
+// 2^20 points of the first ring end where a vertex buffer of the chart is full: the segment across to the
+// second ring and both rings look as they do when a thousand points draw the same laps.
+TEST_F(ChartViewTest, TwoMillionPointsDrawWhatAThousandOnTheSameRingsDraw) {
+    form->Chart1->setDetailBudgets(8'000'000, 8'000'000);
+    const std::size_t kPiece = std::size_t{1} << 20; // 10,485 laps and 76 points
+    for (bool markers : {false, true}) {
+        SCOPED_TRACE(markers ? "markers" : "line");
+        if (markers)
+            QTest::mouseClick(form->Slider_Point, Qt::LeftButton);
+        QTest::mouseClick(form->Clearn_3D_Button, Qt::LeftButton);
+        joinedRings(1076, 1076);
+        const QImage few = picture();
+        QTest::mouseClick(form->Clearn_3D_Button, Qt::LeftButton);
+        joinedRings(kPiece, kPiece + 1076);
+        const QImage many = picture();
+        EXPECT_TRUE(form->Chart1->lastPictureDetailed());
+        shot(few, markers ? "chart3d_rings_few_markers" : "chart3d_rings_few");
+        shot(many, markers ? "chart3d_rings_many_markers" : "chart3d_rings_many");
+        EXPECT_GT(count(many, kOrange), 200);
+        EXPECT_EQ(many, few);
+    }
 }
 
 TEST_F(ChartViewTest, NonFiniteValuesAreSkippedAndKeepTheScales) {
