@@ -16,8 +16,6 @@ namespace tl {
 
 namespace {
 
-constexpr std::size_t kFirstCapacity = 4096;
-constexpr std::size_t kUploadSlice = 1u << 16; ///< points read from the trail per buffer write
 const QColor kGridColour(0, 64, 0);
 const QColor kLineColour(255, 128, 0);
 const QColor kPointColour(0, 255, 255); // aqua
@@ -87,87 +85,34 @@ void PointChartGl::initializeGL() {
 }
 
 void PointChartGl::releaseBuffers() {
-    if (QOpenGLContext::currentContext()) {
-        for (GpuPoints* b : {&full_}) {
-            GLuint id = b->id;
-            if (id != 0)
-                glDeleteBuffers(1, &id);
-        }
-        for (GpuPoints& b : levels_) {
-            GLuint id = b.id;
-            if (id != 0)
-                glDeleteBuffers(1, &id);
-        }
-    }
-    full_ = {};
+    QOpenGLFunctions* gl = QOpenGLContext::currentContext() ? this : nullptr;
+    full_.release(gl);
+    for (VertexPieces& b : levels_)
+        b.release(gl);
     levels_.clear();
-}
-
-template <class Read> void PointChartGl::upload(GpuPoints& b, std::size_t size, Read&& read) {
-    if (size < b.uploaded)
-        b.uploaded = 0;
-    if (size == b.uploaded)
-        return;
-    if (b.id == 0) {
-        GLuint id = 0;
-        glGenBuffers(1, &id);
-        b.id = id;
-        b.capacity = 0;
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, b.id);
-    if (size > b.capacity) {
-        // Doubling keeps the copies amortised O(1) per point; the whole series goes up once.
-        std::size_t cap = std::max(b.capacity * 2, kFirstCapacity);
-        while (cap < size)
-            cap *= 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cap * sizeof(Point3f)), nullptr, GL_DYNAMIC_DRAW);
-        b.capacity = cap;
-        b.uploaded = 0;
-        ++b.allocations;
-    }
-    read(b.uploaded, size, [this](std::size_t at, const Point3f* pts, std::size_t n) {
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(Point3f)),
-                        static_cast<GLsizeiptr>(n * sizeof(Point3f)), pts);
-    });
-    b.uploaded = size;
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void PointChartGl::uploadFull() {
     // The points are read where the trail keeps them, a bounded slice at a time.
     const PointTrail3D::Drawable points = trail_.drawable();
-    upload(full_, points.size(), [this, &points](std::size_t from, std::size_t to, auto&& put) {
-        for (std::size_t at = from; at < to; at += kUploadSlice) {
-            const std::size_t n = std::min(kUploadSlice, to - at);
-            staging_.resize(n);
-            points.copy(at, staging_);
-            put(at, staging_.data(), n);
-        }
-    });
+    full_.fill(*this, points.size(), [&points](std::size_t from, std::span<Point3f> out) { points.copy(from, out); });
     if (levels_.size() < trail_.levelCount())
         levels_.resize(trail_.levelCount());
     for (std::size_t l = 0; l < trail_.levelCount(); ++l) {
         const TrailLevel& level = trail_.level(l);
-        upload(levels_[l], level.size(), [&](std::size_t from, std::size_t to, auto&& put) {
-            for (std::size_t at = from; at < to; at += kUploadSlice) {
-                const std::size_t n = std::min(kUploadSlice, to - at);
-                staging_.resize(n);
-                points.pick(level.indices().subspan(at, n), staging_);
-                put(at, staging_.data(), n);
-            }
+        levels_[l].fill(*this, level.size(), [&](std::size_t from, std::span<Point3f> out) {
+            points.pick(level.indices().subspan(from, out.size()), out);
         });
     }
-    if (staging_.capacity() > kUploadSlice / 16) // a whole upload's slice is not kept between pictures
-        std::vector<Point3f>().swap(staging_);
 }
 
 void PointChartGl::uploadNewPoints() {
     if (generation_ != trail_.generation()) {
-        // Cleared: the buffers are kept for reuse, their contents are void.
+        // Cleared: the first piece of each buffer is kept for reuse, the contents are void.
         generation_ = trail_.generation();
-        full_.uploaded = 0;
-        for (GpuPoints& b : levels_)
-            b.uploaded = 0;
+        full_.restart(*this);
+        for (VertexPieces& b : levels_)
+            b.restart(*this);
     }
     uploadFull();
 }
@@ -253,26 +198,44 @@ void PointChartGl::drawAxes() {
     glEnd();
 }
 
-void PointChartGl::drawRun(const GpuPoints& b, std::size_t first, std::size_t count) {
-    if (count == 0)
-        return;
-    glBindBuffer(GL_ARRAY_BUFFER, b.id);
-    glVertexPointer(3, GL_FLOAT, sizeof(Point3f), nullptr);
-    const auto f = static_cast<GLint>(first);
-    const auto n = static_cast<GLsizei>(count);
+Point3f PointChartGl::pointOf(std::size_t level, std::size_t i) const {
+    return level == trail_.levelCount() ? trail_.drawable()[i] : trail_.levelPoint(level, i);
+}
+
+void PointChartGl::drawRun(std::size_t level, std::size_t first, std::size_t count) {
+    const VertexPieces& b = level == trail_.levelCount() ? full_ : levels_[level];
+    const std::vector<VertexPieces::Span> spans = b.spans(first, count);
+    auto each = [&](GLenum mode) {
+        for (const VertexPieces::Span& s : spans) {
+            glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
+            glVertexPointer(3, GL_FLOAT, sizeof(Point3f), nullptr);
+            glDrawArrays(mode, static_cast<GLint>(s.first), static_cast<GLsizei>(s.count));
+        }
+    };
     if (shown_.line) {
         colour(kLineColour);
-        glDrawArrays(GL_LINE_STRIP, f, n);
+        each(GL_LINE_STRIP);
+        if (spans.size() > 1) {
+            // The segments from the end of one piece to the start of the next.
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            glBegin(GL_LINES);
+            for (std::size_t at = first + spans[0].count; at < first + count; at += VertexPieces::kPieceVertices) {
+                const Point3f a = pointOf(level, at - 1), z = pointOf(level, at);
+                glVertex3f(a.x, a.y, a.z);
+                glVertex3f(z.x, z.y, z.z);
+            }
+            glEnd();
+        }
     }
     if (shown_.points) {
         colour(kPointColour);
         glPointSize(3.0f);
-        glDrawArrays(GL_POINTS, f, n);
+        each(GL_POINTS);
     }
 }
 
 void PointChartGl::drawTrail(const std::array<AxisRange, 3>& ranges) {
-    const std::size_t n = full_.uploaded;
+    const std::size_t n = full_.size();
     // Lines and markers each draw every vertex: both on halves what fits.
     const std::size_t whole = viewMoving_ ? turnBudget() : dataBudget_;
     viewMoving_ = false;
@@ -302,13 +265,10 @@ void PointChartGl::drawTrail(const std::array<AxisRange, 3>& ranges) {
     // The finest level within the budget, its uncovered end filled from the finer levels.
     const std::size_t full = trail_.levelCount();
     const std::vector<TrailRun> runs = trailRuns(trail_, detailed ? full : pickLevel(trail_, budget));
-    auto pointOf = [&](std::size_t level, std::size_t i) -> Point3f {
-        return level == full ? trail_.drawable()[i] : trail_.levelPoint(level, i);
-    };
     std::vector<Point3f> joins; // line pieces from the end of one run to the start of the next
     for (std::size_t k = 0; k < runs.size(); ++k) {
         const TrailRun& r = runs[k];
-        drawRun(r.level == full ? full_ : levels_[r.level], r.first, r.count);
+        drawRun(r.level, r.first, r.count);
         lastVertices_ += r.count;
         if (k > 0) {
             const TrailRun& prev = runs[k - 1];

@@ -4,6 +4,7 @@
 #include "ChartView3D.h"
 #include "PointTrail3D.h"
 #include "TurnBudget.h"
+#include "VertexPieces.h"
 
 #include <QElapsedTimer>
 #include <QOpenGLFunctions>
@@ -23,9 +24,9 @@ struct ChartShown {
     bool labels = true;
 };
 
-/// Draws `trail` as seen through `view`. The finite points live in one vertex buffer that grows by
-/// doubling: each repaint uploads only the points appended since the last one. The right button
-/// turns the view, the left button scrolls the axes, the wheel zooms them.
+/// Draws `trail` as seen through `view`. The finite points and each coarser level live in vertex buffers
+/// of fixed size (VertexPieces): each repaint uploads only the points appended since the last one. The
+/// right button turns the view, the left button scrolls the axes, the wheel zooms them.
 class PointChartGl : public QOpenGLWidget, protected QOpenGLFunctions {
     Q_OBJECT
 public:
@@ -35,11 +36,12 @@ public:
     /// The format the chart asks for: 2.1 compatibility (fixed-function pipeline), no depth buffer.
     static QSurfaceFormat surfaceFormat();
 
-    /// Points held by the full-resolution vertex buffer and its capacity (0 before the first repaint).
-    std::size_t uploadedPoints() const { return full_.uploaded; }
-    std::size_t bufferCapacity() const { return full_.capacity; }
-    /// Number of full buffer (re)allocations so far; grows with the logarithm of the point count.
-    int bufferAllocations() const { return full_.allocations; }
+    /// The full-resolution vertex buffers: points held, vertices allocated (0 before the first repaint).
+    std::size_t uploadedPoints() const { return full_.size(); }
+    std::size_t bufferCapacity() const { return full_.capacity(); }
+    const VertexPieces& fullResolution() const { return full_; }
+    /// Allocations of the full-resolution buffers so far: the first piece's doublings, then one per piece.
+    int bufferAllocations() const { return full_.allocations(); }
 
     /// A picture taken while the view turns, shifts or zooms draws at most the turning budget of
     /// vertices, one taken while only new points arrive at most kDataBudget; beyond that it is drawn
@@ -76,20 +78,13 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    /// A vertex buffer of points that grows by doubling and takes only what is new.
-    struct GpuPoints {
-        unsigned id = 0;
-        std::size_t capacity = 0;
-        std::size_t uploaded = 0;
-        int allocations = 0;
-    };
-
     void releaseBuffers();
     void resetState();
-    template <class Read> void upload(GpuPoints& b, std::size_t size, Read&& read);
     void uploadFull(); ///< the full-resolution points and every level
     void uploadNewPoints();
-    void drawRun(const GpuPoints& b, std::size_t first, std::size_t count);
+    /// Points [first, first + count) of `level` (levelCount(): the full resolution): line, then markers.
+    void drawRun(std::size_t level, std::size_t first, std::size_t count);
+    Point3f pointOf(std::size_t level, std::size_t i) const;
     void drawGrid(const std::array<AxisRange, 3>& ranges);
     void drawAxes();
     void drawTrail(const std::array<AxisRange, 3>& ranges);
@@ -99,9 +94,8 @@ private:
     ChartView3D& view_;
     const ChartShown& shown_;
     QMetaObject::Connection contextGone_;
-    GpuPoints full_;
-    std::vector<Point3f> staging_; ///< a slice of the trail's points on their way to full_
-    std::vector<GpuPoints> levels_;
+    VertexPieces full_;
+    std::vector<VertexPieces> levels_;
     std::uint64_t generation_ = 0;
     std::size_t turnBudget_ = TurnBudget::kStart;
     TurnBudget turning_;

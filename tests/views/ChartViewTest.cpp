@@ -330,8 +330,8 @@ TEST_F(ChartViewTest, ClearRemovesEveryPointAndTheBufferStartsAgain) {
     EXPECT_GT(count(two, kOrange), 10);
 }
 
-TEST_F(ChartViewTest, AppendsUploadOnlyWhatIsNew) {
-    // Doubling from 4096: 100,000 points need five allocations, not one per repaint.
+TEST_F(ChartViewTest, AppendsUploadOnlyWhatIsNewIntoPiecesOfOneSize) {
+    // The first piece doubles from 4096: 100,000 points need five allocations, not one per repaint.
     for (int batch = 0; batch < 100; ++batch) {
         helix(1000);
         picture();
@@ -339,6 +339,37 @@ TEST_F(ChartViewTest, AppendsUploadOnlyWhatIsNew) {
     }
     EXPECT_EQ(form->Chart1->bufferCapacity(), 131072u);
     EXPECT_EQ(form->Chart1->bufferAllocations(), 6);
+
+    // The first piece goes to its whole size at once, the next comes whole; no point already in a piece is
+    // written again.
+    const tl::VertexPieces& full = form->Chart1->fullResolution();
+    constexpr std::size_t kPiece = tl::VertexPieces::kPieceVertices;
+    struct Step {
+        std::size_t add, pieces;
+        int allocations;
+    };
+    const Step steps[] = {{kPiece - 100'000 + 10, 2, 8}, {400'000, 2, 8}, {500'000, 2, 8}, {200'000, 3, 9}};
+    std::size_t size = 100'000;
+    for (const Step& s : steps) {
+        const std::size_t written = full.written();
+        helix(int(s.add));
+        picture();
+        size += s.add;
+        SCOPED_TRACE(size);
+        ASSERT_EQ(form->Chart1->uploadedPoints(), size);
+        EXPECT_EQ(full.pieces(), s.pieces);
+        EXPECT_EQ(form->Chart1->bufferCapacity(), s.pieces * kPiece) << "no slack beyond the last piece";
+        EXPECT_EQ(form->Chart1->bufferAllocations(), s.allocations);
+        if (size - s.add >= kPiece) {
+            EXPECT_EQ(full.written() - written, s.add);
+        }
+    }
+    // A clear keeps the first piece for what comes next and gives back the others.
+    QTest::mouseClick(form->Clearn_3D_Button, Qt::LeftButton);
+    helix(2);
+    picture();
+    EXPECT_EQ(full.pieces(), 1u);
+    EXPECT_EQ(form->Chart1->bufferCapacity(), kPiece);
 }
 
 // 2^20 points of the first ring end where a vertex buffer of the chart is full: the segment across to the
