@@ -151,6 +151,28 @@ void BM_StoreReadScattered(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreReadScattered)->Unit(benchmark::kMicrosecond);
 
+/// value(i) of `traces` stores in turn, point by point, front to back over their first 4·10^6 points (the 3D
+/// chart's three coordinates, statistics over several channels, a column file written row by row). Time per
+/// value read; the stores hold the five typical signals, repeated.
+void BM_StoreReadInterleaved(benchmark::State& state) {
+    const std::size_t traces = std::size_t(state.range(0));
+    std::vector<std::unique_ptr<tl::TraceStore>> stores;
+    for (std::size_t t = 0; t < traces; ++t)
+        stores.push_back(filledStore(int(t % FullEntropy)));
+    const std::size_t n = 4'000'000;
+    std::size_t i = 0, t = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(stores[t]->value(i));
+        if (++t == traces) {
+            t = 0;
+            if (++i == n)
+                i = 0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StoreReadInterleaved)->Arg(1)->Arg(3)->Arg(10)->ArgName("traces");
+
 /// The reads of one repaint of ten trace windows over old points, as the chart does them: 1,194 pixel columns
 /// of `step` points each through minMaxRuns (edges on whole points below 512 points per column, on 64-point
 /// entries above), or value(i) of every point when a column holds one point. Each iteration moves the

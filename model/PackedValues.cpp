@@ -8,24 +8,22 @@ namespace {
 
 std::atomic<std::uint64_t> nextStoreId{1};
 
-/// Holds the values of the calling thread's Recent chunk.
-thread_local std::shared_ptr<const float[]> recentValues;
+/// Hold the values of the calling thread's Recent chunks, slot by slot.
+constexpr std::size_t kSlots = 16;
+thread_local std::shared_ptr<const float[]> recentValues[kSlots];
 
-/// The last packed chunk the calling thread read one value of without unpacking it.
-struct SingleRead {
-    std::uint64_t store;
-    std::size_t chunk;
-};
-thread_local SingleRead singleRead;
+thread_local PackedValues::Unpackings unpackings;
 
 } // namespace
 
 PackedValues::PackedValues() : id_(nextStoreId.fetch_add(1, std::memory_order_relaxed)) {}
 
 PackedValues::~PackedValues() {
-    if (recent.store == id_) { // this thread's Recent would keep the values beyond the store
-        recent = {};
-        recentValues.reset();
+    static_assert(kSlots == kRecentSlots);
+    const std::size_t slot = id_ % kRecentSlots;
+    if (recent[slot].store == id_) { // this thread's Recent would keep the values beyond the store
+        recent[slot] = {};
+        recentValues[slot].reset();
     }
 }
 
@@ -61,6 +59,7 @@ const float* PackedValues::unpacked(std::size_t k) const {
         // Unpacked outside the lock; a thread that unpacked the same chunk meanwhile wins the slot.
         auto fresh = std::make_shared_for_overwrite<float[]>(kChunkSize);
         chunks_[k].packed.unpack(fresh.get());
+        ++unpackings.chunks;
         values = std::move(fresh);
         const std::lock_guard lock(cacheLock_);
         if (cache_.size() < kCachedChunks) {
@@ -76,16 +75,17 @@ const float* PackedValues::unpacked(std::size_t k) const {
             cache_[replace_ % kCachedChunks] = {k, values};
         }
     }
-    recent = {id_, k, values.get()};
-    recentValues = std::move(values);
-    return recent.values;
+    const std::size_t slot = id_ % kRecentSlots;
+    recent[slot] = {id_, k, values.get()};
+    recentValues[slot] = std::move(values);
+    return recent[slot].values;
 }
 
 float PackedValues::packedValue(std::size_t i) const {
     // The first read of a chunk unpacks the value's block only; a second read of that chunk, a sign that
     // reads walk through it, unpacks it whole.
     const std::size_t k = i >> kChunkBits;
-    bool cached = singleRead.store == id_ && singleRead.chunk == k;
+    bool cached = singleRead_.load(std::memory_order_relaxed) == k + 1;
     if (!cached) {
         const std::lock_guard lock(cacheLock_);
         for (const Unpacked& u : cache_)
@@ -93,8 +93,13 @@ float PackedValues::packedValue(std::size_t i) const {
     }
     if (cached)
         return unpacked(k)[i & kChunkMask];
-    singleRead = {id_, k};
+    singleRead_.store(k + 1, std::memory_order_relaxed);
+    ++unpackings.blocks;
     return chunks_[k].packed.at(i & kChunkMask);
+}
+
+PackedValues::Unpackings PackedValues::threadUnpackings() {
+    return unpackings;
 }
 
 std::size_t PackedValues::memoryBytes() const {

@@ -44,8 +44,9 @@ public:
         const Chunk& c = chunks_[k];
         if (c.plain)
             return c.plain[i & kChunkMask];
-        if (recent.store == id_ && recent.chunk == k)
-            return recent.values[i & kChunkMask];
+        const Recent& r = recent[id_ % kRecentSlots];
+        if (r.store == id_ && r.chunk == k)
+            return r.values[i & kChunkMask];
         return packedValue(i);
     }
 
@@ -55,8 +56,9 @@ public:
         const Chunk& c = chunks_[k];
         if (c.plain)
             return c.plain.get();
-        if (recent.store == id_ && recent.chunk == k)
-            return recent.values;
+        const Recent& r = recent[id_ % kRecentSlots];
+        if (r.store == id_ && r.chunk == k)
+            return r.values;
         return unpacked(k);
     }
     /// The address of value i when its chunk is kept plain, else nullptr.
@@ -68,6 +70,13 @@ public:
     /// Heap bytes held by the chunks and the cache of unpacked ones.
     std::size_t memoryBytes() const;
 
+    /// Unpackings by the calling thread so far, over all stores: single blocks and whole chunks.
+    struct Unpackings {
+        std::size_t blocks = 0;
+        std::size_t chunks = 0;
+    };
+    static Unpackings threadUnpackings();
+
 private:
     struct Chunk {
         std::unique_ptr<float[]> plain; // null once packed
@@ -77,14 +86,16 @@ private:
         std::size_t chunk;
         std::shared_ptr<const float[]> values; // shared with threads that read it last
     };
-    /// The calling thread's last unpacked chunk, checked without the lock; a thread-local shared pointer
-    /// keeps its values alive while the cache may drop them.
+    /// The calling thread's last unpacked chunk of a store, checked without the lock; a thread-local shared
+    /// pointer keeps its values alive while the cache may drop them. A slot per store id modulo
+    /// kRecentSlots, so reads that alternate between the traces of one model (consecutive ids) each keep theirs.
     struct Recent { // zero at the thread's start: no store has id 0
         std::uint64_t store;
         std::size_t chunk;
         const float* values;
     };
-    static inline thread_local Recent recent;
+    static constexpr std::size_t kRecentSlots = 16;
+    static inline thread_local Recent recent[kRecentSlots];
 
     void startChunk();
     const float* unpacked(std::size_t k) const;
@@ -96,6 +107,8 @@ private:
     std::size_t plainChunks_ = 0;
     std::size_t packedBytes_ = 0;
     std::uint64_t id_; // names this store in the threads' Recent; never reused
+    /// 1 + the packed chunk last read one block of (0: none), by any thread: its next read unpacks it whole.
+    mutable std::atomic<std::size_t> singleRead_{0};
 
     mutable std::mutex cacheLock_; // guards cache_ and replace_
     mutable std::vector<Unpacked> cache_;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <ostream>
 #include <random>
@@ -193,6 +194,37 @@ TEST(TraceStore, CachedChunksBelongToTheirStore) {
             ASSERT_EQ(a.value(i), float(i)) << i;
             ASSERT_EQ(b.value(i), -float(i) - 0.5f) << i;
         }
+}
+
+// Reads that alternate between traces (the 3D chart's three coordinates, statistics over several channels,
+// a column file written row by row) unpack one block of each packed chunk of each trace, then the chunk whole
+// once, however many traces take turns.
+TEST(TraceStore, ReadsTakingTurnsBetweenTracesUnpackEachChunkOnce) {
+    struct Pattern {
+        const char* name;
+        std::size_t traces, stride;
+    };
+    const Pattern patterns[] = {{"one trace front to back", 1, 1},
+                                {"three coordinates point by point", 3, 1},
+                                {"ten channels row by row", 10, 1},
+                                {"twenty traces, every 37th point", 20, 37}};
+    const std::size_t n = 5 * kChunk + 1; // chunks 0 ... 3 packed, 4 and 5 plain
+    for (const Pattern& p : patterns) {
+        SCOPED_TRACE(p.name);
+        std::vector<std::unique_ptr<TraceStore>> stores;
+        for (std::size_t t = 0; t < p.traces; ++t) {
+            stores.push_back(std::make_unique<TraceStore>());
+            for (std::size_t i = 0; i < n; ++i)
+                stores.back()->append(float((i * 37 + t * 101) % 4096), 0);
+        }
+        const PackedValues::Unpackings before = PackedValues::threadUnpackings();
+        for (std::size_t i = 0; i < n; i += p.stride)
+            for (std::size_t t = 0; t < p.traces; ++t)
+                ASSERT_EQ(stores[t]->value(i), float((i * 37 + t * 101) % 4096)) << t << " at " << i;
+        const PackedValues::Unpackings after = PackedValues::threadUnpackings();
+        EXPECT_EQ(after.chunks - before.chunks, 4 * p.traces);
+        EXPECT_EQ(after.blocks - before.blocks, 4 * p.traces);
+    }
 }
 
 TEST(TraceStore, ClearedStoreNeverReadsItsOldChunks) {
