@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLShaderProgram>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -20,6 +21,26 @@ const QColor kGridColour(0, 64, 0);
 const QColor kLineColour(255, 128, 0);
 const QColor kPointColour(0, 255, 255); // aqua
 constexpr int kLabelPixels = 21;
+const char* const kAxisNames[3] = {"ax", "ay", "az"};
+
+// Packed pieces: each coordinate from its own array, offset + step · value (value a float or a 16-bit step),
+// through the same matrices and clip planes as the fixed-function drawing of plain pieces.
+const char* const kStepsVertexShader = R"(#version 120
+attribute float ax;
+attribute float ay;
+attribute float az;
+uniform vec3 offset;
+uniform vec3 step;
+void main() {
+    vec4 p = vec4(offset + step * vec3(ax, ay, az), 1.0);
+    gl_ClipVertex = gl_ModelViewMatrix * p;
+    gl_Position = gl_ModelViewProjectionMatrix * p;
+    gl_FrontColor = gl_Color;
+})";
+const char* const kStepsFragmentShader = R"(#version 120
+void main() {
+    gl_FragColor = gl_Color;
+})";
 
 void colour(const QColor& c) {
     glColor3f(static_cast<float>(c.redF()), static_cast<float>(c.greenF()), static_cast<float>(c.blueF()));
@@ -76,6 +97,16 @@ void PointChartGl::initializeGL() {
     // A new context (first show, or the window moved to another top level) starts with no buffer.
     full_ = {};
     levels_.clear();
+    // Without the program every piece stays plain floats.
+    stepsProgram_ = std::make_unique<QOpenGLShaderProgram>();
+    stepsProgram_->addShaderFromSourceCode(QOpenGLShader::Vertex, kStepsVertexShader);
+    stepsProgram_->addShaderFromSourceCode(QOpenGLShader::Fragment, kStepsFragmentShader);
+    // Generic attribute 0 takes the place of the vertex array, which a compatibility context needs to draw.
+    for (int k = 0; k < 3; ++k)
+        stepsProgram_->bindAttributeLocation(kAxisNames[k], k);
+    if (!stepsProgram_->link())
+        stepsProgram_.reset();
+    full_.setPacking(stepsProgram_ != nullptr);
     disconnect(contextGone_);
     contextGone_ = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         makeCurrent();
@@ -90,14 +121,17 @@ void PointChartGl::releaseBuffers() {
     for (VertexPieces& b : levels_)
         b.release(gl);
     levels_.clear();
+    stepsProgram_.reset();
 }
 
 void PointChartGl::uploadFull() {
     // The points are read where the trail keeps them, a bounded slice at a time.
     const PointTrail3D::Drawable points = trail_.drawable();
     full_.fill(*this, points.size(), [&points](std::size_t from, std::span<Point3f> out) { points.copy(from, out); });
-    if (levels_.size() < trail_.levelCount())
-        levels_.resize(trail_.levelCount());
+    while (levels_.size() < trail_.levelCount()) {
+        levels_.emplace_back();
+        levels_.back().setPacking(stepsProgram_ != nullptr);
+    }
     for (std::size_t l = 0; l < trail_.levelCount(); ++l) {
         const TrailLevel& level = trail_.level(l);
         levels_[l].fill(*this, level.size(), [&](std::size_t from, std::span<Point3f> out) {
@@ -207,9 +241,27 @@ void PointChartGl::drawRun(std::size_t level, std::size_t first, std::size_t cou
     const std::vector<VertexPieces::Span> spans = b.spans(first, count);
     auto each = [&](GLenum mode) {
         for (const VertexPieces::Span& s : spans) {
-            glBindBuffer(GL_ARRAY_BUFFER, s.buffer);
-            glVertexPointer(3, GL_FLOAT, sizeof(Point3f), nullptr);
+            glBindBuffer(GL_ARRAY_BUFFER, s.piece->buffer);
+            if (!s.piece->packed) {
+                glVertexPointer(3, GL_FLOAT, sizeof(Point3f), nullptr);
+                glDrawArrays(mode, static_cast<GLint>(s.first), static_cast<GLsizei>(s.count));
+                continue;
+            }
+            const std::array<AxisSteps, 3>& a = s.piece->axes;
+            glDisableClientState(GL_VERTEX_ARRAY);
+            stepsProgram_->bind();
+            stepsProgram_->setUniformValue("offset", QVector3D(a[0].offset, a[1].offset, a[2].offset));
+            stepsProgram_->setUniformValue("step", QVector3D(a[0].step, a[1].step, a[2].step));
+            for (GLuint k = 0; k < 3; ++k) {
+                glEnableVertexAttribArray(k);
+                glVertexAttribPointer(k, 1, a[k].steps ? GL_UNSIGNED_SHORT : GL_FLOAT, GL_FALSE, 0,
+                                      reinterpret_cast<const void*>(s.piece->at[k]));
+            }
             glDrawArrays(mode, static_cast<GLint>(s.first), static_cast<GLsizei>(s.count));
+            for (GLuint k = 0; k < 3; ++k)
+                glDisableVertexAttribArray(k);
+            stepsProgram_->release();
+            glEnableClientState(GL_VERTEX_ARRAY);
         }
     };
     if (shown_.line) {

@@ -12,7 +12,10 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <memory>
 #include <vector>
+
+class QOpenGLShaderProgram;
 
 namespace tl {
 
@@ -96,6 +99,7 @@ private:
     QMetaObject::Connection contextGone_;
     VertexPieces full_;
     std::vector<VertexPieces> levels_;
+    std::unique_ptr<QOpenGLShaderProgram> stepsProgram_; ///< draws packed pieces; null where GLSL is missing
     std::uint64_t generation_ = 0;
     std::size_t turnBudget_ = TurnBudget::kStart;
     TurnBudget turning_;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace tl {
 
@@ -18,7 +20,24 @@ GLsizeiptr bytesOf(std::size_t points) {
 } // namespace
 
 std::size_t VertexPieces::capacity() const {
-    return buffers_.empty() ? 0 : firstCapacity_ + (buffers_.size() - 1) * kPieceVertices;
+    return pieces_.empty() ? 0 : firstCapacity_ + (pieces_.size() - 1) * kPieceVertices;
+}
+
+std::size_t VertexPieces::packedPieces() const {
+    return std::size_t(std::count_if(pieces_.begin(), pieces_.end(), [](const Piece& p) { return p.packed; }));
+}
+
+std::size_t VertexPieces::bufferBytes() const {
+    return (capacity() - packedPieces() * kPieceVertices) * sizeof(Point3f) + packedBytes_;
+}
+
+void VertexPieces::addPiece(QOpenGLFunctions& gl) {
+    GLuint id = 0;
+    gl.glGenBuffers(1, &id);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, id);
+    gl.glBufferData(GL_ARRAY_BUFFER, bytesOf(kPieceVertices), nullptr, GL_DYNAMIC_DRAW);
+    pieces_.push_back({id});
+    ++allocations_;
 }
 
 void VertexPieces::fill(QOpenGLFunctions& gl, std::size_t size, const Read& read) {
@@ -26,39 +45,49 @@ void VertexPieces::fill(QOpenGLFunctions& gl, std::size_t size, const Read& read
         size_ = 0;
     if (size == size_)
         return;
-    if (buffers_.empty()) {
+    if (pieces_.empty()) {
         GLuint id = 0;
         gl.glGenBuffers(1, &id);
-        buffers_.push_back(id);
+        pieces_.push_back({id});
         firstCapacity_ = 0;
     }
     if (firstCapacity_ < kPieceVertices && size > firstCapacity_) {
         // The first piece doubles until it is whole, and is written again from its start each time.
         const std::size_t cap =
             std::clamp(std::bit_ceil(size), std::max(firstCapacity_ * 2, kFirstVertices), kPieceVertices);
-        gl.glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, pieces_[0].buffer);
         gl.glBufferData(GL_ARRAY_BUFFER, bytesOf(cap), nullptr, GL_DYNAMIC_DRAW);
         firstCapacity_ = cap;
         size_ = 0;
         ++allocations_;
     }
-    while (capacity() < size) {
-        GLuint id = 0;
-        gl.glGenBuffers(1, &id);
-        gl.glBindBuffer(GL_ARRAY_BUFFER, id);
-        gl.glBufferData(GL_ARRAY_BUFFER, bytesOf(kPieceVertices), nullptr, GL_DYNAMIC_DRAW);
-        buffers_.push_back(id);
-        ++allocations_;
-    }
     for (std::size_t at = size_; at < size;) {
         const std::size_t piece = at / kPieceVertices, offset = at % kPieceVertices;
+        if (piece == pieces_.size() && packing_ && size - at >= kPieceVertices) {
+            // A whole piece at once: packed straight from the points, no plain buffer first.
+            staging_.resize(kPieceVertices);
+            read(at, staging_);
+            pieces_.push_back({});
+            ++allocations_;
+            pack(gl, piece, staging_);
+            at += kPieceVertices;
+            continue;
+        }
+        if (piece == pieces_.size())
+            addPiece(gl);
         const std::size_t n = std::min({kUploadSlice, size - at, kPieceVertices - offset});
         staging_.resize(n);
         read(at, staging_);
-        gl.glBindBuffer(GL_ARRAY_BUFFER, buffers_[piece]);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, pieces_[piece].buffer);
         gl.glBufferSubData(GL_ARRAY_BUFFER, bytesOf(offset), bytesOf(n), staging_.data());
         written_ += n;
         at += n;
+        if (packing_ && at % kPieceVertices == 0) {
+            // The piece is full: read once more and packed if that loses nothing.
+            staging_.resize(kPieceVertices);
+            read(at - kPieceVertices, staging_);
+            pack(gl, piece, staging_);
+        }
     }
     size_ = size;
     gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -66,18 +95,82 @@ void VertexPieces::fill(QOpenGLFunctions& gl, std::size_t size, const Read& read
         std::vector<Point3f>().swap(staging_);
 }
 
+void VertexPieces::pack(QOpenGLFunctions& gl, std::size_t p, std::span<const Point3f> points) {
+    Piece& piece = pieces_[p];
+    std::array<std::vector<float>, 3> axis;
+    bool any = false;
+    for (std::size_t k = 0; k < 3; ++k) {
+        axis[k].resize(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            axis[k][i] = k == 0 ? points[i].x : k == 1 ? points[i].y : points[i].z;
+        piece.axes[k] = axisSteps(axis[k]);
+        any = any || piece.axes[k].steps;
+    }
+    if (!any) {
+        if (piece.buffer == 0) { // made plain from the points
+            GLuint id = 0;
+            gl.glGenBuffers(1, &id);
+            gl.glBindBuffer(GL_ARRAY_BUFFER, id);
+            gl.glBufferData(GL_ARRAY_BUFFER, bytesOf(points.size()), points.data(), GL_DYNAMIC_DRAW);
+            piece.buffer = id;
+            written_ += points.size();
+        }
+        return;
+    }
+    std::size_t bytes = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        piece.at[k] = bytes;
+        bytes += points.size() * (piece.axes[k].steps ? sizeof(std::uint16_t) : sizeof(float));
+        bytes = (bytes + 3) & ~std::size_t{3};
+    }
+    std::vector<std::uint8_t> blob(bytes);
+    std::vector<std::uint16_t> steps;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (piece.axes[k].steps) {
+            steps.resize(points.size());
+            toSteps(axis[k], piece.axes[k], steps);
+            std::memcpy(blob.data() + piece.at[k], steps.data(), steps.size() * sizeof(std::uint16_t));
+        } else {
+            std::memcpy(blob.data() + piece.at[k], axis[k].data(), axis[k].size() * sizeof(float));
+        }
+    }
+    if (piece.buffer != 0) {
+        GLuint old = piece.buffer;
+        gl.glDeleteBuffers(1, &old);
+    }
+    GLuint id = 0;
+    gl.glGenBuffers(1, &id);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, id);
+    gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), blob.data(), GL_STATIC_DRAW);
+    piece.buffer = id;
+    piece.packed = true;
+    packedBytes_ += bytes;
+    written_ += points.size();
+}
+
 void VertexPieces::restart(QOpenGLFunctions& gl) {
-    if (buffers_.size() > 1)
-        gl.glDeleteBuffers(static_cast<GLsizei>(buffers_.size() - 1), buffers_.data() + 1);
-    buffers_.resize(std::min<std::size_t>(buffers_.size(), 1));
+    for (std::size_t p = 1; p < pieces_.size(); ++p) {
+        GLuint id = pieces_[p].buffer;
+        gl.glDeleteBuffers(1, &id);
+    }
+    pieces_.resize(std::min<std::size_t>(pieces_.size(), 1));
+    if (!pieces_.empty() && pieces_[0].packed) { // the first piece takes plain points again
+        pieces_[0].packed = false;
+        firstCapacity_ = 0;
+    }
+    packedBytes_ = 0;
     size_ = 0;
 }
 
 void VertexPieces::release(QOpenGLFunctions* gl) {
-    if (gl && !buffers_.empty())
-        gl->glDeleteBuffers(static_cast<GLsizei>(buffers_.size()), buffers_.data());
-    buffers_.clear();
+    if (gl)
+        for (const Piece& p : pieces_) {
+            GLuint id = p.buffer;
+            gl->glDeleteBuffers(1, &id);
+        }
+    pieces_.clear();
     firstCapacity_ = 0;
+    packedBytes_ = 0;
     size_ = 0;
 }
 
@@ -86,7 +179,7 @@ std::vector<VertexPieces::Span> VertexPieces::spans(std::size_t first, std::size
     for (std::size_t at = first, end = first + count; at < end;) {
         const std::size_t piece = at / kPieceVertices, offset = at % kPieceVertices;
         const std::size_t n = std::min(end - at, kPieceVertices - offset);
-        out.push_back({buffers_[piece], offset, n});
+        out.push_back({&pieces_[piece], offset, n});
         at += n;
     }
     return out;

@@ -1,5 +1,6 @@
 // The 3D chart's plain parts: the series, the axis scales and label texts, the view arithmetic.
 #include "AxisScale.h"
+#include "AxisSteps.h"
 #include "ChartView3D.h"
 #include "PointTrail3D.h"
 #include "TraceStore.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace tl;
 
@@ -378,5 +380,49 @@ TEST(TurnBudget, FollowsTheAverageTimeOfTurnedPictures) {
         for (double ms : c.ms)
             b.pictureTook(ms, c.limited);
         EXPECT_EQ(b.vertices(), c.after) << c.what;
+    }
+}
+
+// A coordinate keeps 16-bit steps only where offset + step · q gives back every value bit for bit in single
+// precision; anything else stays floats.
+TEST(AxisSteps, StepsOnlyWhereEveryValueComesBackExactly) {
+    struct Case {
+        const char* name;
+        std::vector<float> values;
+        bool steps;
+    };
+    std::vector<float> counts, wide, fine, sensor;
+    for (int i = 0; i < 5000; ++i) {
+        counts.push_back(float((i * 37) % 4096));
+        wide.push_back(float(i * 13)); // 0 ... 64,987: still under 65,536 steps of 1
+        fine.push_back(100.0f + float(i) / 64.0f);
+        sensor.push_back(20.0f + 5.0f * std::sin(float(i) * 0.01f));
+    }
+    const Case cases[] = {
+        {"12-bit counts", counts, true},
+        {"whole numbers over 65,000", wide, true},
+        {"set points in quarters", {20.5f, 22.f, 25.25f, 18.75f, 22.f}, true},
+        {"a constant", std::vector<float>(100, 3.3f), true},
+        {"negative whole numbers", {-40000.f, -1.f, 20000.f}, true},
+        {"sixty-fourths above 100", fine, true},
+        {"a counter beyond 65,535 steps", {0.f, 1.f, 65536.f}, false},
+        {"a slow sensor float", sensor, false},
+        {"one odd value among whole ones", {1.f, 2.f, 3.5001f}, false},
+        {"a huge range", {-3e38f, 3e38f}, false},
+        {"tiny steps near the denormals", {0.f, 1e-35f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tl::AxisSteps a = tl::axisSteps(c.values);
+        ASSERT_EQ(a.steps, c.steps);
+        if (!a.steps)
+            continue;
+        std::vector<std::uint16_t> q(c.values.size());
+        tl::toSteps(c.values, a, q);
+        for (std::size_t i = 0; i < q.size(); ++i) {
+            volatile float product = float(q[i]) * a.step; // no fused multiply-add: the shader may do either
+            ASSERT_EQ(a.offset + product, c.values[i]) << i;
+            ASSERT_EQ(std::fma(float(q[i]), a.step, a.offset), c.values[i]) << i;
+        }
     }
 }

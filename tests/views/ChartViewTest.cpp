@@ -15,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -37,11 +38,16 @@ protected:
             add(std::cos(t) * 10, t, std::sin(t) * 10);
         }
     }
-    /// Laps of a 100-point ring around (0, 0, 0), one segment across to a ring around (20, 20, 20), laps there.
-    void joinedRings(std::size_t first, std::size_t second) {
+    /// Laps of a 100-point ring around (0, 0, 0), one segment across to a ring around (20, 20, 20), laps there;
+    /// `whole`: a ring of radius 10 on whole numbers.
+    void joinedRings(std::size_t first, std::size_t second, bool whole = false) {
         auto ring = [&](std::size_t j, float centre) {
             const float a = float(j % 100) * 0.0628f;
-            add(centre + std::cos(a), centre + std::sin(a), centre);
+            if (whole)
+                add(centre + std::round(10 * std::cos(a)), centre + std::round(10 * std::sin(a)),
+                    centre + float(j % 100 % 3));
+            else
+                add(centre + std::cos(a), centre + std::sin(a), centre);
         };
         for (std::size_t j = 0; j < first; ++j)
             ring(j, 0);
@@ -373,23 +379,38 @@ TEST_F(ChartViewTest, AppendsUploadOnlyWhatIsNewIntoPiecesOfOneSize) {
 }
 
 // 2^20 points of the first ring end where a vertex buffer of the chart is full: the segment across to the
-// second ring and both rings look as they do when a thousand points draw the same laps.
+// second ring and both rings look as they do when a thousand points draw the same laps. A full piece keeps
+// the coordinates that sit on whole steps as 16-bit steps (the constant depth; all three on the whole ring),
+// and draws the same pixels from them.
 TEST_F(ChartViewTest, TwoMillionPointsDrawWhatAThousandOnTheSameRingsDraw) {
     form->Chart1->setDetailBudgets(8'000'000, 8'000'000);
     const std::size_t kPiece = std::size_t{1} << 20; // 10,485 laps and 76 points
-    for (bool markers : {false, true}) {
-        SCOPED_TRACE(markers ? "markers" : "line");
-        if (markers)
+    const tl::VertexPieces& full = form->Chart1->fullResolution();
+    struct Case {
+        const char* name;
+        bool markers, whole;
+    };
+    const Case cases[] = {{"line", false, false},
+                          {"line, whole ring", false, true},
+                          {"markers", true, false},
+                          {"markers, whole ring", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.markers != form->Slider_Point->isChecked())
             QTest::mouseClick(form->Slider_Point, Qt::LeftButton);
         QTest::mouseClick(form->Clearn_3D_Button, Qt::LeftButton);
-        joinedRings(1076, 1076);
+        joinedRings(1076, 1076, c.whole);
         const QImage few = picture();
+        EXPECT_EQ(full.packedPieces(), 0u);
         QTest::mouseClick(form->Clearn_3D_Button, Qt::LeftButton);
-        joinedRings(kPiece, kPiece + 1076);
+        joinedRings(kPiece, kPiece + 1076, c.whole);
         const QImage many = picture();
         EXPECT_TRUE(form->Chart1->lastPictureDetailed());
-        shot(few, markers ? "chart3d_rings_few_markers" : "chart3d_rings_few");
-        shot(many, markers ? "chart3d_rings_many_markers" : "chart3d_rings_many");
+        EXPECT_EQ(full.packedPieces(), 2u) << "the two full pieces";
+        const std::string name =
+            std::string("chart3d_rings_") + (c.whole ? "whole_" : "") + (c.markers ? "markers_" : "");
+        shot(few, (name + "few").c_str());
+        shot(many, (name + "many").c_str());
         EXPECT_GT(count(many, kOrange), 200);
         EXPECT_EQ(many, few);
     }
