@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QVector3D>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -39,7 +40,9 @@ protected:
         }
     }
     /// Laps of a 100-point ring around (0, 0, 0), one segment across to a ring around (20, 20, 20), laps there;
-    /// `whole`: a ring of radius 10 on whole numbers.
+    /// `whole`: rings of radius 10 on whole numbers, the second around (21, 21, 21), so that no point lies on a
+    /// plane of the box zoomed in by one wheel step (a point within rounding of a cutting plane may fall on
+    /// either side of it, and plain and packed pieces measure that distance in different spaces).
     void joinedRings(std::size_t first, std::size_t second, bool whole = false) {
         auto ring = [&](std::size_t j, float centre) {
             const float a = float(j % 100) * 0.0628f;
@@ -52,7 +55,7 @@ protected:
         for (std::size_t j = 0; j < first; ++j)
             ring(j, 0);
         for (std::size_t j = 0; j < second; ++j)
-            ring(j, 20);
+            ring(j, whole ? 21 : 20);
     }
     QImage picture() { return form->Chart1->grabFramebuffer(); }
     void shot(const QImage& img, const char* name) {
@@ -414,6 +417,26 @@ TEST_F(ChartViewTest, TwoMillionPointsDrawWhatAThousandOnTheSameRingsDraw) {
         EXPECT_GT(count(many, kOrange), 200);
         EXPECT_EQ(many, few);
     }
+    // Zoomed in, the box's planes cut both rings: packed pieces are cut where plain ones are.
+    auto zoomedIn = [&] {
+        const QPoint c = form->Chart1->rect().center();
+        QWheelEvent wheel(QPointF(c), form->Chart1->mapToGlobal(QPointF(c)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form->Chart1, &wheel);
+        const QImage img = picture();
+        QTest::mouseClick(form->Button_UnDo_Zoom, Qt::LeftButton);
+        return img;
+    };
+    QTest::mouseClick(form->Clearn_3D_Button, Qt::LeftButton);
+    joinedRings(1076, 1076, true);
+    const QImage few = zoomedIn();
+    QTest::mouseClick(form->Clearn_3D_Button, Qt::LeftButton);
+    joinedRings(kPiece, kPiece + 1076, true);
+    const QImage many = zoomedIn();
+    EXPECT_EQ(full.packedPieces(), 2u);
+    shot(few, "chart3d_rings_whole_zoomed_few");
+    shot(many, "chart3d_rings_whole_zoomed");
+    EXPECT_EQ(many, few);
 }
 
 TEST_F(ChartViewTest, NonFiniteValuesAreSkippedAndKeepTheScales) {
