@@ -13,10 +13,18 @@ constexpr int kFinestStep = -100; // far from the denormals a graphics card may 
 } // namespace
 
 AxisSteps axisSteps(std::span<const float> values) {
-    if (values.empty())
+    return axisSteps(values.data(), values.size(), 1);
+}
+
+AxisSteps axisSteps(const float* first, std::size_t count, std::size_t stride) {
+    if (count == 0)
         return {};
-    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
-    const double range = double(*hi) - double(*lo);
+    float lo = first[0], hi = first[0];
+    for (std::size_t i = 0; i < count; ++i) {
+        lo = std::min(lo, first[i * stride]);
+        hi = std::max(hi, first[i * stride]);
+    }
+    const double range = double(hi) - double(lo);
     if (!std::isfinite(range))
         return {};
     // The finest power of two that spans the range in 65,535 steps; every value must sit on it exactly.
@@ -28,9 +36,10 @@ AxisSteps axisSteps(std::span<const float> values) {
         if (e < kFinestStep)
             return {};
     }
-    const AxisSteps a{true, *lo, float(std::ldexp(1.0, e))};
-    for (float v : values) {
-        const double q = (double(v) - double(*lo)) / a.step;
+    const AxisSteps a{true, lo, float(std::ldexp(1.0, e))};
+    for (std::size_t i = 0; i < count; ++i) {
+        const float v = first[i * stride];
+        const double q = (double(v) - double(lo)) / a.step;
         // q · step is exact in single precision (16 bits times a power of two), so the sum below rounds once,
         // as it does where the sum is fused.
         const float product = float(q) * a.step;
@@ -41,8 +50,12 @@ AxisSteps axisSteps(std::span<const float> values) {
 }
 
 void toSteps(std::span<const float> values, const AxisSteps& a, std::span<std::uint16_t> out) {
-    for (std::size_t i = 0; i < values.size(); ++i)
-        out[i] = static_cast<std::uint16_t>((double(values[i]) - double(a.offset)) / a.step);
+    toSteps(values.data(), 1, a, out.first(values.size()));
+}
+
+void toSteps(const float* first, std::size_t stride, const AxisSteps& a, std::span<std::uint16_t> out) {
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<std::uint16_t>((double(first[i * stride]) - double(a.offset)) / a.step);
 }
 
 } // namespace tl

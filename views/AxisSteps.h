@@ -19,8 +19,12 @@ struct AxisSteps {
 
 /// The steps that keep every value of `values` (all finite) exactly, or steps == false.
 AxisSteps axisSteps(std::span<const float> values);
+/// The same for `count` values `stride` floats apart from `first` (one coordinate of packed points).
+AxisSteps axisSteps(const float* first, std::size_t count, std::size_t stride);
 
 /// values as the steps of `a` (a.steps must hold for them) into out, which holds values.size().
 void toSteps(std::span<const float> values, const AxisSteps& a, std::span<std::uint16_t> out);
+/// The same for out.size() values `stride` floats apart from `first`.
+void toSteps(const float* first, std::size_t stride, const AxisSteps& a, std::span<std::uint16_t> out);
 
 } // namespace tl

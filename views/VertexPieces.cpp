@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace tl {
 
@@ -96,14 +95,12 @@ void VertexPieces::fill(QOpenGLFunctions& gl, std::size_t size, const Read& read
 }
 
 void VertexPieces::pack(QOpenGLFunctions& gl, std::size_t p, std::span<const Point3f> points) {
+    static_assert(sizeof(Point3f) == 3 * sizeof(float));
     Piece& piece = pieces_[p];
-    std::array<std::vector<float>, 3> axis;
+    auto coordinate = [&](std::size_t k) { return &points[0].x + k; };
     bool any = false;
     for (std::size_t k = 0; k < 3; ++k) {
-        axis[k].resize(points.size());
-        for (std::size_t i = 0; i < points.size(); ++i)
-            axis[k][i] = k == 0 ? points[i].x : k == 1 ? points[i].y : points[i].z;
-        piece.axes[k] = axisSteps(axis[k]);
+        piece.axes[k] = axisSteps(coordinate(k), points.size(), 3);
         any = any || piece.axes[k].steps;
     }
     if (!any) {
@@ -123,17 +120,6 @@ void VertexPieces::pack(QOpenGLFunctions& gl, std::size_t p, std::span<const Poi
         bytes += points.size() * (piece.axes[k].steps ? sizeof(std::uint16_t) : sizeof(float));
         bytes = (bytes + 3) & ~std::size_t{3};
     }
-    std::vector<std::uint8_t> blob(bytes);
-    std::vector<std::uint16_t> steps;
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (piece.axes[k].steps) {
-            steps.resize(points.size());
-            toSteps(axis[k], piece.axes[k], steps);
-            std::memcpy(blob.data() + piece.at[k], steps.data(), steps.size() * sizeof(std::uint16_t));
-        } else {
-            std::memcpy(blob.data() + piece.at[k], axis[k].data(), axis[k].size() * sizeof(float));
-        }
-    }
     if (piece.buffer != 0) {
         GLuint old = piece.buffer;
         gl.glDeleteBuffers(1, &old);
@@ -141,7 +127,29 @@ void VertexPieces::pack(QOpenGLFunctions& gl, std::size_t p, std::span<const Poi
     GLuint id = 0;
     gl.glGenBuffers(1, &id);
     gl.glBindBuffer(GL_ARRAY_BUFFER, id);
-    gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), blob.data(), GL_STATIC_DRAW);
+    gl.glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STATIC_DRAW);
+    // Each coordinate goes up a slice at a time, through a small buffer.
+    std::vector<std::uint16_t> steps;
+    std::vector<float> floats;
+    for (std::size_t k = 0; k < 3; ++k)
+        for (std::size_t at = 0; at < points.size(); at += kUploadSlice) {
+            const std::size_t n = std::min(kUploadSlice, points.size() - at);
+            const float* from = coordinate(k) + 3 * at;
+            const void* data = nullptr;
+            std::size_t size = 0;
+            if (piece.axes[k].steps) {
+                steps.resize(n);
+                toSteps(from, 3, piece.axes[k], steps);
+                data = steps.data(), size = sizeof(std::uint16_t);
+            } else {
+                floats.resize(n);
+                for (std::size_t i = 0; i < n; ++i)
+                    floats[i] = from[3 * i];
+                data = floats.data(), size = sizeof(float);
+            }
+            gl.glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(piece.at[k] + at * size),
+                               static_cast<GLsizeiptr>(n * size), data);
+        }
     piece.buffer = id;
     piece.packed = true;
     packedBytes_ += bytes;
