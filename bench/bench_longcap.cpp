@@ -5,6 +5,7 @@
 // Run: bench/longcap_rss.py build/release/bench/bench_longcap [--samples N] [--no-views]
 
 #include "ConfigTitleStore.h"
+#include "PointChartGl.h"
 #include "TChart_Alone_Form.h"
 #include "TForm1.h"
 #include "TSet_Sub_Chart_Labels_Form.h"
@@ -99,6 +100,12 @@ int main(int argc, char** argv) {
     form.refreshDisplays();
     QApplication::processEvents();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (views && chart3D->Chart1) {
+        const tl::VertexPieces& full = chart3D->Chart1->fullResolution();
+        std::fprintf(stderr, "3D chart vertex buffers: %.0f MiB (full resolution %.0f MiB in %zu pieces, %zu packed)\n",
+                     double(chart3D->Chart1->vertexBytes()) / (1 << 20), double(full.bufferBytes()) / (1 << 20),
+                     full.pieces(), full.packedPieces());
+    }
     std::printf("fed %zu samples (%zu points) in %.1f s\n", samples, samples * 10, seconds);
     std::fflush(stdout);
     std::string line;

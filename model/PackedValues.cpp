@@ -16,15 +16,19 @@ thread_local PackedValues::Unpackings unpackings;
 
 } // namespace
 
+thread_local PackedValues::Recent PackedValues::storeSlots[PackedValues::kRecentSlots];
+
 PackedValues::PackedValues() : id_(nextStoreId.fetch_add(1, std::memory_order_relaxed)) {}
 
 PackedValues::~PackedValues() {
     static_assert(kSlots == kRecentSlots);
     const std::size_t slot = id_ % kRecentSlots;
-    if (recent[slot].store == id_) { // this thread's Recent would keep the values beyond the store
-        recent[slot] = {};
+    if (storeSlots[slot].store == id_) { // this thread's slot would keep the values beyond the store
+        storeSlots[slot] = {};
         recentValues[slot].reset();
     }
+    if (recent.store == id_)
+        recent = {};
 }
 
 void PackedValues::startChunk() {
@@ -46,6 +50,11 @@ void PackedValues::startChunk() {
 }
 
 const float* PackedValues::unpacked(std::size_t k) const {
+    const std::size_t slot = id_ % kRecentSlots;
+    if (storeSlots[slot].store == id_ && storeSlots[slot].chunk == k) {
+        recent = storeSlots[slot];
+        return recent.values;
+    }
     std::shared_ptr<const float[]> values;
     {
         const std::lock_guard lock(cacheLock_);
@@ -75,16 +84,21 @@ const float* PackedValues::unpacked(std::size_t k) const {
             cache_[replace_ % kCachedChunks] = {k, values};
         }
     }
-    const std::size_t slot = id_ % kRecentSlots;
-    recent[slot] = {id_, k, values.get()};
+    storeSlots[slot] = {id_, k, values.get()};
     recentValues[slot] = std::move(values);
-    return recent[slot].values;
+    recent = storeSlots[slot];
+    return recent.values;
 }
 
 float PackedValues::packedValue(std::size_t i) const {
     // The first read of a chunk unpacks the value's block only; a second read of that chunk, a sign that
     // reads walk through it, unpacks it whole.
     const std::size_t k = i >> kChunkBits;
+    const Recent& mine = storeSlots[id_ % kRecentSlots];
+    if (mine.store == id_ && mine.chunk == k) {
+        recent = mine;
+        return recent.values[i & kChunkMask];
+    }
     bool cached = singleRead_.load(std::memory_order_relaxed) == k + 1;
     if (!cached) {
         const std::lock_guard lock(cacheLock_);

@@ -44,9 +44,8 @@ public:
         const Chunk& c = chunks_[k];
         if (c.plain)
             return c.plain[i & kChunkMask];
-        const Recent& r = recent[id_ % kRecentSlots];
-        if (r.store == id_ && r.chunk == k)
-            return r.values[i & kChunkMask];
+        if (recent.store == id_ && recent.chunk == k)
+            return recent.values[i & kChunkMask];
         return packedValue(i);
     }
 
@@ -56,9 +55,8 @@ public:
         const Chunk& c = chunks_[k];
         if (c.plain)
             return c.plain.get();
-        const Recent& r = recent[id_ % kRecentSlots];
-        if (r.store == id_ && r.chunk == k)
-            return r.values;
+        if (recent.store == id_ && recent.chunk == k)
+            return recent.values;
         return unpacked(k);
     }
     /// The address of value i when its chunk is kept plain, else nullptr.
@@ -86,16 +84,18 @@ private:
         std::size_t chunk;
         std::shared_ptr<const float[]> values; // shared with threads that read it last
     };
-    /// The calling thread's last unpacked chunk of a store, checked without the lock; a thread-local shared
-    /// pointer keeps its values alive while the cache may drop them. A slot per store id modulo
-    /// kRecentSlots, so reads that alternate between the traces of one model (consecutive ids) each keep theirs.
+    /// A packed chunk the calling thread read, checked without the lock; a thread-local shared pointer per
+    /// slot keeps its values alive while the cache may drop them. `recent` is the last one of any store (the
+    /// one check of a read); behind it each store has its slot (id modulo kRecentSlots), so reads that
+    /// alternate between the traces of one model (consecutive ids) find theirs without the lock.
     struct Recent { // zero at the thread's start: no store has id 0
         std::uint64_t store;
         std::size_t chunk;
         const float* values;
     };
     static constexpr std::size_t kRecentSlots = 16;
-    static inline thread_local Recent recent[kRecentSlots];
+    static inline thread_local Recent recent; // always a copy of one of storeSlots, or zero
+    static thread_local Recent storeSlots[kRecentSlots];
 
     void startChunk();
     const float* unpacked(std::size_t k) const;

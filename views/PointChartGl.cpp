@@ -124,6 +124,13 @@ void PointChartGl::releaseBuffers() {
     stepsProgram_.reset();
 }
 
+std::size_t PointChartGl::vertexBytes() const {
+    std::size_t bytes = full_.bufferBytes();
+    for (const VertexPieces& b : levels_)
+        bytes += b.bufferBytes();
+    return bytes;
+}
+
 void PointChartGl::uploadFull() {
     // The points are read where the trail keeps them, a bounded slice at a time.
     const PointTrail3D::Drawable points = trail_.drawable();

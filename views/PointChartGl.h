@@ -45,6 +45,8 @@ public:
     const VertexPieces& fullResolution() const { return full_; }
     /// Allocations of the full-resolution buffers so far: the first piece's doublings, then one per piece.
     int bufferAllocations() const { return full_.allocations(); }
+    /// Bytes of every vertex buffer: the full resolution and the coarser levels.
+    std::size_t vertexBytes() const;
 
     /// A picture taken while the view turns, shifts or zooms draws at most the turning budget of
     /// vertices, one taken while only new points arrive at most kDataBudget; beyond that it is drawn
