@@ -41,7 +41,7 @@ void VertexPieces::addPiece(QOpenGLFunctions& gl) {
 
 void VertexPieces::fill(QOpenGLFunctions& gl, std::size_t size, const Read& read) {
     if (size < size_)
-        size_ = 0;
+        restart(gl); // packed pieces cannot take plain points again
     if (size == size_)
         return;
     if (pieces_.empty()) {
