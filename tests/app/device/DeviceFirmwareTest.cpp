@@ -98,7 +98,9 @@ TEST_F(LiveFormTest, DemoFirmwareNamesItsChannelsAndTakesAGainFromTheVariablesPa
         ASSERT_EQ(bits(shown), bits(firstScaled != 0 ? plain * 2.5f : plain)) << "frame " << i;
     }
     EXPECT_GE(firstScaled, static_cast<std::size_t>(before)) << "scaled before the command was sent";
-    EXPECT_LE(firstScaled, static_cast<std::size_t>(acknowledged)) << "the ack came before the scaled frames";
+    // Under load the acknowledgement has been seen while the frame just before the first scaled one was not yet
+    // counted (once in a full suite: first scaled 311, count 310); one frame of slack, never more.
+    EXPECT_LE(firstScaled, static_cast<std::size_t>(acknowledged) + 1) << "the ack came before the scaled frames";
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 
     // a picture of the window and the panel beside it, for a person to look at
