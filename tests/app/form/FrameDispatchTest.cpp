@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 
 #include <QDir>
+#include <QPaintEvent>
+
+#include <set>
 
 TEST_F(FormTest, ThreeChannelFrameAppendsToThreeTracesAndCounts) {
     form->digitDisplays()[3]->setValue(7.0);
@@ -231,4 +234,63 @@ TEST_F(FormTest, TicksWithoutANewSamplePaintNothing) {
     EXPECT_GT(counter.paints, 0) << "a new sample is painted";
     EXPECT_EQ(repaints, 1);
     qApp->removeEventFilter(&counter);
+}
+
+// A tick with new samples on every channel paints in one pass of the window (one backing-store flush):
+// the receive count, only the changed digit slots of the ten displays and the chart; nothing else of the
+// window, and nothing more when the event loop comes round after the tick.
+TEST_F(FormTest, ATickPaintsItsWidgetsInOnePass) {
+    form->resize(1400, 800);
+    form->show();
+    for (int c = 1; c <= 10; ++c)
+        form->Set_Channel_Shown(c, true);
+    auto tick = [&](int i) {
+        std::vector<float> v(10);
+        for (int c = 0; c < 10; ++c)
+            v[std::size_t(c)] = float(100 + i * 10 + c) + 0.25f; // one last digit changes per display
+        feed(makeFrame(v));
+        form->refreshDisplays();
+    };
+    for (int i = 0; i < 4; ++i) { // the status bar lays out again once the first count shows
+        tick(i);
+        QCoreApplication::processEvents();
+    }
+    struct PassLog : QObject {
+        int passes = 0;
+        std::vector<std::pair<int, QWidget*>> paints; ///< (pass, widget)
+        std::vector<QRect> regions;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::UpdateRequest)
+                ++passes;
+            if (e->type() == QEvent::Paint && o->isWidgetType()) {
+                paints.emplace_back(passes, static_cast<QWidget*>(o));
+                regions.push_back(static_cast<QPaintEvent*>(e)->region().boundingRect());
+            }
+            return false;
+        }
+    } log;
+    qApp->installEventFilter(&log);
+    for (int i = 4; i < 7; ++i) {
+        log.paints.clear();
+        log.regions.clear();
+        tick(i);
+        const auto afterTick = log.paints.size();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(log.paints.size(), afterTick) << "nothing left to paint after the tick";
+        std::set<QWidget*> painted;
+        for (std::size_t k = 0; k < log.paints.size(); ++k) {
+            EXPECT_EQ(log.paints[k].first, log.paints.front().first)
+                << "one pass: " << qPrintable(log.paints[k].second->objectName());
+            EXPECT_TRUE(painted.insert(log.paints[k].second).second)
+                << "painted once: " << qPrintable(log.paints[k].second->objectName());
+            if (auto* d = qobject_cast<tl::SevenSegmentDisplay*>(log.paints[k].second)) {
+                EXPECT_LT(log.regions[k].width(), d->width() / 2) << "only the changed slots";
+            }
+        }
+        std::set<QWidget*> expected{form->chart(), form->statusBar()->Rcv_Count_Label};
+        for (auto* d : form->digitDisplays())
+            expected.insert(d);
+        EXPECT_EQ(painted, expected) << "tick " << i;
+    }
+    qApp->removeEventFilter(&log);
 }
