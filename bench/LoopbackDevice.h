@@ -89,10 +89,12 @@ public:
             finished = true;
         });
     }
-    ~TcpDevice() {
+    /// Waits until the device has sent its frames and closed the connection.
+    void join() {
         if (thread_.joinable())
             thread_.join();
     }
+    ~TcpDevice() { join(); }
 
     std::atomic<std::uint64_t> sent{0};
     std::atomic<bool> finished{false};

@@ -79,53 +79,27 @@ bool waitFor(const std::function<bool()>& done, int ms) {
 }
 
 int runTcp(double rate, double seconds) {
-    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (::bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(server, 1) != 0 ||
-        ::getsockname(server, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    tl::bench::TcpDevice device;
+    if (!device.listen())
         return 2;
-    tl::TcpLink link(tl::HostPort{"127.0.0.1", ntohs(a.sin_port)});
+    tl::TcpLink link(tl::HostPort{"127.0.0.1", device.port()});
     Counter got;
     bool peerGone = false;
     QObject::connect(&link, &tl::ByteLink::blockReceived, [&](const QByteArray& b, qint64) { got.feed(b); });
     QObject::connect(&link, &tl::ByteLink::interrupted, [&](const QString&) { peerGone = true; });
-    std::atomic<std::uint64_t> sent{0};
-    std::atomic<bool> finished{false};
-    std::thread device([&] {
-        const int c = ::accept(server, nullptr, nullptr);
-        std::vector<std::uint8_t> buf;
-        sent = pace(rate, seconds, [&](std::uint64_t first, std::uint64_t n) {
-            buf.resize(n * kFrameBytes);
-            for (std::uint64_t i = 0; i < n; ++i)
-                tl::bench::makeDeviceFrame(first + i, &buf[i * kFrameBytes]);
-            for (std::size_t at = 0; at < buf.size();) {
-                const ssize_t w = ::send(c, buf.data() + at, buf.size() - at, MSG_NOSIGNAL);
-                if (w <= 0)
-                    return false;
-                at += std::size_t(w);
-            }
-            return true;
-        });
-        ::close(c);
-        finished = true;
-    });
+    device.start(rate, seconds);
     const double cpu0 = cpuSeconds();
     const auto r = link.open();
     if (!r.ok) {
         std::fprintf(stderr, "%s\n", qPrintable(r.errorText));
-        device.join();
         return 2;
     }
     waitFor([&] { return peerGone; }, int(seconds * 1000) + 10000);
     const double cpu = cpuSeconds() - cpu0;
     link.close();
     device.join();
-    ::close(server);
-    report("tcp", sent, got, seconds, cpu);
-    return sent == got.frames ? 0 : 1;
+    report("tcp", device.sent, got, seconds, cpu);
+    return device.sent == got.frames ? 0 : 1;
 }
 
 int runUdp(double rate, double seconds) {
