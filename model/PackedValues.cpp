@@ -8,24 +8,20 @@ namespace {
 
 std::atomic<std::uint64_t> nextStoreId{1};
 
-/// Hold the values of the calling thread's Recent chunks, slot by slot.
-constexpr std::size_t kSlots = 16;
-thread_local std::shared_ptr<const float[]> recentValues[kSlots];
-
 thread_local PackedValues::Unpackings unpackings;
 
 } // namespace
 
 thread_local PackedValues::Recent PackedValues::storeSlots[PackedValues::kRecentSlots];
+thread_local std::shared_ptr<const float[]> PackedValues::slotValues[PackedValues::kRecentSlots];
 
 PackedValues::PackedValues() : id_(nextStoreId.fetch_add(1, std::memory_order_relaxed)) {}
 
 PackedValues::~PackedValues() {
-    static_assert(kSlots == kRecentSlots);
     const std::size_t slot = id_ % kRecentSlots;
     if (storeSlots[slot].store == id_) { // this thread's slot would keep the values beyond the store
         storeSlots[slot] = {};
-        recentValues[slot].reset();
+        slotValues[slot].reset();
     }
     if (recent.store == id_)
         recent = {};
@@ -85,7 +81,7 @@ const float* PackedValues::unpacked(std::size_t k) const {
         }
     }
     storeSlots[slot] = {id_, k, values.get()};
-    recentValues[slot] = std::move(values);
+    slotValues[slot] = std::move(values);
     recent = storeSlots[slot];
     return recent.values;
 }

@@ -96,6 +96,7 @@ private:
     static constexpr std::size_t kRecentSlots = 16;
     static inline thread_local Recent recent; // always a copy of one of storeSlots, or zero
     static thread_local Recent storeSlots[kRecentSlots];
+    static thread_local std::shared_ptr<const float[]> slotValues[kRecentSlots]; // keeps each slot's values alive
 
     void startChunk();
     const float* unpacked(std::size_t k) const;
