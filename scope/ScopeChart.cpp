@@ -117,8 +117,12 @@ void ScopeChart::setModel(const SampleModel& model) {
 }
 
 ScopeChart::DataKey ScopeChart::dataKey() const {
+    // A hidden trace neither draws nor moves the automatic ranges, so its growth alone paints nothing;
+    // showing it marks the chart dirty.
     DataKey key;
     for (int k = 0; k < kChannels; ++k) {
+        if (!series_[std::size_t(k)]->active())
+            continue;
         const TraceStore& t = model_->trace(k);
         key.sizes[std::size_t(k)] = t.size();
         key.generations[std::size_t(k)] = t.generation();

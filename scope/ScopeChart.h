@@ -172,8 +172,8 @@ private:
     void zoomToRect(const QRect& rect, QMouseEvent* e);
     void rememberZoom(); ///< pushes the state before a zoom step
     void unzoom();       ///< nothing zoomed and nothing to undo
-    /// Size and generation of every trace and the gap marks, to tell at a tick whether the model changed
-    /// since the last.
+    /// Size and generation of every shown trace and the gap marks, to tell at a tick whether what the chart
+    /// draws changed since the last.
     struct DataKey {
         std::array<std::size_t, kChannels> sizes{};
         std::array<std::uint64_t, kChannels> generations{};

@@ -104,6 +104,32 @@ TEST_F(ScopeChartTest, HiddenChannelKeepsPointsAndIsNotDrawn) {
     EXPECT_GT(countInPlot(shot(), white), 100);
 }
 
+// Samples of hidden channels keep arriving (the traces keep them), but they change nothing drawn: the
+// ticks that find only those paint nothing, and showing the channel draws all it kept.
+TEST_F(ScopeChartTest, TicksWhereOnlyHiddenTracesGrowPaintNothing) {
+    for (int i = 0; i < 200; ++i)
+        chart->appendPoint(0, float(i % 10), i + 1);
+    chart->refreshIfDirty();
+    QSignalSpy ticks(chart.get(), &ScopeChart::refreshed);
+    const QImage before = shot();
+    for (int tick = 0; tick < 3; ++tick) {
+        for (int i = 0; i < 500; ++i)
+            chart->appendPoint(1, float(i % 13) * 10.f, tick * 500 + i + 1);
+        EXPECT_FALSE(chart->dirty()) << "tick " << tick;
+        chart->refreshIfDirty();
+    }
+    EXPECT_EQ(ticks.size(), 0);
+    EXPECT_EQ(shot(), before);
+    chart->appendPoint(0, 5.f, 201);
+    chart->refreshIfDirty();
+    EXPECT_EQ(ticks.size(), 1) << "a shown trace's sample is painted";
+    chart->setTraceActive(1, true);
+    const QImage shown = shot();
+    EXPECT_EQ(ticks.size(), 2);
+    EXPECT_EQ(chart->xAxis->range().upper, 1499.0) << "the hidden samples count once shown";
+    EXPECT_GT(countInPlot(shown, ScopeChart::traceColor(1).rgb()), 100);
+}
+
 TEST_F(ScopeChartTest, AutomaticRangesSpanShownTracesOnly) {
     for (int i = 0; i < 100; ++i)
         chart->appendPoint(0, i % 2 ? 1.f : -1.f, i + 1);
