@@ -10,7 +10,7 @@ Builds run one after another (one running copy at a time), rounds interleave the
 server; the build's bench/bench_live, every channel shown), measured the same way.
 
     python3 bench/xvfb_program_cost.py --build main=/path/build/release --build old=/other/build/release@496 \
-        [--seconds 30] [--rounds 1] [--views none,offscreen,cube] [--shots DIR] [--perf DIR]
+        [--seconds 30] [--rounds 1] [--views none,offscreen,cube] [--shown N] [--shots DIR] [--perf DIR]
 
 A build directory holds app/tracelynx and tools/devsim/tracelynx-devsim. Each run gets its own
 settings, state and runtime folders, so the program starts from its defaults.
@@ -26,10 +26,10 @@ import time
 
 TICKS = os.sysconf("SC_CLK_TCK")
 
-# The settings a first run writes, reduced to the channel mask: all ten channels shown.
+# The settings a first run writes, reduced to the channel mask (channels 1..N shown; 1023: all ten).
 SETTINGS = (
     "[%7BBDED78D7-F6DA-6067-1973-1D9C76A2F2BC%7D]\n"
-    "%7B1EB6E5DE-4129-4F5C-DF26-30F579842184%7D\\D7AC265A-A874-0C7A-29FC-18898A6BBF25=1023\n"
+    "%7B1EB6E5DE-4129-4F5C-DF26-30F579842184%7D\\D7AC265A-A874-0C7A-29FC-18898A6BBF25={mask}\n"
 )
 
 
@@ -148,7 +148,7 @@ def measure_offscreen(build, args, label):
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
     seconds = args.warmup + args.seconds + 3
     program = subprocess.Popen(
-        [bench, "--rate", str(args.rate), "--silence-us", "500", "--seconds", f"{seconds:.0f}", "--shown", "10"],
+        [bench, "--rate", str(args.rate), "--silence-us", "500", "--seconds", f"{seconds:.0f}", "--shown", str(args.shown)],
         env=env,
         stdout=subprocess.PIPE,
         stderr=subprocess.STDOUT,
@@ -189,7 +189,7 @@ def measure(build, view, args, display, shots, label, open_x):
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
     os.makedirs(os.path.join(env["XDG_CONFIG_HOME"], "Tracelynx"))
     with open(os.path.join(env["XDG_CONFIG_HOME"], "Tracelynx", "tracelynx.ini"), "w") as f:
-        f.write(SETTINGS)
+        f.write(SETTINGS.format(mask=(1 << args.shown) - 1))
     simulator = subprocess.Popen(
         [sim, "--channels", "10", "--rate", str(args.rate), "--silence-us", "500", "--quiet"],
         env=env,
@@ -249,6 +249,7 @@ def main():
     p.add_argument("--rounds", type=int, default=1)
     p.add_argument("--rate", type=int, default=1000)
     p.add_argument("--views", default="none,cube")
+    p.add_argument("--shown", type=int, default=10, choices=range(0, 11), help="channels 1..N shown (default all ten)")
     p.add_argument("--shots", help="folder for a screenshot at the end of each run")
     p.add_argument("--perf", help="folder for a perf profile of the measuring window of each run (skews the CPU)")
     args = p.parse_args()
