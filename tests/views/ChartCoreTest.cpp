@@ -264,8 +264,9 @@ TEST(PointTrail3D, PointsReadFromTracesComeBackWhicheverWayTheyAreRead) {
     t.drawable().pick(which, picked);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ASSERT_TRUE(same(t.drawable()[i], expected[i])) << i;
-        if (i >= 3)
+        if (i >= 3) {
             ASSERT_TRUE(same(copied[i - 3], expected[i])) << i;
+        }
     }
     for (std::size_t j = 0; j < which.size(); ++j)
         ASSERT_TRUE(same(picked[j], expected[which[j]])) << j;

@@ -88,9 +88,11 @@ TEST_F(LiveFormTest, DemoFirmwareNamesItsChannelsAndTakesAGainFromTheVariablesPa
     std::size_t firstScaled = 0;
     for (std::size_t i = DEMO_PATTERN_FRAMES; i < sine.size(); ++i) {
         demo_next(&state, values);
-        for (int c = 0; c < DEMO_CHANNELS; ++c)
-            if (c != DEMO_GAIN_CHANNEL - 1)
+        for (int c = 0; c < DEMO_CHANNELS; ++c) {
+            if (c != DEMO_GAIN_CHANNEL - 1) {
                 ASSERT_EQ(bits(form->model().trace(c).value(i)), bits(values[c])) << "frame " << i << " ch " << c + 1;
+            }
+        }
         const float shown = sine.value(i);
         const float plain = values[DEMO_GAIN_CHANNEL - 1];
         if (firstScaled == 0 && bits(shown) != bits(plain) && bits(shown) == bits(plain * 2.5f))
