@@ -75,6 +75,11 @@ private:
     static void addSlot(QPainterPath& path, const Layout& g, int k, char c, bool point);
     /// The kept picture of slot k showing s, filled on first use.
     const QImage& glyph(const Layout& g, int k, const Slot& s);
+    /// Forgets the kept pictures when the size or colour changed.
+    void dropStaleGlyphs();
+    /// Paints region by copying the kept pictures into the window's pixels; false, nothing done, where
+    /// the widget does not paint into a 32-bit image (a picture of it, a scaled screen).
+    bool copyToScreen(const Layout& g, const QRegion& region);
 
     double value_ = 0.0;
     bool powered_ = true;
