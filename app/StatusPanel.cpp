@@ -78,21 +78,50 @@ void StatusPanel::setTextColor(const QColor& c) {
     update();
 }
 
+bool StatusPanel::copyCount(const QRegion& region) {
+    // Into the window's pixels when the panel paints into a 32-bit image (a backing store), with no
+    // painter: the count changes at every display tick.
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset); // where a painter on this widget would paint now
+    if (!device || device->devType() != QInternal::Image || sharedPainter())
+        return false;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format f = image->format();
+    const QBrush& background = palette().brush(backgroundRole());
+    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) || image->devicePixelRatio() != 1.0 ||
+        background.style() != Qt::SolidPattern)
+        return false;
+    const StatusPanelCells::Look look{size(), background.color(), palette().color(QPalette::Mid),
+                                      color_, countBox(),         f};
+    return countCells_.paint(*image, -offset, region, count_, look, countGlyphs_);
+}
+
+QRect StatusPanel::countBox() const {
+    return rect().adjusted(2, 0, -2, 0);
+}
+
 void StatusPanel::paintEvent(QPaintEvent* e) {
+    const bool glyphs = counting_ && count_ >= 0 && (countGlyphs_.preparedFor(prefix_, font(), this) || prepareCount());
+    if (glyphs && copyCount(e->region()))
+        return;
     QPainter p(this);
     // the status bar's own background, as its fill would have left it under a transparent panel
     p.fillRect(e->rect(), palette().brush(backgroundRole()));
     p.setPen(palette().color(QPalette::Mid));
     p.drawLine(rect().topRight(), rect().bottomRight());
     p.setPen(color_);
-    const QRect box = rect().adjusted(2, 0, -2, 0);
-    if (counting_ && count_ >= 0 &&
-        (countGlyphs_.preparedFor(prefix_, font(), this) || countGlyphs_.prepare(prefix_, font(), this))) {
+    const QRect box = countBox();
+    if (glyphs) {
         p.setClipRect(box, Qt::IntersectClip); // drawText clips a text wider than the box to it
         countGlyphs_.draw(p, box, count_);
         return;
     }
     p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+bool StatusPanel::prepareCount() {
+    countCells_.clear(); // their digits are of the last layout
+    return countGlyphs_.prepare(prefix_, font(), this);
 }
 
 void StatusPanel::mouseDoubleClickEvent(QMouseEvent*) {

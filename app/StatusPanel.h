@@ -1,6 +1,7 @@
 #pragma once
 // A fixed-width text panel of the status bar that repaints without relayout.
 
+#include "StatusPanelCells.h"
 #include "StatusPanelCount.h"
 
 #include <QColor>
@@ -43,6 +44,10 @@ protected:
 private:
     void announce(); ///< tells assistive technology the shown text changed
     void growToFit();
+    bool prepareCount(); ///< lays out the count's glyphs for prefix_ and the font
+    QRect countBox() const;
+    /// Paints the count by copying countCells_ into the window's pixels; false where it cannot.
+    bool copyCount(const QRegion& region);
 
     QString text_;
     QString prefix_;
@@ -53,6 +58,7 @@ private:
     QString fittedPrefix_;
     QColor color_ = Qt::black;
     StatusPanelCount countGlyphs_;
+    StatusPanelCells countCells_;
 };
 
 } // namespace tl

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tl {
@@ -95,11 +96,27 @@ bool StatusPanelCount::preparedFor(const QString& prefix, const QFont& font, con
     return ready_ && prefix == prefix_ && device->logicalDpiY() == dpi_ && font == font_;
 }
 
-void StatusPanelCount::draw(QPainter& p, const QRectF& box, qint64 count) const {
+QPointF StatusPanelCount::origin(const QRectF& box) const {
     // drawText's vertical centring of the line, on the 1/64 grid as its layout keeps it
-    const QPointF origin(onGrid(box.x()), onGrid(box.y() + (box.height() - lineHeight_) / 2));
+    return {onGrid(box.x()), onGrid(box.y() + (box.height() - lineHeight_) / 2)};
+}
+
+void StatusPanelCount::drawPrefix(QPainter& p, const QRectF& box) const {
+    const QPointF at = origin(box);
     for (const QGlyphRun& run : prefixRuns_)
-        p.drawGlyphRun(origin, run);
+        p.drawGlyphRun(at, run);
+}
+
+void StatusPanelCount::drawRun(QPainter& p, QPointF at, const quint32* glyphs, const QPointF* positions, int n) const {
+    QGlyphRun run;
+    run.setRawFont(digitFont_);
+    run.setGlyphIndexes(QList<quint32>(glyphs, glyphs + n));
+    run.setPositions(QList<QPointF>(positions, positions + n));
+    p.drawGlyphRun(at, run);
+}
+
+void StatusPanelCount::draw(QPainter& p, const QRectF& box, qint64 count) const {
+    drawPrefix(p, box);
     char digits[24];
     int len = 0;
     do {
@@ -115,11 +132,21 @@ void StatusPanelCount::draw(QPainter& p, const QRectF& box, qint64 count) const 
         positions.append(QPointF(x, baselineY_));
         x += digitAdvance_[d];
     }
-    QGlyphRun run;
-    run.setRawFont(digitFont_);
-    run.setGlyphIndexes(QList<quint32>(glyphs.begin(), glyphs.end()));
-    run.setPositions(QList<QPointF>(positions.begin(), positions.end()));
-    p.drawGlyphRun(origin, run);
+    drawRun(p, origin(box), glyphs.data(), positions.data(), int(glyphs.size()));
+}
+
+bool StatusPanelCount::evenDigits() const {
+    return ready_ &&
+           std::all_of(digitAdvance_.begin(), digitAdvance_.end(), [&](qreal a) { return a == digitAdvance_[0]; });
+}
+
+void StatusPanelCount::drawDigit(QPainter& p, const QRectF& box, int place, int d) const {
+    qreal x = digitsX_;
+    for (int i = 0; i < place; ++i) // summed as draw() sums the advances
+        x += digitAdvance_[0];
+    const quint32 glyph = digitGlyph_[std::size_t(d)];
+    const QPointF position(x, baselineY_);
+    drawRun(p, origin(box), &glyph, &position, 1);
 }
 
 } // namespace tl

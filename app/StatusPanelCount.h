@@ -27,8 +27,17 @@ public:
 
     /// Draws prefix + count (a count of 0 or more) in box with the painter's pen.
     void draw(QPainter& p, const QRectF& box, qint64 count) const;
+    /// The prefix alone, as draw() draws it.
+    void drawPrefix(QPainter& p, const QRectF& box) const;
+    /// True if every digit advances as far as the others, so a digit's place in the count alone says where it goes.
+    bool evenDigits() const;
+    /// Digit d at place `place` (0 = the first after the prefix), where draw() puts it; for evenDigits() only.
+    void drawDigit(QPainter& p, const QRectF& box, int place, int d) const;
 
 private:
+    QPointF origin(const QRectF& box) const; ///< where the line starts in box
+    void drawRun(QPainter& p, QPointF origin, const quint32* glyphs, const QPointF* positions, int n) const;
+
     QString prefix_;
     QFont font_;
     int dpi_ = 0;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -125,6 +126,26 @@ TEST(StatusPanelScreen, CountRepaintsLeaveTheWholePaintsPicture) {
         EXPECT_EQ(screen.copy(at).convertToFormat(QImage::Format_RGB32),
                   panel->grab().toImage().convertToFormat(QImage::Format_RGB32))
             << n;
+    }
+    // Another colour, another font, a bar of another colour: the window keeps showing what a whole paint shows.
+    QFont bold = panel->font();
+    bold.setBold(true);
+    QPalette brown = b.bar->palette();
+    brown.setColor(QPalette::Window, QColor(0x5b, 0x3a, 0x29));
+    const std::vector<std::function<void()>> changes{[&] { panel->setTextColor(QColor(0xc0, 0x10, 0x40)); },
+                                                     [&] { panel->setFont(bold); }, [&] { b.bar->setPalette(brown); }};
+    qint64 n = 4711;
+    for (const auto& change : changes) {
+        change();
+        for (int k = 0; k < 3; ++k, n += 9) {
+            panel->setCount(QStringLiteral(" R："), n);
+            QCoreApplication::processEvents();
+            const QImage screen = b.host.screen()->grabWindow(b.host.winId()).toImage();
+            const QRect at(panel->mapTo(&b.host, QPoint()), panel->size());
+            EXPECT_EQ(screen.copy(at).convertToFormat(QImage::Format_RGB32),
+                      panel->grab().toImage().convertToFormat(QImage::Format_RGB32))
+                << n;
+        }
     }
     panel->setText(QStringLiteral(" 暂停 "));
     QCoreApplication::processEvents();
