@@ -133,7 +133,14 @@ TEST(StatusPanelScreen, CountRepaintsLeaveTheWholePaintsPicture) {
     QPalette brown = b.bar->palette();
     brown.setColor(QPalette::Window, QColor(0x5b, 0x3a, 0x29));
     const std::vector<std::function<void()>> changes{[&] { panel->setTextColor(QColor(0xc0, 0x10, 0x40)); },
-                                                     [&] { panel->setFont(bold); }, [&] { b.bar->setPalette(brown); }};
+                                                     [&] { panel->setFont(bold); },
+                                                     [&] { // slanted digits may share pixel columns
+                                                         QFont slanted = bold;
+                                                         slanted.setItalic(true);
+                                                         slanted.setPointSizeF(bold.pointSizeF() * 1.4);
+                                                         panel->setFont(slanted);
+                                                     },
+                                                     [&] { b.bar->setPalette(brown); }};
     qint64 n = 4711;
     for (const auto& change : changes) {
         change();
