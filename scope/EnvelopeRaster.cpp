@@ -154,38 +154,6 @@ void EnvelopeRaster::writeVerticals(std::span<const Vertical> strokes) {
     lit_ += lit;
 }
 
-void EnvelopeRaster::addColumns(std::span<const Column> columns) {
-    if (direct_ && !keep_ && !area_.isEmpty())
-        return writeColumns(columns);
-    for (const Column& c : columns)
-        fillBox(c.x, c.x, c.top, c.bottom);
-}
-
-void EnvelopeRaster::writeColumns(std::span<const Column> columns) {
-    // writeVerticals() without the pixel conversions.
-    const quint32 word = word_ | 0xff000000u;
-    const std::size_t stride = directStride_;
-    std::int64_t lit = 0;
-    PixelLog* log = log_ && log_->complete ? log_ : nullptr;
-    for (const Column& s : columns) {
-        for (const Box& c : directClip_) {
-            const int t = std::max(s.top, c.t), b = std::min(s.bottom, c.b);
-            if (s.x < c.l || s.x > c.r || t > b)
-                continue;
-            lit += b - t + 1;
-            quint32* p = direct_ + std::size_t(t) * stride + std::size_t(s.x);
-            for (int y = t; y <= b; ++y, p += stride)
-                *p = word;
-            if (log) {
-                log->add(QRect(QPoint(s.x, t), QPoint(s.x, b)));
-                if (!log->complete)
-                    log = nullptr;
-            }
-        }
-    }
-    lit_ += lit;
-}
-
 inline void EnvelopeRaster::fillBox(int l, int r, int t, int b) {
     if (area_.isEmpty())
         return;

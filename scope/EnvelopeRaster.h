@@ -61,13 +61,6 @@ public:
     };
     /// addVertical() for each of strokes, in order.
     void addVerticals(std::span<const Vertical> strokes);
-    /// A one-pixel-wide stroke whose ends are pixels already: rows top..bottom (inclusive) of column x.
-    struct Column {
-        int x, top, bottom;
-    };
-    /// addVerticals() of strokes through the pixels' squares, for the pen width 1 only (they are the
-    /// columns that those strokes light, so they come out the same).
-    void addColumns(std::span<const Column> columns);
     /// While a direct picture is open, every box of pixels it writes is also added to log (device
     /// pixels); nullptr stops that.
     void setLog(PixelLog* log) { log_ = log; }
@@ -95,7 +88,6 @@ private:
 
     void fillBox(int l, int r, int t, int b);                // a stroke's pixels, inclusive device bounds
     void writeVerticals(std::span<const Vertical> strokes);  // one-pixel strokes straight into direct pixels
-    void writeColumns(std::span<const Column> columns);      // the same for strokes in pixels already
     void fill(int x0, int x1, int y0, int y1, quint32 word); // inclusive bounds inside the image
     void startStrokes();                                     // a new picture: keep strokes or write them
     void writeSpans();                                       // the kept strokes into their pixels

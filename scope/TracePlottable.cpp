@@ -231,12 +231,13 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
     step_ = step;
 }
 
-template <class Sink> void TracePlottable::forEachColumn(Sink&& sink) const {
+template <class Sink> void TracePlottable::forEachStroke(Sink&& sink, const double* keys) const {
     // One stroke per column from its min to its max. Where a column's span misses the previous one,
     // it is stretched to the nearer end of that span: on adjacent pixel columns that reads as the line
     // joining them, whatever the order of the points inside the columns.
     bool havePrevious = false;
     float prevLo = 0, prevHi = 0;
+    const AxisMapping keyPixel(*keyAxis()), valuePixel(*valueAxis());
     const std::size_t columns = bounds_.size();
     for (std::size_t c = 0; c < columns; ++c) {
         float vlo = bounds_[c].lo, vhi = bounds_[c].hi;
@@ -252,15 +253,8 @@ template <class Sink> void TracePlottable::forEachColumn(Sink&& sink) const {
         havePrevious = true;
         prevLo = ownLo;
         prevHi = ownHi;
-        sink(c, vlo, vhi);
-    }
-}
-
-template <class Sink> void TracePlottable::forEachStroke(Sink&& sink, const double* keys) const {
-    const AxisMapping keyPixel(*keyAxis()), valuePixel(*valueAxis());
-    forEachColumn([&](std::size_t c, float vlo, float vhi) {
         sink(keys ? keys[c] : columnKey(keyPixel, c), clampPixel(valuePixel(vlo)), clampPixel(valuePixel(vhi)));
-    });
+    }
 }
 
 double TracePlottable::columnKey(const AxisMapping& keyPixel, std::size_t c) const {
@@ -362,21 +356,7 @@ void TracePlottable::rasterise(EnvelopeRaster& into, const QTransform& t, const 
     // The painter's transform only scales and moves (EnvelopeRaster::suits), so it is applied inline, with
     // the arithmetic of QTransform::map for such a transform.
     const double sx = t.m11(), sy = t.m22(), dx = t.dx(), dy = t.dy();
-    if (keyAxis()->orientation() == Qt::Horizontal && width == 1) {
-        // Straight to pixel columns: the value ends go through AxisPixels, which gives the rows that
-        // pixelOf(sy * clampPixel(value pixel) + dy) gives, mostly without a division.
-        const AxisPixels row(AxisMapping(*valueAxis()), kPixelLimit, sy, dy);
-        const AxisMapping keyPixel(*keyAxis());
-        columns_.resize(bounds_.size());
-        std::size_t n = 0;
-        forEachColumn([&](std::size_t c, float vlo, float vhi) {
-            const double x = sx * (keys ? keys[c] : columnKey(keyPixel, c)) + dx;
-            const int r0 = row(vlo), r1 = row(vhi);
-            if (std::isfinite(x) && r0 != AxisPixels::kNone && r1 != AxisPixels::kNone)
-                columns_[n++] = {EnvelopeRaster::pixelOf(x), std::min(r0, r1), std::max(r0, r1)};
-        });
-        into.addColumns(std::span(columns_).first(n));
-    } else if (keyAxis()->orientation() == Qt::Horizontal) {
+    if (keyAxis()->orientation() == Qt::Horizontal) {
         verticals_.resize(bounds_.size()); // at most one stroke per column
         std::size_t n = 0;
         forEachStroke(

@@ -80,8 +80,6 @@ private:
     bool window(double& lo, double& hi, int& pixels) const;
     /// Column edges and min/max of the zoomed-out strokes for the key window [lo, hi] over pixels columns.
     void computeStrokes(double lo, double hi, int pixels);
-    /// Calls sink(column, value0, value1) with each column's stroke as values, as computed last.
-    template <class Sink> void forEachColumn(Sink&& sink) const;
     /// Calls sink(key, value0, value1) with each column's stroke in the plot's pixels, as computed last;
     /// keys, when given, holds columnKey() of every column.
     template <class Sink> void forEachStroke(Sink&& sink, const double* keys = nullptr) const;
@@ -125,7 +123,6 @@ private:
     std::uint64_t readGeneration_ = 0;                // and its generation
     double x0_ = 0, step_ = 1;                        // key of column 0's lower edge, keys per column
     std::vector<EnvelopeRaster::Vertical> verticals_; // the strokes of the last rasterise(), device pixels
-    std::vector<EnvelopeRaster::Column> columns_;     // the same as pixel columns, for one-pixel pens
     EnvelopeRaster raster_;                           // the picture this trace draws when it leads a run of traces
     std::vector<Job> group_;                          // the traces of that picture, this one first
     std::vector<double> keys_;                        // sharedKeys() of the last picture
