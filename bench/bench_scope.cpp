@@ -263,7 +263,7 @@ void BM_ChartTick(benchmark::State& state) {
     state.counters["points_per_trace"] = double(n);
 }
 BENCHMARK(BM_ChartTick)
-    ->ArgsProduct({{1'000, 40'000, 10'000'000}, {0, 1}})
+    ->ArgsProduct({{1'000, 40'000, 300'000, 3'600'000, 10'000'000}, {0, 1}})
     ->ArgNames({"points", "still"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3)

@@ -8,6 +8,8 @@
 
 namespace tl {
 
+class EdgeBlockCache;
+
 /// What one pixel column of a trace shows: its first, last, smallest and largest point.
 /// A column whose points are all NaN or infinite has count > 0 and min = max = NaN; first and last
 /// are the raw values of its first and last point, finite or not.
@@ -52,6 +54,11 @@ public:
         float lo, hi;
     };
     void minMaxRuns(std::span<const std::size_t> edges, std::span<Bounds> out) const;
+    /// The same for a reader whose edges move little from one read to the next (a live chart's columns):
+    /// edge k is slot firstEdge + k of `kept`, whose copied blocks serve the ragged ends of the ranges while
+    /// the edge stays in its block.
+    void minMaxRuns(std::span<const std::size_t> edges, std::span<Bounds> out, EdgeBlockCache& kept,
+                    std::size_t firstEdge = 0) const;
 
     /// Column c of out covers points [x0 + c * step, x0 + (c + 1) * step), clipped to the trace.
     void envelopes(double x0, double step, std::span<ColumnEnvelope> out) const;

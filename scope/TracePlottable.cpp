@@ -55,6 +55,7 @@ void TracePlottable::showRange(const TraceStore* store, std::size_t begin, std::
     pinnedGeneration_ = store_->generation();
     readEdges_.clear(); // bounds read for another range say nothing about this one
     edges_.clear();
+    edgeBlocks_.clear();
 }
 
 double TracePlottable::selectTest(const QPointF&, bool, QVariant*) const {
@@ -218,7 +219,7 @@ void TracePlottable::computeStrokes(double lo, double hi, int pixels) {
                 storeEdges_[k] = begin_ + runEdges[k];
             runEdges = storeEdges_;
         }
-        store_->minMaxRuns(runEdges, std::span(bounds_).subspan(c, e - c));
+        store_->minMaxRuns(runEdges, std::span(bounds_).subspan(c, e - c), edgeBlocks_, c);
         c = e;
     }
     readEdges_.assign(edges_.begin(), edges_.end());

@@ -1,6 +1,7 @@
 #pragma once
 // One channel trace on the chart: draws from its TraceStore at the cost of the pixels, not the points.
 
+#include "EdgeBlockCache.h"
 #include "EnvelopeRaster.h"
 #include "PlotEraser.h"
 #include "TraceStore.h"
@@ -116,6 +117,7 @@ private:
     std::vector<QLineF> strokes_;
     std::vector<std::size_t> edges_;         // column edges of the zoomed-out strokes
     std::vector<TraceStore::Bounds> bounds_; // min/max of each column
+    EdgeBlockCache edgeBlocks_;              // the blocks edges_ fell in, for the next read's ragged ends
     std::vector<std::size_t> readEdges_;     // the edges bounds_ were read for,
     double readLo_ = 0, readHi_ = -1;        // the window and columns they were computed for,
     int readPixels_ = 0;

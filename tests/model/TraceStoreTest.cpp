@@ -1,5 +1,7 @@
 #include "TraceStore.h"
 
+#include "EdgeBlockCache.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -319,5 +321,126 @@ INSTANTIATE_TEST_SUITE_P(Table, TraceStoreRuns,
                                            RunsCase{"fewPointsPerColumn", 33335, 5, 1, 3},
                                            RunsCase{"endBeyondTrace", 70000, 4096, 4096, 5000}),
                          [](const ::testing::TestParamInfo<RunsCase>& p) { return p.param.name; });
+
+} // namespace
+
+namespace {
+
+struct KeptRunsCase {
+    const char* name;
+    std::size_t points;  ///< points before the first read
+    std::size_t columns; ///< ranges per read, edges spread over the whole trace as a live chart spreads them
+    std::size_t grow;    ///< points appended between reads
+    std::size_t extra;   ///< the last edge lies this far beyond the trace
+};
+
+class TraceStoreKeptRuns : public ::testing::TestWithParam<KeptRunsCase> {};
+
+float keptValueAt(std::size_t i) {
+    const bool gap = i % 50000 >= 30000 && i % 50000 < 30100; // a non-finite stretch across blocks now and then
+    return gap ? (i % 2 ? kNaN : kInf) : valueAt(i);
+}
+
+// A live chart reads its columns with edges that move by a few points per tick and keeps the blocks they
+// fell in: after every read of a growing trace, each range must still be the brute-force min/max.
+TEST_P(TraceStoreKeptRuns, EveryReadOfAGrowingTraceMatchesBruteForce) {
+    const KeptRunsCase c = GetParam();
+    TraceStore s;
+    std::vector<float> ref;
+    tl::EdgeBlockCache kept;
+    std::vector<std::size_t> edges(c.columns + 1);
+    std::vector<TraceStore::Bounds> out(c.columns);
+    for (int read = 0; read < 6; ++read) {
+        const std::size_t target = c.points + std::size_t(read) * c.grow;
+        while (ref.size() < target) {
+            ref.push_back(keptValueAt(ref.size()));
+            s.append(ref.back(), std::int32_t(ref.size()));
+        }
+        const double step = double(target) / double(c.columns);
+        for (std::size_t k = 0; k < c.columns; ++k)
+            edges[k] = std::size_t(std::ceil(double(k) * step));
+        edges[c.columns] = target + c.extra;
+        s.minMaxRuns(edges, out, kept);
+        for (std::size_t r = 0; r < out.size(); ++r) {
+            float lo = 0, hi = 0;
+            const std::size_t b = std::min(edges[r], target), e = std::min(edges[r + 1], target);
+            if (bruteMinMax(ref, b, e, lo, hi)) {
+                ASSERT_EQ(out[r].lo, lo) << "read " << read << " range " << r << " [" << b << ", " << e << ")";
+                ASSERT_EQ(out[r].hi, hi) << "read " << read << " range " << r << " [" << b << ", " << e << ")";
+            } else {
+                ASSERT_GT(out[r].lo, out[r].hi) << "read " << read << " range " << r << " has no finite value";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TraceStoreKeptRuns,
+                         ::testing::Values(KeptRunsCase{"fiveMinutesLive", 300001, 942, 33, 0},
+                                           KeptRunsCase{"underOneBlockPerColumn", 40003, 942, 33, 0},
+                                           KeptRunsCase{"aFewBlocksPerColumn", 120017, 942, 5, 0},
+                                           KeptRunsCase{"lastBlockFilling", 1000, 9, 7, 0},
+                                           KeptRunsCase{"endBeyondTrace", 70001, 200, 100, 3000},
+                                           KeptRunsCase{"shorterThanOneBlock", 40, 5, 3, 10}),
+                         [](const ::testing::TestParamInfo<KeptRunsCase>& p) { return p.param.name; });
+
+/// Edges 1001 + 300 k: each an odd number of points into its block, so none lies on a block start.
+std::vector<std::size_t> spreadEdges(std::size_t count, std::size_t shift) {
+    std::vector<std::size_t> edges;
+    for (std::size_t k = 0; k < count; ++k)
+        edges.push_back(1001 + 300 * k + shift);
+    return edges;
+}
+
+// The kept blocks are what saves the store's reads: an edge that stays in its block is not copied
+// again, one that moves on is; another store, or the same store after a clear, starts afresh.
+TEST(TraceStoreKeptRuns, OnlyEdgesThatLeaveTheirBlockAreCopiedAgain) {
+    TraceStore s, other;
+    std::vector<float> ref, otherRef;
+    fill(s, ref, 100000);
+    for (std::size_t i = 0; i < 100000; ++i) {
+        otherRef.push_back(-valueAt(i));
+        other.append(otherRef.back(), std::int32_t(i + 1));
+    }
+    tl::EdgeBlockCache kept;
+    std::vector<TraceStore::Bounds> out(99);
+    auto moved = [](std::size_t shift) { // edges whose block differs from that of shift 0
+        std::size_t n = 0;
+        for (const std::size_t x : spreadEdges(100, shift))
+            n += (x >> 6) != ((x - shift) >> 6);
+        return n;
+    };
+    auto read = [&](const TraceStore& store, const std::vector<float>& values, std::size_t shift) {
+        const std::vector<std::size_t> edges = spreadEdges(100, shift);
+        store.minMaxRuns(edges, out, kept);
+        for (std::size_t r = 0; r < out.size(); ++r) {
+            float lo = 0, hi = 0;
+            ASSERT_TRUE(bruteMinMax(values, edges[r], edges[r + 1], lo, hi));
+            ASSERT_EQ(out[r].lo, lo) << "range " << r;
+            ASSERT_EQ(out[r].hi, hi) << "range " << r;
+        }
+    };
+    read(s, ref, 0);
+    const std::size_t first = kept.refills();
+    EXPECT_EQ(first, 100u) << "every edge's block is copied once";
+    read(s, ref, 0);
+    EXPECT_EQ(kept.refills(), first) << "the same edges again";
+    read(s, ref, 30);
+    EXPECT_EQ(kept.refills(), first + moved(30)) << "edges 30 points on";
+    ASSERT_GT(moved(30), 0u);
+    ASSERT_LT(moved(30), 100u);
+
+    const std::size_t before = kept.refills();
+    s.clear();
+    ref.clear();
+    for (std::size_t i = 0; i < 100000; ++i) {
+        ref.push_back(valueAt(i) * 0.5f + 7);
+        s.append(ref.back(), std::int32_t(i + 1));
+    }
+    read(s, ref, 30); // the same size and edges, other values
+    EXPECT_EQ(kept.refills(), before + 100) << "the cleared store";
+
+    read(other, otherRef, 30);
+    EXPECT_EQ(kept.refills(), before + 200) << "another store";
+}
 
 } // namespace

@@ -78,6 +78,13 @@ void refill(tl::test::ModelChart& chart, Scene& s, std::size_t count, double pha
     append(chart, s, count, phase);
 }
 
+/// A display tick of a live capture under the automatic bottom axis: count new points, the window over all.
+void live(tl::test::ModelChart& chart, Scene& s, std::size_t count) {
+    append(chart, s, count, 4);
+    s.lo = 0;
+    s.hi = double(s.values[0].size() - 1);
+}
+
 TEST(TraceColumnReuse, EveryPaintShowsWhatAFreshChartShows) {
     const std::vector<Step> steps = {
         {"firstPaint", [](tl::test::ModelChart& c, Scene& s) { append(c, s, 200000, 0), s.lo = 0, s.hi = 250000; }},
@@ -90,6 +97,12 @@ TEST(TraceColumnReuse, EveryPaintShowsWhatAFreshChartShows) {
         {"appendBeyondTheWindow", [](tl::test::ModelChart& c, Scene& s) { append(c, s, 30000, 2.5); }},
         {"windowBackOverTheEnd", [](tl::test::ModelChart&, Scene& s) { s.lo = 0, s.hi = 300000; }},
         {"clearAndRefillShorter", [](tl::test::ModelChart& c, Scene& s) { refill(c, s, 120000, 1); }},
+        // The automatic axis of a live capture: the window spans every point, so each tick moves every
+        // column edge by a few points, most of them inside their 64-point blocks.
+        {"liveTick", [](tl::test::ModelChart& c, Scene& s) { live(c, s, 33); }},
+        {"liveTickAgain", [](tl::test::ModelChart& c, Scene& s) { live(c, s, 33); }},
+        {"liveTickOfAFewPoints", [](tl::test::ModelChart& c, Scene& s) { live(c, s, 3); }},
+        {"liveTickAfterAClear", [](tl::test::ModelChart& c, Scene& s) { refill(c, s, 120003, 4), live(c, s, 33); }},
     };
     auto chart = makeChart();
     Scene scene;
