@@ -70,8 +70,10 @@ int main(int argc, char** argv) {
         for (int k = 0; k < tl::ScopeChart::kChannels; ++k)
             chart->setTraceActive(k, true);
         std::size_t n = 0;
-        for (int tick = 1; tick <= 400; ++tick) {
-            const std::size_t perTick = tick < 200 ? 33 : 331;
+        // After tick 400 the ticks take more points, so the columns pass 128 to 512 points (a live
+        // capture of 2 to 8 minutes at 1,000 frames/s), where their edges fall inside index blocks.
+        for (int tick = 1; tick <= 600; ++tick) {
+            const std::size_t perTick = tick < 200 ? 33 : tick <= 400 ? 331 : tick <= 500 ? 1331 : 3331;
             for (std::size_t j = 0; j < perTick; ++j, ++n)
                 for (int k = 0; k < tl::ScopeChart::kChannels; ++k)
                     chart->appendPoint(k, set.signal(k, n), std::int32_t(n + 1));
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
                 chart->display(k)->setValue(double(set.signal(k, n - 1)));
             chart->refreshIfDirty();
             QCoreApplication::processEvents();
-            if (tick == 3 || tick == 40 || tick == 199 || tick == 400) {
+            if (tick == 3 || tick == 40 || tick == 199 || tick == 400 || tick == 500 || tick == 600) {
                 const QString file = out.filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(set.name)).arg(tick));
                 if (!onScreen(window).save(file))
                     return 1;

@@ -6,6 +6,7 @@
 #include "PackedValues.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -139,9 +140,12 @@ struct TraceStore::Impl {
         };
         value(b);
         value(e - 1);
-        if (e - b < 2 * kLeaf)
-            return;
-        std::size_t cb = (b + kLeaf - 1) >> kLeafBits, ce = e >> kLeafBits;
+        if (e - b >= 2 * kLeaf)
+            prefetchEntries((b + kLeaf - 1) >> kLeafBits, e >> kLeafBits);
+    }
+
+    /// Asks the memory for what queryEntries(cb, ce) reads.
+    void prefetchEntries(std::size_t cb, std::size_t ce) const {
         for (std::size_t level = 0; level < levels.size() && cb < ce; ++level) {
             // The ragged ends: up to 7 entries (56 bytes, two cache lines at most) from cb and up to ce.
             const auto& lv = levels[level];
@@ -296,28 +300,56 @@ void TraceStore::minMaxRuns(std::span<const std::size_t> edges, std::span<Bounds
     kept.prepare(this, generation_, firstEdge + edges.size());
     static_assert(EdgeBlockCache::kBlockPoints == kLeaf, "the kept blocks are the level-0 entries");
     constexpr std::size_t mask = kLeaf - 1;
-    // The values of the whole block of point x, from kept's slot k (copied there first if it holds another
-    // block); nullptr while that block is still filling.
+    // The values of the whole block of point x, kept's slot k; nullptr while that block is still filling.
     const auto block = [&](std::size_t k, std::size_t x) -> const float* {
-        const std::size_t j = x >> kLeafBits;
-        if ((j + 1) << kLeafBits > n)
-            return nullptr;
-        auto& values = kept.values_[k];
-        if (kept.blocks_[k] != j) {
-            const std::size_t start = j << kLeafBits;
-            const float* p = d_->values.chunk(start >> PackedValues::kChunkBits) + (start & PackedValues::kChunkMask);
-            std::copy_n(p, kLeaf, values.data());
-            kept.blocks_[k] = j;
-            ++kept.refills_;
-        }
-        return values.data();
+        return (x | mask) < n ? kept.values_[k].data() : nullptr;
     };
     auto clipped = [n](std::size_t i) { return std::min(i, n); };
+    const auto isLong = [&](std::size_t c) { return clipped(edges[c + 1]) - clipped(edges[c]) >= 2 * kLeaf; };
+    // The blocks that edges of long ranges have moved into are copied first, a chunk at a time, their reads
+    // all requested before the first copy: they wait on memory together, not one by one.
+    struct Copy {
+        std::size_t slot;
+        const float* from;
+    };
+    std::array<Copy, 64> copies;
+    std::size_t pending = 0, pendingChunk = 0;
+    const float* chunkValues = nullptr;
+    const auto copyPending = [&] {
+        for (std::size_t i = 0; i < pending; ++i)
+            std::copy_n(copies[i].from, kLeaf, kept.values_[copies[i].slot].data());
+        pending = 0;
+    };
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        const std::size_t x = clipped(edges[k]), j = x >> kLeafBits, slot = firstEdge + k;
+        if ((x & mask) == 0 || (j + 1) << kLeafBits > n || kept.blocks_[slot] == j)
+            continue;
+        if (!((k < out.size() && isLong(k)) || (k > 0 && isLong(k - 1))))
+            continue;
+        const std::size_t chunk = (j << kLeafBits) >> PackedValues::kChunkBits;
+        if (!chunkValues || chunk != pendingChunk || pending == copies.size()) {
+            copyPending(); // a read of another packed chunk may let the last one's values go
+            chunkValues = d_->values.chunk(chunk);
+            pendingChunk = chunk;
+        }
+        const float* from = chunkValues + ((j << kLeafBits) & PackedValues::kChunkMask);
+        for (std::size_t line = 0; line < kLeaf; line += 16)
+            __builtin_prefetch(from + line);
+        copies[pending++] = {slot, from};
+        kept.blocks_[slot] = j;
+        ++kept.refills_;
+    }
+    copyPending();
     constexpr std::size_t kAhead = 24;
     const bool ahead = n >= kPrefetchPoints;
     const auto prefetch = [&](std::size_t c) {
-        if (ahead && c < out.size() && clipped(edges[c]) < clipped(edges[c + 1]))
-            d_->prefetch(clipped(edges[c]), clipped(edges[c + 1]));
+        if (!ahead || c >= out.size())
+            return;
+        const std::size_t b = clipped(edges[c]), e = clipped(edges[c + 1]);
+        if (e - b >= 2 * kLeaf)
+            d_->prefetchEntries((b + mask) >> kLeafBits, e >> kLeafBits);
+        else if (b < e)
+            d_->prefetch(b, e);
     };
     for (std::size_t c = 0; c < kAhead; ++c)
         prefetch(c);
