@@ -295,6 +295,13 @@ void TraceStore::minMaxRuns(std::span<const std::size_t> edges, std::span<Bounds
                             std::size_t firstEdge) const {
     d_->settle();
     const std::size_t n = size();
+    auto clipped = [n](std::size_t i) { return std::min(i, n); };
+    const auto isLong = [&](std::size_t c) { return clipped(edges[c + 1]) - clipped(edges[c]) >= 2 * kLeaf; };
+    bool anyLong = false;
+    for (std::size_t c = 0; c < out.size() && !anyLong; ++c)
+        anyLong = isLong(c);
+    if (!anyLong) // every range is read whole: nothing to keep
+        return minMaxRuns(edges, out);
     if (d_->runsOnOneLevel(edges, out, n))
         return;
     kept.prepare(this, generation_, firstEdge + edges.size());
@@ -304,8 +311,6 @@ void TraceStore::minMaxRuns(std::span<const std::size_t> edges, std::span<Bounds
     const auto block = [&](std::size_t k, std::size_t x) -> const float* {
         return (x | mask) < n ? kept.values_[k].data() : nullptr;
     };
-    auto clipped = [n](std::size_t i) { return std::min(i, n); };
-    const auto isLong = [&](std::size_t c) { return clipped(edges[c + 1]) - clipped(edges[c]) >= 2 * kLeaf; };
     // The blocks that edges of long ranges have moved into are copied first, a chunk at a time, their reads
     // all requested before the first copy: they wait on memory together, not one by one.
     struct Copy {
