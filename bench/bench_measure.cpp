@@ -59,7 +59,8 @@ void BM_MouseMoveWithTools(benchmark::State& state) {
     const QRect plot = s.chart.axisRect()->rect();
     int step = 0;
     for (auto _ : state) {
-        const QPointF at(plot.left() + 20 + (step++ % 600), plot.center().y() + (step % 40));
+        const QPointF at(plot.left() + 20 + (step % 600), plot.center().y() + ((step + 1) % 40));
+        ++step;
         QMouseEvent move(QEvent::MouseMove, at, s.chart.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         s.tools->mouseMove(&move);
         QPixmap p = s.chart.grab();

@@ -28,8 +28,9 @@ TEST(PeriodMark, WrittenShortestAndReadBack) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(periodMark(c.seconds), c.mark) << c.seconds;
-        if (c.seconds > 0)
+        if (c.seconds > 0) {
             EXPECT_EQ(periodFromMark(std::string("Tracelynx ") + c.mark), c.seconds) << "exactly the same double";
+        }
     }
 }
 

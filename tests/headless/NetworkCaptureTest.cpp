@@ -59,7 +59,7 @@ TEST(NetworkCapture, TcpSamplesGoToTheFileAndToTheBroker) {
     EXPECT_TRUE(std::filesystem::exists(out));
 
     QString text;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor( // the count is checked below, with the text
         [&] {
             text += QString::fromUtf8(sub.readAllStandardOutput());
             return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() >= 40;

@@ -363,7 +363,7 @@ TEST_F(ResourcesWindowTest, OfflineThePaneShowsTheUserGuide) {
                 text = t;
                 answered = true;
             });
-            QTest::qWaitFor([&] { return answered; }, 2000);
+            (void)QTest::qWaitFor([&] { return answered; }, 2000); // the outer wait asks again
             return text.contains(QStringLiteral("Tracelynx 使用指南"));
         },
         kWaitMs);
