@@ -1,5 +1,7 @@
 #include "StatusPanel.h"
 
+#include "ScreenPixels.h"
+
 #include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
@@ -83,17 +85,14 @@ bool StatusPanel::copyCount(const QRegion& region) {
     // painter: the count changes at every display tick.
     QPoint offset;
     QPaintDevice* device = redirected(&offset); // where a painter on this widget would paint now
-    if (!device || device->devType() != QInternal::Image || sharedPainter())
-        return false;
-    auto* image = static_cast<QImage*>(device);
-    const QImage::Format f = image->format();
+    ScreenPixels screen(device, offset, sharedPainter() != nullptr,
+                        {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied});
     const QBrush& background = palette().brush(backgroundRole());
-    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) || image->devicePixelRatio() != 1.0 ||
-        background.style() != Qt::SolidPattern)
+    if (!screen || background.style() != Qt::SolidPattern)
         return false;
     const StatusPanelCells::Look look{size(), background.color(), palette().color(QPalette::Mid),
-                                      color_, countBox(),         f};
-    return countCells_.paint(*image, -offset, region, count_, look, countGlyphs_);
+                                      color_, countBox(),         screen.format()};
+    return countCells_.paint(screen, region, count_, look, countGlyphs_);
 }
 
 QRect StatusPanel::countBox() const {

@@ -1,12 +1,12 @@
 #include "StatusPanelCells.h"
 
+#include "ScreenPixels.h"
 #include "StatusPanelCount.h"
 
 #include <QPainter>
 #include <QRegion>
 
 #include <algorithm>
-#include <cstring>
 
 namespace tl {
 
@@ -84,9 +84,9 @@ bool StatusPanelCells::make(const Look& look, const StatusPanelCount& glyphs) {
     return true;
 }
 
-bool StatusPanelCells::paint(QImage& image, QPoint at, const QRegion& region, qint64 count, const Look& look,
+bool StatusPanelCells::paint(ScreenPixels& screen, const QRegion& region, qint64 count, const Look& look,
                              const StatusPanelCount& glyphs) {
-    if (count < 0 || image.format() != look.format)
+    if (count < 0 || screen.format() != look.format)
         return false;
     if (!made_ || !(look == look_))
         make(look, glyphs);
@@ -98,24 +98,11 @@ bool StatusPanelCells::paint(QImage& image, QPoint at, const QRegion& region, qi
         digits[len++] = char('0' + count % 10);
         count /= 10;
     } while (count > 0);
-    // The image's bits are the painter's; constBits() keeps the image from detaching.
-    auto* pixels = const_cast<uchar*>(image.constBits());
-    const auto stride = std::size_t(image.bytesPerLine());
-    const QRect inside = QRect(QPoint(), look.size) & image.rect().translated(-at);
-    auto put = [&](const QImage& from, int left, const QRect& r) { // from's column 0 is panel column left
-        const QRect w = r & QRect(left, 0, from.width(), from.height());
-        for (int y = w.top(); y <= w.bottom(); ++y)
-            std::memcpy(pixels + std::size_t(y + at.y()) * stride + 4 * std::size_t(w.left() + at.x()),
-                        from.constScanLine(y) + 4 * (w.left() - left), 4 * std::size_t(w.width()));
-    };
-    for (const QRect& region_rect : region) {
-        const QRect r = region_rect & inside;
-        if (r.isEmpty())
-            continue;
-        put(base_, 0, r);
+    for (const QRect& r : region) {
+        screen.copy(r, base_, QPoint());
         for (int place = 0; place < len && place < int(places_.size()); ++place) {
             const Place& p = places_[std::size_t(place)];
-            put(p.digits[std::size_t(digits[len - 1 - place] - '0')], p.left, r);
+            screen.copy(r, p.digits[std::size_t(digits[len - 1 - place] - '0')], QPoint(p.left, 0));
         }
     }
     return true;

@@ -13,6 +13,7 @@ class QRegion;
 
 namespace tl {
 
+class ScreenPixels;
 class StatusPanelCount;
 
 /// The panel's background with its line and prefix, and every digit at every place of the count drawn
@@ -32,10 +33,10 @@ public:
 
     /// Forgets the pictures (the count's glyphs were laid out again).
     void clear();
-    /// Writes the panel showing count (0 or more) into image, whose pixel `at` is the panel's (0, 0),
-    /// inside region (panel pixels); false, nothing written, where the pictures cannot stand in for
-    /// the painter (uneven or touching digits, another image format).
-    bool paint(QImage& image, QPoint at, const QRegion& region, qint64 count, const Look& look,
+    /// Writes the panel showing count (0 or more) into the window's pixels under it, inside region (panel
+    /// pixels); false, nothing written, where the pictures cannot stand in for the painter (uneven or
+    /// touching digits, another image format).
+    bool paint(ScreenPixels& screen, const QRegion& region, qint64 count, const Look& look,
                const StatusPanelCount& glyphs);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 
+#include "ScreenPixels.h"
 #include "SegmentText.h"
 
 #include <QMouseEvent>
@@ -13,7 +14,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace tl {
 
@@ -249,41 +249,21 @@ bool SevenSegmentDisplay::copyToScreen(const Layout& g, const QRegion& region) {
     // opaque pictures and the black margins are what the painter would copy there, word for word.
     QPoint offset;
     QPaintDevice* device = redirected(&offset); // where a painter on this widget would paint now
-    if (!device || device->devType() != QInternal::Image || sharedPainter())
-        return false;
-    auto* image = static_cast<QImage*>(device);
-    const QImage::Format f = image->format();
-    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) ||
-        image->devicePixelRatio() != 1.0)
+    ScreenPixels screen(device, offset, sharedPainter() != nullptr,
+                        {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied});
+    if (!screen)
         return false;
     dropStaleGlyphs();
-    // The engine paints through the same bits; constBits() keeps the image from detaching.
-    auto* pixels = reinterpret_cast<quint32*>(const_cast<uchar*>(image->constBits()));
-    const auto stride = std::size_t(image->bytesPerLine() / 4);
-    const QRect inside = image->rect().translated(offset); // the image, in the widget's pixels
     const QRect first = slotRect(g, 0), last = slotRect(g, int(kSlots) - 1);
     const QRect margins[] = {QRect(0, 0, first.left(), height()),
                              QRect(last.right() + 1, 0, width() - last.right() - 1, height())};
-    auto put = [&](const QRect& r, const QImage* from, QPoint at) { // r in widget pixels; from at `at`
-        const QRect w = r & inside;
-        const uchar* source = from ? from->constBits() : nullptr;
-        const auto sourceStride = from ? std::size_t(from->bytesPerLine()) : 0;
-        for (int y = w.top(); y <= w.bottom(); ++y) {
-            quint32* to = pixels + std::size_t(y - offset.y()) * stride + std::size_t(w.left() - offset.x());
-            if (from) // RGB32 words are opaque ARGB32 words, as the painter's own copy takes them
-                std::memcpy(to, source + std::size_t(y - at.y()) * sourceStride + 4 * std::size_t(w.left() - at.x()),
-                            4 * std::size_t(w.width()));
-            else
-                std::fill_n(to, std::size_t(w.width()), 0xff000000u);
-        }
-    };
     for (const QRect& r : region) {
         for (const QRect& m : margins)
-            put(m & r, nullptr, {});
+            screen.fill(m & r, 0xff000000u);
         for (std::size_t k = 0; k < kSlots; ++k) {
             const QRect slot = slotRect(g, int(k));
-            if (slot.intersects(r))
-                put(slot & r, &glyph(g, int(k), screen_[k]), slot.topLeft());
+            if (slot.intersects(r)) // RGB32 words are opaque ARGB32 words, as the painter's own copy takes them
+                screen.copy(slot & r, glyph(g, int(k), screen_[k]), slot.topLeft());
         }
     }
     return true;
