@@ -31,10 +31,6 @@ FrameVerdict FrameTextLines::lineEndAt(std::size_t pos, std::size_t& end) const 
     return FrameVerdict::Pass;
 }
 
-bool FrameTextLines::lineThenFrameAt(std::size_t pos, std::size_t length) const {
-    return lineThenFrameAt(pos, length, text::printablePrefix(rx_.bytes() + pos, std::min(rx_.tail() - pos, length)));
-}
-
 bool FrameTextLines::lineThenFrameAt(std::size_t pos, std::size_t length, std::size_t printable) const {
     std::size_t end = 0;
     return printable < length && lineEndAt(pos + printable, end) == FrameVerdict::Pass && end <= pos + length + 1 &&

@@ -5,8 +5,6 @@
 namespace tl {
 
 std::size_t TextGatherer::take(const std::uint8_t* bytes, std::size_t count, Sink& sink) {
-    // A character begun before an interrupt() is none: a begun character always counts in the line's length.
-    pendingUtf8_ = length_ == 0 ? 0 : pendingUtf8_;
     std::size_t textBytes = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t b = bytes[i];

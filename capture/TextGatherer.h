@@ -24,9 +24,12 @@ public:
 
     /// Bytes left over, in stream order. Returns the bytes that became text lines (line ends included).
     std::size_t take(const std::uint8_t* bytes, std::size_t count, Sink& sink);
-    /// Something other than left-over bytes came (a frame, a reset): a line begun so far is no line.
-    /// A character begun before it is none either (take() forgets it: a begun character has a length).
-    void interrupt() { length_ = 0; }
+    /// Something other than left-over bytes came (a frame, a reset): a line begun so far is no line, nor
+    /// is a character begun before it.
+    void interrupt() {
+        length_ = 0;
+        pendingUtf8_ = 0;
+    }
 
 private:
     std::array<char, kMaxLine> line_{};

@@ -28,12 +28,14 @@ public:
 
     qsizetype bytes = 0;
     QList<QByteArray> blocks;
+    QList<qint64> arrivals; ///< each block's arrival stamp, steady-clock microseconds
     QStringList lost;
     std::function<void(const QByteArray&)> onEach; ///< optional hook, runs for every block
 
 private:
-    void onBlock(const QByteArray& block) {
+    void onBlock(const QByteArray& block, qint64 arrivalUs) {
         blocks << block;
+        arrivals << arrivalUs;
         bytes += block.size();
         if (onEach)
             onEach(block);

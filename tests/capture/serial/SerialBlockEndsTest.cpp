@@ -95,12 +95,9 @@ TEST(SerialBlockEndsStamp, ABlockEndedByTheNextFrameIsStampedWhenItsWaitEnded) {
     PtyMaster pty;
     ASSERT_TRUE(pty.valid());
     SerialLink link;
-    QList<QByteArray> blocks;
-    QList<qint64> arrivals;
-    QObject::connect(&link, &SerialLink::blockReceived, [&](const QByteArray& block, qint64 arrivalUs) {
-        blocks << block;
-        arrivals << arrivalUs;
-    });
+    BlockCollector got(link);
+    const QList<QByteArray>& blocks = got.blocks;
+    const QList<qint64>& arrivals = got.arrivals;
     ASSERT_TRUE(link.open(pty.slavePath(), 115200).ok);
 
     constexpr int kFrames = 40;
@@ -118,12 +115,7 @@ TEST(SerialBlockEndsStamp, ABlockEndedByTheNextFrameIsStampedWhenItsWaitEnded) {
             pty.write(numberedFrame(i));
         }
     });
-    const bool all = waitFor([&] {
-        qsizetype bytes = 0;
-        for (const QByteArray& b : blocks)
-            bytes += b.size();
-        return bytes >= kFrames * 42;
-    });
+    const bool all = waitFor([&] { return got.bytes >= kFrames * 42; });
     writer.join();
     ASSERT_TRUE(all);
     int stampedBeforeTheNext = 0;
