@@ -141,9 +141,7 @@ void EnvelopeRaster::writeVerticals(std::span<const Vertical> strokes) {
             if (x < c.l || x > c.r || t > b)
                 continue;
             lit += b - t + 1;
-            quint32* p = direct_ + std::size_t(t) * stride + std::size_t(x);
-            for (int y = t; y <= b; ++y, p += stride)
-                *p = word;
+            fillPixels(direct_, stride, x, x, t, b, word);
             if (log) {
                 log->add(QRect(QPoint(x, t), QPoint(x, b)));
                 if (!log->complete)
@@ -191,18 +189,6 @@ inline void EnvelopeRaster::fillBox(int l, int r, int t, int b) {
 
 void EnvelopeRaster::fill(int x0, int x1, int y0, int y1, quint32 word) {
     fillPixels(reinterpret_cast<quint32*>(image_.bits()), std::size_t(image_.bytesPerLine() / 4), x0, x1, y0, y1, word);
-}
-
-void EnvelopeRaster::fillPixels(quint32* base, std::size_t stride, int l, int r, int t, int b, quint32 word) {
-    quint32* row = base + std::size_t(t) * stride + std::size_t(l);
-    if (l == r) {
-        for (int y = t; y <= b; ++y, row += stride)
-            *row = word;
-        return;
-    }
-    const auto n = std::size_t(r - l + 1);
-    for (int y = t; y <= b; ++y, row += stride)
-        std::fill_n(row, n, word);
 }
 
 void EnvelopeRaster::writeSpans() {

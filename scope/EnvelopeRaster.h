@@ -42,7 +42,18 @@ public:
     }
     /// Sets the 32-bit pixels of columns [l, r] and rows [t, b] (inclusive) of a buffer of `stride` words
     /// per row to word; one-column boxes, the common stroke, go without a fill call per row.
-    static void fillPixels(quint32* base, std::size_t stride, int l, int r, int t, int b, quint32 word);
+    /// Inline, so that the per-stroke callers pay no call.
+    static void fillPixels(quint32* base, std::size_t stride, int l, int r, int t, int b, quint32 word) {
+        quint32* row = base + std::size_t(t) * stride + std::size_t(l);
+        if (l == r) {
+            for (int y = t; y <= b; ++y, row += stride)
+                *row = word;
+            return;
+        }
+        const auto n = std::size_t(r - l + 1);
+        for (int y = t; y <= b; ++y, row += stride)
+            std::fill_n(row, n, word);
+    }
     /// Starts a picture over area (device pixels).
     void begin(const QRect& area);
     /// Starts a picture over area (device pixels) whose strokes go straight into the pixels that painter

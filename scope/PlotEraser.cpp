@@ -87,12 +87,6 @@ bool PlotEraser::begin(QPainter& painter, const QRegion& region, const QRect& ar
             const int t = std::max(box.top(), ct), b = std::min(box.bottom(), cb);
             if (l > r || t > b)
                 continue;
-            if (l == r) { // a trace's stroke: one column, no call
-                quint32* p = bits + std::size_t(t) * stride + std::size_t(l);
-                for (int y = t; y <= b; ++y, p += stride)
-                    *p = word;
-                continue;
-            }
             EnvelopeRaster::fillPixels(bits, stride, l, r, t, b, word);
         }
     }

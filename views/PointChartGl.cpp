@@ -106,7 +106,6 @@ void PointChartGl::initializeGL() {
         stepsProgram_->bindAttributeLocation(kAxisNames[k], k);
     if (!stepsProgram_->link())
         stepsProgram_.reset();
-    full_.setPacking(stepsProgram_ != nullptr);
     disconnect(contextGone_);
     contextGone_ = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         makeCurrent();
@@ -134,16 +133,18 @@ std::size_t PointChartGl::vertexBytes() const {
 void PointChartGl::uploadFull() {
     // The points are read where the trail keeps them, a bounded slice at a time.
     const PointTrail3D::Drawable points = trail_.drawable();
-    full_.fill(*this, points.size(), [&points](std::size_t from, std::span<Point3f> out) { points.copy(from, out); });
-    while (levels_.size() < trail_.levelCount()) {
-        levels_.emplace_back();
-        levels_.back().setPacking(stepsProgram_ != nullptr);
-    }
+    const bool pack = stepsProgram_ != nullptr; // full pieces are packed where they can be drawn so
+    full_.fill(
+        *this, points.size(), [&points](std::size_t from, std::span<Point3f> out) { points.copy(from, out); }, pack);
+    levels_.resize(std::max(levels_.size(), trail_.levelCount()));
     for (std::size_t l = 0; l < trail_.levelCount(); ++l) {
         const TrailLevel& level = trail_.level(l);
-        levels_[l].fill(*this, level.size(), [&](std::size_t from, std::span<Point3f> out) {
-            points.pick(level.indices().subspan(from, out.size()), out);
-        });
+        levels_[l].fill(
+            *this, level.size(),
+            [&](std::size_t from, std::span<Point3f> out) {
+                points.pick(level.indices().subspan(from, out.size()), out);
+            },
+            pack);
     }
 }
 

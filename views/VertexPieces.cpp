@@ -39,7 +39,7 @@ void VertexPieces::addPiece(QOpenGLFunctions& gl) {
     ++allocations_;
 }
 
-void VertexPieces::fill(QOpenGLFunctions& gl, std::size_t size, const Read& read) {
+void VertexPieces::fill(QOpenGLFunctions& gl, std::size_t size, const Read& read, bool packFull) {
     if (size < size_)
         restart(gl); // packed pieces cannot take plain points again
     if (size == size_)
@@ -62,7 +62,7 @@ void VertexPieces::fill(QOpenGLFunctions& gl, std::size_t size, const Read& read
     }
     for (std::size_t at = size_; at < size;) {
         const std::size_t piece = at / kPieceVertices, offset = at % kPieceVertices;
-        if (piece == pieces_.size() && packing_ && size - at >= kPieceVertices) {
+        if (piece == pieces_.size() && packFull && size - at >= kPieceVertices) {
             // A whole piece at once: packed straight from the points, no plain buffer first.
             staging_.resize(kPieceVertices);
             read(at, staging_);
@@ -81,7 +81,7 @@ void VertexPieces::fill(QOpenGLFunctions& gl, std::size_t size, const Read& read
         gl.glBufferSubData(GL_ARRAY_BUFFER, bytesOf(offset), bytesOf(n), staging_.data());
         written_ += n;
         at += n;
-        if (packing_ && at % kPieceVertices == 0) {
+        if (packFull && at % kPieceVertices == 0) {
             // The piece is full: read once more and packed if that loses nothing.
             staging_.resize(kPieceVertices);
             read(at - kPieceVertices, staging_);

@@ -28,13 +28,10 @@ public:
     /// Writes points [from, from + out.size()) into out.
     using Read = std::function<void(std::size_t from, std::span<Point3f> out)>;
 
-    /// Whether full pieces are packed from now on (the owner can draw packed pieces).
-    void setPacking(bool on) { packing_ = on; }
-
     /// Brings the buffers to `size` points, reading only those not held yet (all of the first piece when
-    /// it grows, and a piece once more when it is full and packing is on); a size below size() starts
-    /// again from nothing.
-    void fill(QOpenGLFunctions& gl, std::size_t size, const Read& read);
+    /// it grows, and a piece once more when it is full and `packFull` is on: the owner can draw packed pieces);
+    /// a size below size() starts again from nothing.
+    void fill(QOpenGLFunctions& gl, std::size_t size, const Read& read, bool packFull);
     /// The points count as gone; the first piece is kept for reuse, the others are released.
     void restart(QOpenGLFunctions& gl);
     /// Releases every buffer; with no context current (one that is gone) only forgets them.
@@ -80,7 +77,6 @@ private:
     int allocations_ = 0;
     std::size_t written_ = 0;
     std::size_t packedBytes_ = 0;
-    bool packing_ = false;
     std::vector<Point3f> staging_; // points on their way into a piece
 };
 
